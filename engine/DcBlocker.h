@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tamberlune
+{
+/** Multi-channel first-order DC blocker: y = (x - x1) + R * y1, one zero at DC and one pole at R. */
+class DcBlocker
+{
+public:
+    struct Spec
+    {
+        double sampleRate = 48000.0;
+        std::uint32_t numChannels = 0;
+        std::uint32_t maxBlockSize = 0;
+    };
+
+    struct BlockView
+    {
+        float* const* channels = nullptr;
+        std::uint32_t numChannels = 0;
+        std::uint32_t numSamples = 0;
+    };
+
+    DcBlocker() noexcept;
+
+    /** Sizes the per-channel states (allocates) and recomputes the coefficient. */
+    void prepare (const Spec& spec);
+    void setCutoff (float hz) noexcept;
+    /** Filters the block in place. */
+    void process (const BlockView& block) noexcept;
+    void reset() noexcept;
+    void updateCoefficient() noexcept;
+
+    float getCoefficient() const noexcept { return coefficient; }
+    float getCutoffHz() const noexcept { return cutoffHz; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    std::uint32_t getNumChannels() const noexcept { return numChannels; }
+    std::uint32_t getMaxBlockSize() const noexcept { return maxBlockSize; }
+    bool isPrepared() const noexcept { return prepared; }
+
+private:
+    struct ChannelState
+    {
+        float x1 = 0.0f;
+        float y1 = 0.0f;
+    };
+
+    float limitCutoff (float hz) const noexcept;
+
+    double sampleRate = 48000.0;
+    std::uint32_t numChannels = 0;
+    std::uint32_t maxBlockSize = 0;
+    float cutoffHz = 5.0f;
+    float coefficient = 0.0f;
+    std::vector<ChannelState> states;
+    bool prepared = false;
+};
+} // namespace tamberlune

@@ -1,0 +1,10 @@
+# Filters, shaper, oversampler, output stage, guard and lane engine.
+list(APPEND TAMBERLUNE_DSP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EngineMath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Biquad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkwitzRileyCrossover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DcBlocker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OnePoleSmoother.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputStage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputGuard.cpp
+)
