@@ -1,0 +1,40 @@
+#pragma once
+
+#include "HalfbandStage.h"
+
+#include <vector>
+
+namespace tamberlune
+{
+/** Raises one or two channels to 2, 4 or 8 times the base rate through up to three cascaded
+    half-band stages and brings them back down. Up and down together pass the band below 0.4 of the
+    base rate at unity gain and delay it by 30, 45 or 52.5 base-rate samples. Input and output
+    buffers of one call must not overlap (except at factor 1). */
+class Oversampler
+{
+public:
+    /** Sizes the scratch buffers (allocates), sets factor 1 and clears the stages. */
+    void prepare (int newMaxBlockSize);
+    /** 1, 2, 4 or 8; anything else counts as 1. A change clears the stages. */
+    void setFactor (int newFactor) noexcept;
+    void reset() noexcept;
+
+    /** n base-rate samples in, n * factor out per channel. */
+    void upsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept;
+    void upsampleMono (const float* in, int n, float* out) noexcept;
+    /** n * factor samples in, n base-rate samples out per channel. */
+    void downsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept;
+    void downsampleMono (const float* in, int n, float* out) noexcept;
+
+    int getFactor() const noexcept { return factor; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+
+private:
+    bool canProcess (int n) const noexcept;
+
+    HalfbandStage stages[3];
+    int factor = 1;
+    int maxBlockSize = 512;
+    std::vector<float> scratchALeft, scratchARight, scratchBLeft, scratchBRight;
+};
+} // namespace tamberlune
