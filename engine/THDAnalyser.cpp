@@ -71,7 +71,7 @@ void THDAnalyser::update()
     if (drained == 0)
         return;
 
-    if (sampleCount - analysisPoint >= analysisInterval)
+    if (sampleCount >= analysisPoint + analysisInterval)
     {
         // Every analysis due in one call sees the same latest frame, so one
         // transform gives what several would.
