@@ -1,0 +1,58 @@
+#include "RootBackground.h"
+
+#include "PaintingPrimitives.h"
+#include "ui_pro/style/DesignTokens.h"
+
+namespace quarnwell::ui_pro::primitives
+{
+
+RootBackground::RootBackground()
+{
+    setOpaque (true);
+}
+
+RootBackground::~RootBackground() = default;
+
+void RootBackground::paint (juce::Graphics& g)
+{
+    const auto& colours = style::palette();
+    const auto radius = static_cast<float> (style::radiusTokens().large);
+    const auto bounds = getLocalBounds();
+    const juce::Rectangle<float> area (static_cast<float> (bounds.getX()) + 0.5f,
+                                       static_cast<float> (bounds.getY()) + 0.5f,
+                                       juce::jmax (0.0f, static_cast<float> (bounds.getWidth()) - 1.0f),
+                                       juce::jmax (0.0f, static_cast<float> (bounds.getHeight()) - 1.0f));
+
+    g.fillAll (colours.backgroundBottom);
+
+    if (area.isEmpty())
+        return;
+
+    juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(),
+                               colours.backgroundBottom, area.getCentreX(), area.getBottom(), false);
+    body.addColour (0.55, colours.background);
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (area, radius);
+
+    const juce::Point<float> glowCentre (area.getCentreX(), area.getY() + 0.32f * area.getHeight());
+    juce::ColourGradient glow (colours.backgroundGlow.withAlpha (0.14f), glowCentre,
+                               juce::Colour (0x00000000u),
+                               { glowCentre.x + 0.48f * area.getWidth(), area.getY() + 0.68f * area.getHeight() }, true);
+    glow.addColour (0.38, colours.backgroundGlow.withAlpha (0.055f));
+    glow.addColour (0.72, juce::Colour (0x00000000u));
+    g.setGradientFill (glow);
+    g.fillRoundedRectangle (area, radius);
+
+    paintGrain (g, area, radius, 0.018f);
+    paintVignette (g, area, radius);
+
+    g.setColour (colours.border);
+    g.drawRoundedRectangle (area, radius, 1.0f);
+
+    paintEdgeHighlight (g, area, radius, 0.05f);
+
+    g.setColour (juce::Colours::white.withAlpha (0.045f));
+    g.drawLine (area.getX() + radius, area.getY() + 1.0f, area.getRight() - radius, area.getY() + 1.0f, 1.0f);
+}
+
+} // namespace quarnwell::ui_pro::primitives
