@@ -1,0 +1,109 @@
+#include "ParameterText.h"
+
+#include <cmath>
+
+namespace tamberlune
+{
+namespace
+{
+// Single-precision product, widened and rounded to the nearest integer, ties to even.
+long long roundHalfEven (float product)
+{
+    return static_cast<long long> (std::nearbyint (static_cast<double> (product)));
+}
+
+float finiteOrZero (float x)
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+float clampTo (float x, float lo, float hi)
+{
+    return x < lo ? lo : (x > hi ? hi : x);
+}
+
+float percentLikeFromText (const juce::String& text, bool bipolar)
+{
+    auto trimmed = text.trim();
+    const bool hadPercent = trimmed.containsChar ('%');
+    auto number = trimmed.removeCharacters ("%").trim().getFloatValue();
+    const bool large = bipolar ? std::abs (number) > 1.0f : number > 1.0f;
+    if (hadPercent || large)
+        number /= 100.0f;
+    number = finiteOrZero (number);
+    return bipolar ? clampTo (number, -1.0f, 1.0f) : clampTo (number, 0.0f, 1.0f);
+}
+} // namespace
+
+juce::String onOffText (bool value, int)
+{
+    return value ? "On" : "Off";
+}
+
+bool onOffFromText (const juce::String& text)
+{
+    const auto t = text.trim();
+    return t.equalsIgnoreCase ("on") || t.equalsIgnoreCase ("enabled") || t.equalsIgnoreCase ("true")
+           || t.equalsIgnoreCase ("yes") || t == "1";
+}
+
+juce::String percentText (float value, int)
+{
+    const auto v = clampTo (finiteOrZero (value), 0.0f, 1.0f);
+    return juce::String (roundHalfEven (v * 100.0f)) + " %";
+}
+
+float percentFromText (const juce::String& text)
+{
+    return percentLikeFromText (text, false);
+}
+
+juce::String bipolarPercentText (float value, int)
+{
+    auto v = finiteOrZero (value);
+    if (std::abs (v) < 0.005f)
+        v = 0.0f;
+    v = clampTo (v, -1.0f, 1.0f);
+    const auto rounded = roundHalfEven (v * 100.0f);
+    return (rounded > 0 ? "+" : "") + juce::String (rounded) + " %";
+}
+
+float bipolarPercentFromText (const juce::String& text)
+{
+    return percentLikeFromText (text, true);
+}
+
+juce::String decibelText (float value, int)
+{
+    auto v = finiteOrZero (value);
+    if (std::abs (v) < 0.05f)
+        v = 0.0f;
+    return (v > 0.0f ? "+" : "") + juce::String (v, 1) + " dB";
+}
+
+float decibelFromText (const juce::String& text)
+{
+    return finiteOrZero (text.removeCharacters ("dBD").trim().getFloatValue());
+}
+
+juce::String frequencyText (float value, int)
+{
+    const auto v = finiteOrZero (value);
+    if (v >= 1000.0f)
+    {
+        const float k = v / 1000.0f;
+        return juce::String (k, k < 10.0f ? 2 : 1) + " kHz";
+    }
+    return juce::String (roundHalfEven (v)) + " Hz";
+}
+
+float frequencyFromText (const juce::String& text)
+{
+    const auto t = text.trim().toLowerCase();
+    const bool kilo = t.endsWith ("khz") || t.endsWith ("k");
+    auto number = t.removeCharacters (" hkz").getFloatValue();
+    if (kilo)
+        number *= 1000.0f;
+    return finiteOrZero (number);
+}
+} // namespace tamberlune

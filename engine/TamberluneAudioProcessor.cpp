@@ -1,0 +1,151 @@
+#include "TamberluneAudioProcessor.h"
+
+#include "FactoryPresets.h"
+#include "StateBlobValidator.h"
+
+TamberluneAudioProcessor::TamberluneAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      core (*this)
+{
+}
+
+TamberluneAudioProcessor::~TamberluneAudioProcessor() = default;
+
+bool TamberluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    if (in != out)
+        return false;
+    return in.isDisabled() || in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo();
+}
+
+double TamberluneAudioProcessor::getTailLengthSeconds() const
+{
+    if (sampleRate <= 0.0)
+        return 0.0;
+    return static_cast<double> (core.getTailSamples()) / sampleRate;
+}
+
+void TamberluneAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    if (maximumExpectedSamplesPerBlock < 1)
+        return;
+    sampleRate = newSampleRate;
+    loadMeasurer.reset (newSampleRate, maximumExpectedSamplesPerBlock);
+    // The host learns the latency before the first block.
+    setLatencySamples (core.getLatencySamples());
+}
+
+void TamberluneAudioProcessor::releaseResources()
+{
+}
+
+void TamberluneAudioProcessor::reset()
+{
+}
+
+void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const juce::AudioProcessLoadMeasurer::ScopedTimer timer (loadMeasurer, buffer.getNumSamples());
+    setLatencySamples (core.getLatencySamples());
+    processedBlockCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+bool TamberluneAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+juce::AudioProcessorEditor* TamberluneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int TamberluneAudioProcessor::getNumPrograms()
+{
+    return static_cast<int> (tamberlune::numFactoryPresets);
+}
+
+int TamberluneAudioProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+void TamberluneAudioProcessor::setCurrentProgram (int index)
+{
+    const auto* preset = tamberlune::factoryPreset (index);
+    if (preset == nullptr)
+        return;
+
+    auto& parameters = core.getValueTreeState();
+    core.getUndoManager().beginNewTransaction ("Load preset: " + juce::String (preset->name));
+    for (const auto& value : preset->values)
+    {
+        if (auto* parameter = parameters.getParameter (value.parameterID))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.plainValue));
+            parameter->endChangeGesture();
+        }
+    }
+    // Writes the new values into the tree now, so the transaction records them.
+    juce::ignoreUnused (parameters.copyState());
+    currentProgram = index;
+}
+
+const juce::String TamberluneAudioProcessor::getProgramName (int index)
+{
+    const auto* preset = tamberlune::factoryPreset (index);
+    return preset != nullptr ? juce::String (preset->name) : juce::String();
+}
+
+void TamberluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto tree = core.saveState();
+    tree.setProperty ("currentProgram", currentProgram, nullptr);
+    if (editorScaleStep >= 0)
+        tree.setProperty ("editorScaleStep", editorScaleStep, nullptr);
+    juce::MemoryOutputStream stream (destData, false);
+    tree.writeToStream (stream);
+}
+
+void TamberluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    // Checked before JUCE's reader, which trusts the counts it reads.
+    if (! tamberlune::StateBlobValidator::isValid (data, static_cast<std::size_t> (sizeInBytes)))
+        return;
+    const auto tree = juce::ValueTree::readFromData (data, static_cast<std::size_t> (sizeInBytes));
+    if (! tree.isValid())
+        return;
+
+    core.loadState (tree);
+
+    const int program = tree.getProperty ("currentProgram", 0);
+    currentProgram = static_cast<unsigned> (program) < tamberlune::numFactoryPresets ? program : 0;
+    editorScaleStep = tree.getProperty ("editorScaleStep", -1);
+}
+
+quarnwell::ui::strips::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry() const
+{
+    quarnwell::ui::strips::FooterTelemetry telemetry;
+    telemetry.cpuLoad = static_cast<float> (loadMeasurer.getLoadAsPercentage());
+    telemetry.latencySamples = getLatencySamples();
+    telemetry.sampleRate = sampleRate;
+    if (auto* quality = core.getValueTreeState().getParameter ("quality"))
+    {
+        const auto index = static_cast<int> (quality->convertFrom0to1 (quality->getValue()));
+        telemetry.oversamplingFactor = 1 << juce::jlimit (0, 3, index);
+    }
+    return telemetry;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TamberluneAudioProcessor();
+}

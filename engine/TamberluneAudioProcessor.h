@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TamberluneCore.h"
+#include "strips/FooterTelemetry.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/** The plug-in's audio processor: one per insert, created by createPluginFilter. */
+class TamberluneAudioProcessor : public juce::AudioProcessor,
+                                 public quarnwell::ui::strips::FooterTelemetrySource
+{
+public:
+    TamberluneAudioProcessor();
+    ~TamberluneAudioProcessor() override;
+
+    // Identity and capabilities
+    const juce::String getName() const override { return "Tamberlune"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    bool supportsDoublePrecisionProcessing() const override { return false; }
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    double getTailLengthSeconds() const override;
+
+    // Audio
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void reset() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    // Editor
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    // Programs
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    // State
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    quarnwell::ui::strips::FooterTelemetry getFooterTelemetry() const override;
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
+    tamberlune::TamberluneCore& getCore() noexcept { return core; }
+    uint32_t randomiseMasterSeed() { return core.randomiseMasterSeed(); }
+    int getEditorScaleStep() const noexcept { return editorScaleStep; }
+    void setEditorScaleStep (int step) noexcept { editorScaleStep = step; }
+    /** Counts processed blocks; the editor compares it between ticks to detect idle audio. */
+    int getProcessedBlockCount() const noexcept { return processedBlockCount.load (std::memory_order_relaxed); }
+
+private:
+    tamberlune::TamberluneCore core;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
+    int currentProgram = 0;
+    int editorScaleStep = -1;
+    double sampleRate = 0.0;
+    std::atomic<int> processedBlockCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ParameterCache.h"
+#include "ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+
+namespace tamberlune
+{
+/** Owns the plug-in's parameters and everything that follows from a parameter change:
+    the value tree state, the undo history, the plain-value cache for the audio thread,
+    the lane link rules, the noise master seed and the saved state. */
+class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    explicit TamberluneCore (juce::AudioProcessor& processor);
+    ~TamberluneCore() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
+    const juce::AudioProcessorValueTreeState& getValueTreeState() const noexcept { return parameters; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    const ParameterCache& getCache() const noexcept { return cache; }
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void updateCachedParameter (const juce::String& parameterID, float value) noexcept;
+    void syncAllParameters();
+    void addParameterListeners();
+    void removeParameterListeners();
+
+    juce::ValueTree saveState();
+    void loadState (const juce::ValueTree& state);
+
+    /** Replaces the whole parameter tree the way a host restore does (listeners off,
+        replace, sync, listeners on) and clears the undo history. Used by A/B and paste.
+        A tree that is not a "Parameters" tree is ignored; returns whether it was taken. */
+    bool replaceParameterTree (const juce::ValueTree& parametersTree);
+
+    /** Draws a new seed and returns it; 0 (and the seed kept) when no random device works. */
+    uint32_t randomiseMasterSeed();
+    uint32_t getMasterSeed() const noexcept { return masterSeed.load (std::memory_order_relaxed); }
+
+    static const char* getLinkPartnerId (const char* parameterID) noexcept { return linkPartnerId (parameterID); }
+
+    static constexpr uint32_t fallbackSeed = 0x10000u;
+
+    /** Latency of the audio path in samples, as lane 1 last applied it. */
+    int getLatencySamples() const noexcept;
+    /** Tail of the audio path in samples. */
+    int getTailSamples() const noexcept;
+
+    juce::UndoManager undoManager { 30000, 30 };
+
+private:
+    void writeLinkedValue (const char* targetID, float plainValue);
+    void copyPlainValue (const char* fromID, const char* toID);
+    void restoreParameterValuesFromTree();
+    static void replaceNonFiniteValues (juce::ValueTree& parametersTree, const juce::ValueTree& defaults);
+    static uint32_t drawSeed (bool& ok);
+
+    juce::AudioProcessorValueTreeState parameters;
+    ParameterCache cache;
+    std::atomic<uint32_t> masterSeed { fallbackSeed };
+    juce::ValueTree defaultState;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneCore)
+};
+} // namespace tamberlune

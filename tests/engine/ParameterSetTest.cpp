@@ -1,0 +1,173 @@
+#include "ParameterText.h"
+#include "TamberluneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* id;
+    const char* name;
+    float minimum, maximum, defaultValue;
+};
+
+// The host-visible order; switches and choices carry their index range.
+const ExpectedParameter expectedLayout[] = {
+    { "enabled", "Enabled", 0, 1, 1 }, { "bypass", "Bypass", 0, 1, 0 }, { "dcBlock", "DC Block", 0, 1, 1 },
+    { "link", "Link L/R", 0, 1, 1 }, { "inGainLink", "Input Gain Link", 0, 1, 1 },
+    { "outGainLink", "Output Gain Link", 0, 1, 1 }, { "autoGainIn", "Input Auto Gain", 0, 1, 0 },
+    { "autoGainOut", "Output Auto Gain", 0, 1, 0 }, { "laneABypass", "Lane 1 Bypass", 0, 1, 0 },
+    { "laneBBypass", "Lane 2 Bypass", 0, 1, 0 }, { "quality", "Quality", 0, 3, 1 },
+    { "stereoMode", "Stereo Mode", 0, 1, 0 }, { "mix", "Mix", 0, 1, 1 },
+    { "inputGain1", "Input 1", -24, 24, 0 }, { "inputGain2", "Input 2", -24, 24, 0 },
+    { "outputTrim", "Output Trim", -24, 24, 0 }, { "outputTrim2", "Output Trim 2", -24, 24, 0 },
+    { "drive", "Drive", -24, 24, 0 }, { "drive2", "Drive 2", -24, 24, 0 },
+    { "bias", "Bias", -1, 1, 0 }, { "bias2", "Bias 2", -1, 1, 0 },
+    { "hysteresis", "Hysteresis", 0, 1, 0.5f }, { "hysteresis2", "Hysteresis 2", 0, 1, 0.5f },
+    { "saturation", "Saturation", 0, 1, 0.5f }, { "saturation2", "Saturation 2", 0, 1, 0.5f },
+    { "memory", "Memory", 0, 1, 0.5f }, { "memory2", "Memory 2", 0, 1, 0.5f },
+    { "coupling", "Coupling", 0, 1, 0.15f }, { "coupling2", "Coupling 2", 0, 1, 0.15f },
+    { "barkhausen", "Barkhausen", 0, 1, 0 }, { "barkhausen2", "Barkhausen 2", 0, 1, 0 },
+    { "lowMidHz1", "Low/Mid 1", 20, 20000, 20 }, { "lowMidHz2", "Low/Mid 2", 20, 20000, 20 },
+    { "midHighHz1", "Mid/High 1", 20, 20000, 20000 }, { "midHighHz2", "Mid/High 2", 20, 20000, 20000 },
+    { "bandMixLo1", "Band Mix Lo 1", 0, 1, 1 }, { "bandMixLo2", "Band Mix Lo 2", 0, 1, 1 },
+    { "bandMixMid1", "Band Mix Mid 1", 0, 1, 1 }, { "bandMixMid2", "Band Mix Mid 2", 0, 1, 1 },
+    { "bandMixHi1", "Band Mix Hi 1", 0, 1, 1 }, { "bandMixHi2", "Band Mix Hi 2", 0, 1, 1 },
+    { "biasLo", "Bias Lo", -1, 1, 0 }, { "biasLo2", "Bias Lo 2", -1, 1, 0 },
+    { "biasHi", "Bias Hi", -1, 1, 0 }, { "biasHi2", "Bias Hi 2", -1, 1, 0 },
+    { "saturationLo", "Saturation Lo", 0, 1, 0.5f }, { "saturationLo2", "Saturation Lo 2", 0, 1, 0.5f },
+    { "saturationHi", "Saturation Hi", 0, 1, 0.5f }, { "saturationHi2", "Saturation Hi 2", 0, 1, 0.5f },
+    { "memoryLo", "Memory Lo", 0, 1, 0.5f }, { "memoryLo2", "Memory Lo 2", 0, 1, 0.5f },
+    { "memoryHi", "Memory Hi", 0, 1, 0.5f }, { "memoryHi2", "Memory Hi 2", 0, 1, 0.5f },
+    { "driveLo", "Drive Lo", -24, 24, 0 }, { "driveLo2", "Drive Lo 2", -24, 24, 0 },
+    { "driveHi", "Drive Hi", -24, 24, 0 }, { "driveHi2", "Drive Hi 2", -24, 24, 0 },
+    { "hysteresisLo", "Hysteresis Lo", 0, 1, 0.5f }, { "hysteresisLo2", "Hysteresis Lo 2", 0, 1, 0.5f },
+    { "hysteresisHi", "Hysteresis Hi", 0, 1, 0.5f }, { "hysteresisHi2", "Hysteresis Hi 2", 0, 1, 0.5f },
+    { "couplingLo", "Coupling Lo", 0, 1, 0.15f }, { "couplingLo2", "Coupling Lo 2", 0, 1, 0.15f },
+    { "couplingHi", "Coupling Hi", 0, 1, 0.15f }, { "couplingHi2", "Coupling Hi 2", 0, 1, 0.15f },
+    { "barkhausenLo", "Barkhausen Lo", 0, 1, 0 }, { "barkhausenLo2", "Barkhausen Lo 2", 0, 1, 0 },
+    { "barkhausenHi", "Barkhausen Hi", 0, 1, 0 }, { "barkhausenHi2", "Barkhausen Hi 2", 0, 1, 0 },
+};
+} // namespace
+
+TEST (ParameterSet, LayoutMatchesTheTableInOrder)
+{
+    TamberluneAudioProcessor processor;
+    const auto& params = processor.getParameters();
+    ASSERT_EQ (params.size(), 69);
+    for (int i = 0; i < params.size(); ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        const auto& e = expectedLayout[i];
+        SCOPED_TRACE (e.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), e.id);
+        EXPECT_EQ (p->getName (100), e.name);
+        EXPECT_EQ (p->getVersionHint(), 1);
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_EQ (p->getLabel(), "");
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum);
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue, 1e-4f);
+    }
+}
+
+TEST (ParameterSet, IdTableAndCacheFieldsAgree)
+{
+    ASSERT_EQ (tamberlune::parameterIds.size(), 69u);
+    EXPECT_STREQ (tamberlune::parameterIds[3], "quality");
+    EXPECT_STREQ (tamberlune::parameterIds[5], "stereoMode");
+    for (std::size_t i = 0; i < tamberlune::numFloatParameters; ++i)
+        EXPECT_STREQ (tamberlune::ParameterCache::floatFieldName (i),
+                      tamberlune::parameterIds[tamberlune::numSwitchParameters + i]);
+    for (const auto& pair : tamberlune::linkedParameterPairs)
+    {
+        EXPECT_GE (tamberlune::parameterIndex (pair.lane1), 0) << pair.lane1;
+        EXPECT_GE (tamberlune::parameterIndex (pair.lane2), 0) << pair.lane2;
+        EXPECT_STREQ (tamberlune::TamberluneCore::getLinkPartnerId (pair.lane2), pair.lane1);
+    }
+    EXPECT_EQ (tamberlune::TamberluneCore::getLinkPartnerId ("mix"), nullptr);
+}
+
+TEST (ParameterSet, CrossoverSkewPutsOneKilohertzAtTheMiddle)
+{
+    TamberluneAudioProcessor processor;
+    auto* p = processor.getValueTreeState().getParameter ("lowMidHz1");
+    EXPECT_NEAR (p->convertFrom0to1 (0.5f), 1000.0f, 0.05f);
+    EXPECT_NEAR (p->convertFrom0to1 (0.0f), 20.0f, 1e-3f);
+    EXPECT_NEAR (p->convertFrom0to1 (1.0f), 20000.0f, 0.5f);
+    EXPECT_NEAR (p->getNormalisableRange().skew, 0.2299045f, 1e-6f);
+}
+
+TEST (ParameterText, ValueToText)
+{
+    using namespace tamberlune;
+    struct Case { juce::String actual, expected; };
+    const float nan = std::nanf ("");
+    const Case cases[] = {
+        { onOffText (true), "On" }, { onOffText (false), "Off" },
+        { percentText (0.5f), "50 %" }, { percentText (1.0f), "100 %" }, { percentText (0.125f), "12 %" },
+        { percentText (0.375f), "38 %" }, { percentText (nan), "0 %" }, { percentText (2.0f), "100 %" },
+        { bipolarPercentText (0.16f), "+16 %" }, { bipolarPercentText (-0.2f), "-20 %" },
+        { bipolarPercentText (0.004f), "0 %" }, { bipolarPercentText (nan), "0 %" },
+        { decibelText (3.0f), "+3.0 dB" }, { decibelText (0.04f), "0.0 dB" }, { decibelText (-0.04f), "0.0 dB" },
+        { decibelText (0.05f), "+0.1 dB" }, { decibelText (-12.5f), "-12.5 dB" }, { decibelText (nan), "0.0 dB" },
+        { frequencyText (1000.0f), "1.00 kHz" }, { frequencyText (2500.0f), "2.50 kHz" },
+        { frequencyText (12500.0f), "12.5 kHz" }, { frequencyText (20000.0f), "20.0 kHz" },
+        { frequencyText (20.0f), "20 Hz" }, { frequencyText (250.0f), "250 Hz" },
+        { frequencyText (999.6f), "1000 Hz" }, { frequencyText (9999.0f), "10.00 kHz" },
+        { frequencyText (10000.0f), "10.0 kHz" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.actual, c.expected);
+}
+
+TEST (ParameterText, TextToValue)
+{
+    using namespace tamberlune;
+    struct Case { float actual, expected; const char* what; };
+    const Case cases[] = {
+        { percentFromText ("50"), 0.5f, "50" }, { percentFromText ("50 %"), 0.5f, "50 %" },
+        { percentFromText ("0.5"), 0.5f, "0.5" }, { percentFromText ("1"), 1.0f, "1" },
+        { percentFromText ("120"), 1.0f, "120" }, { percentFromText ("abc"), 0.0f, "abc" },
+        { bipolarPercentFromText ("-150"), -1.0f, "-150" }, { bipolarPercentFromText ("+16 %"), 0.16f, "+16 %" },
+        { bipolarPercentFromText ("-0.5"), -0.5f, "-0.5" },
+        { decibelFromText ("-12.5 dB"), -12.5f, "-12.5 dB" }, { decibelFromText ("+3"), 3.0f, "+3" },
+        { decibelFromText ("loud"), 0.0f, "loud" },
+        { frequencyFromText ("2 kHz"), 2000.0f, "2 kHz" }, { frequencyFromText ("2k"), 2000.0f, "2k" },
+        { frequencyFromText ("2000"), 2000.0f, "2000" }, { frequencyFromText ("1.5k"), 1500.0f, "1.5k" },
+        { frequencyFromText ("250 Hz"), 250.0f, "250 Hz" }, { frequencyFromText ("x"), 0.0f, "x" },
+        // Texts that parse to a non-finite number count as text without a number.
+        { decibelFromText ("nan"), 0.0f, "nan dB" }, { decibelFromText ("inf"), 0.0f, "inf dB" },
+        { decibelFromText ("1e999"), 0.0f, "1e999 dB" }, { frequencyFromText ("1e999k"), 0.0f, "1e999k" },
+        { frequencyFromText ("nan"), 0.0f, "nan Hz" }, { percentFromText ("1e999"), 0.0f, "1e999 %" },
+        { bipolarPercentFromText ("-inf"), 0.0f, "-inf" },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.actual, c.expected, 1e-6f) << c.what;
+
+    for (const char* on : { "Yes", "  ON ", "1", "true", "Enabled" })
+        EXPECT_TRUE (onOffFromText (on)) << on;
+    for (const char* off : { "no", "off", "2", "" })
+        EXPECT_FALSE (onOffFromText (off)) << off;
+}
+
+TEST (ParameterText, HostTextsNeverStoreNonFiniteValues)
+{
+    TamberluneAudioProcessor processor;
+    for (const char* id : { "drive", "lowMidHz1", "mix", "bias" })
+        for (const char* text : { "nan", "inf", "-inf", "1e999" })
+        {
+            auto* p = processor.getValueTreeState().getParameter (id);
+            const float normalised = p->getValueForText (text);
+            EXPECT_TRUE (std::isfinite (normalised)) << id << " " << text;
+        }
+    // Unparseable texts land on the range's clamp of 0.
+    auto* drive = processor.getValueTreeState().getParameter ("drive");
+    EXPECT_NEAR (drive->convertFrom0to1 (drive->getValueForText ("loud")), 0.0f, 1e-5f);
+    auto* xover = processor.getValueTreeState().getParameter ("lowMidHz1");
+    EXPECT_NEAR (xover->convertFrom0to1 (xover->getValueForText ("none")), 20.0f, 1e-3f);
+}

@@ -1,0 +1,233 @@
+#include "CoreTestSupport.h"
+#include "StateBlobValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+using tamberlune::testing::plain;
+using tamberlune::testing::setPlain;
+
+namespace
+{
+juce::MemoryBlock saveOf (TamberluneAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock blobOf (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    tree.writeToStream (out);
+    return block;
+}
+
+juce::ValueTree stateWith (std::function<void (juce::ValueTree&)> edit)
+{
+    TamberluneAudioProcessor source;
+    setPlain (source, "drive", 9.0f);
+    auto block = saveOf (source);
+    auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    edit (tree);
+    return tree;
+}
+} // namespace
+
+TEST (StateRestore, RoundTripCarriesParametersSeedProgramAndScale)
+{
+    TamberluneAudioProcessor a;
+    setPlain (a, "link", 0.0f);
+    setPlain (a, "drive2", -7.5f);
+    setPlain (a, "lowMidHz1", 350.0f);
+    a.setCurrentProgram (4);
+    setPlain (a, "drive2", -7.5f);
+    setPlain (a, "quality", 3.0f);
+    a.setEditorScaleStep (2);
+    const auto block = saveOf (a);
+
+    TamberluneAudioProcessor b;
+    b.setStateInformation (block.getData(), (int) block.getSize());
+    for (const auto* id : tamberlune::parameterIds)
+        EXPECT_FLOAT_EQ (b.getValueTreeState().getParameter (id)->getValue(),
+                         a.getValueTreeState().getParameter (id)->getValue())
+            << id;
+    EXPECT_EQ (b.getCore().getMasterSeed(), a.getCore().getMasterSeed());
+    EXPECT_EQ (b.getCurrentProgram(), 4);
+    EXPECT_EQ (b.getEditorScaleStep(), 2);
+    EXPECT_FLOAT_EQ (b.getCore().getCache().drive2, -7.5f);
+    EXPECT_EQ (b.getCore().getCache().quality, 3);
+
+    // The restored core still listens and mirrors.
+    setPlain (b, "link", 1.0f);
+    setPlain (b, "drive", 4.0f);
+    EXPECT_FLOAT_EQ (plain (b, "drive2"), 4.0f);
+    EXPECT_FLOAT_EQ (b.getCore().getCache().drive2, 4.0f);
+    // And an identical save comes back.
+    EXPECT_EQ (saveOf (a), block);
+}
+
+TEST (StateRestore, FormatOfTheSavedTree)
+{
+    TamberluneAudioProcessor p;
+    auto block = saveOf (p);
+    const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    EXPECT_EQ (tree.getType().toString(), "TamberluneState");
+    EXPECT_TRUE (tree.getProperty ("stateVersion").isInt());
+    EXPECT_EQ ((int) tree.getProperty ("stateVersion"), 1);
+    EXPECT_TRUE (tree.getProperty ("masterSeed").isInt64());
+    EXPECT_TRUE (tree.getProperty ("currentProgram").isInt());
+    EXPECT_FALSE (tree.hasProperty ("editorScaleStep")); // unset scale is not saved
+    EXPECT_EQ (tree.getChild (0).getType().toString(), "Parameters");
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), 69);
+}
+
+struct BadStateCase
+{
+    const char* name;
+    std::function<void (juce::ValueTree&)> edit;
+    float expectedDrive;   // 9 = taken, 0 = reset to defaults, -1 = untouched (the target's own 3)
+    uint32_t expectedSeed; // 0 = the target's own seed, else this
+    int expectedProgram;
+};
+
+TEST (StateRestore, TableOfDamagedTrees)
+{
+    const BadStateCase cases[] = {
+        { "no Parameters child resets to defaults", [] (juce::ValueTree& t) { t.removeAllChildren (nullptr); }, 0.0f, 0x1234u, 0 },
+        { "missing parameter gets its default", [] (juce::ValueTree& t) {
+              auto params = t.getChild (0);
+              params.removeChild (params.getChildWithProperty ("id", "drive"), nullptr); }, 0.0f, 0x1234u, 0 },
+        { "wrong root type is ignored", [] (juce::ValueTree& t) {
+              juce::ValueTree other ("OtherState");
+              other.copyPropertiesAndChildrenFrom (t, nullptr);
+              t = other; }, -1.0f, 0u, 0 },
+        { "version 2 is ignored", [] (juce::ValueTree& t) { t.setProperty ("stateVersion", 2, nullptr); }, -1.0f, 0u, 0 },
+        { "seed 0 becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0, nullptr); }, 9.0f, 0x10000u, 0 },
+        { "seed as double becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", 77.0, nullptr); }, 9.0f, 0x10000u, 0 },
+        { "seed keeps its low 32 bits", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0x100000005LL, nullptr); }, 9.0f, 5u, 0 },
+        { "program out of range reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", 10, nullptr); }, 9.0f, 0x1234u, 0 },
+        { "negative program reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", -1, nullptr); }, 9.0f, 0x1234u, 0 },
+        { "program is read from a rejected tree", [] (juce::ValueTree& t) {
+              t.setProperty ("stateVersion", 7, nullptr);
+              t.setProperty ("currentProgram", 6, nullptr); }, -1.0f, 0u, 6 },
+        { "non-finite value becomes the default", [] (juce::ValueTree& t) {
+              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", std::nan (""), nullptr); }, 0.0f, 0x1234u, 0 },
+        { "infinite value becomes the default", [] (juce::ValueTree& t) {
+              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", HUGE_VAL, nullptr); }, 0.0f, 0x1234u, 0 },
+        { "text value becomes the default", [] (juce::ValueTree& t) {
+              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "loud", nullptr); }, 0.0f, 0x1234u, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto tree = stateWith ([&] (juce::ValueTree& t) {
+            t.setProperty ("masterSeed", (juce::int64) 0x1234, nullptr);
+            c.edit (t);
+        });
+        TamberluneAudioProcessor target;
+        setPlain (target, "drive", 3.0f);
+        const auto ownSeed = target.getCore().getMasterSeed();
+        const auto blob = blobOf (tree);
+        target.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_FLOAT_EQ (plain (target, "drive"), c.expectedDrive < 0.0f ? 3.0f : c.expectedDrive);
+        EXPECT_EQ (target.getCore().getMasterSeed(), c.expectedSeed == 0 ? ownSeed : c.expectedSeed);
+        EXPECT_EQ (target.getCurrentProgram(), c.expectedProgram);
+        EXPECT_TRUE (std::isfinite (target.getCore().getCache().drive.get()));
+    }
+}
+
+TEST (StateRestore, CorruptBlobsChangeNothingAndReturn)
+{
+    TamberluneAudioProcessor source;
+    setPlain (source, "drive", 9.0f);
+    const auto good = saveOf (source);
+
+    std::vector<juce::MemoryBlock> blobs;
+    blobs.emplace_back(); // empty
+    for (size_t cut : { (size_t) 1, (size_t) 7, good.getSize() / 2, good.getSize() - 1 })
+        blobs.emplace_back (good.getData(), cut); // truncations
+    std::mt19937 rng (42);
+    for (int i = 0; i < 200; ++i)
+    {
+        juce::MemoryBlock random ((size_t) (1 + rng() % 3000));
+        for (size_t b = 0; b < random.getSize(); ++b)
+            random[b] = (char) (rng() & 0xff);
+        blobs.push_back (random);
+    }
+    // Hostile counts: a valid root claiming two billion properties, or children.
+    auto hostile = [] (std::initializer_list<uint8_t> tail) {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        out.write ("TamberluneState", 16);
+        for (auto byte : tail)
+            out.writeByte ((char) byte);
+        return b;
+    };
+    blobs.push_back (hostile ({ 4, 0xff, 0xff, 0xff, 0x7f }));
+    blobs.push_back (hostile ({ 0, 4, 0xff, 0xff, 0xff, 0x7f, 'P', 0, 0, 0 }));
+    // Deep nesting: each level one child.
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        for (int depth = 0; depth < 100000; ++depth)
+            out.write ("N\0\0\1\1", 5);
+        blobs.push_back (b);
+    }
+    // An array variant claiming a huge element count.
+    {
+        juce::MemoryBlock b;
+        juce::MemoryOutputStream out (b, false);
+        out.write ("TamberluneState", 16);
+        out.writeCompressedInt (1);
+        out.write ("x", 2);
+        out.writeCompressedInt (6);
+        out.writeByte (7);
+        out.writeCompressedInt (0x7fffffff);
+        out.writeCompressedInt (0);
+        blobs.push_back (b);
+    }
+
+    for (auto& blob : blobs)
+    {
+        TamberluneAudioProcessor target;
+        setPlain (target, "drive", 3.0f);
+        target.setCurrentProgram (2);
+        setPlain (target, "drive", 3.0f);
+        const auto before = saveOf (target);
+        target.setStateInformation (blob.getData(), (int) blob.getSize());
+        const auto after = saveOf (target);
+        // Random bytes may by chance form a valid tree of another type; the parameters
+        // and seed stay as they were in every case.
+        EXPECT_FLOAT_EQ (plain (target, "drive"), 3.0f);
+        if (! tamberlune::StateBlobValidator::isValid (blob.getData(), blob.getSize()))
+        {
+            EXPECT_EQ (before, after);
+        }
+    }
+    EXPECT_TRUE (tamberlune::StateBlobValidator::isValid (good.getData(), good.getSize()));
+}
+
+TEST (StateRestore, ReplacingTheParameterTreeClearsHistoryAndKeepsListening)
+{
+    TamberluneAudioProcessor a;
+    setPlain (a, "link", 0.0f);
+    setPlain (a, "drive2", 5.0f);
+    const auto tree = a.getValueTreeState().copyState();
+
+    TamberluneAudioProcessor b;
+    auto& undo = b.getCore().getUndoManager();
+    b.setCurrentProgram (3);
+    ASSERT_TRUE (undo.canUndo());
+    EXPECT_TRUE (b.getCore().replaceParameterTree (tree));
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_FLOAT_EQ (plain (b, "drive2"), 5.0f);
+    EXPECT_FALSE (b.getCore().getCache().link);
+    EXPECT_FLOAT_EQ (b.getCore().getCache().drive2, 5.0f);
+    EXPECT_FALSE (b.getCore().replaceParameterTree (juce::ValueTree ("Other")));
+    setPlain (b, "inputGain1", 2.0f); // gain link still works
+    EXPECT_FLOAT_EQ (plain (b, "inputGain2"), 2.0f);
+}
