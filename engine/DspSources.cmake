@@ -12,3 +12,16 @@ list(APPEND TAMBERLUNE_DSP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HalfbandStage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Oversampler.cpp
 )
+# Lane engine, lane routing and block levels.
+list(APPEND TAMBERLUNE_DSP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AlignmentDelay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThreeBandSplitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaneAnalysisTaps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaneEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaneRouter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlockLevelMeter.cpp
+)
+list(APPEND TAMBERLUNE_DSP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Langevin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JilesAthertonShaper.cpp
+)

@@ -3,6 +3,7 @@ add_executable(tamberlune_dsp_tests
   ${CMAKE_CURRENT_LIST_DIR}/FilterTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputStageTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OversamplerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShaperTests.cpp
 )
 target_link_libraries(tamberlune_dsp_tests PRIVATE tamberlune_dsp GTest::gtest_main)
 target_include_directories(tamberlune_dsp_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

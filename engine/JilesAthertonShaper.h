@@ -1,0 +1,96 @@
+#pragma once
+
+#include "GrainGenerator.h"
+#include "OnePoleSmoother.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tamberlune
+{
+/** Magnetic hysteresis shaper after Jiles and Atherton: the input drives the field H, the output is
+    the normalised magnetisation plus the field. Seven smoothed amounts (drive, bias, hysteresis,
+    saturation, memory, coupling, Barkhausen grain) set the model coefficients once per base-rate
+    sample; the model runs per oversampled sample with the midpoint method (Live, Design) or fourth-
+    order Runge-Kutta (Mix, Master). One or two channels, single precision, no allocation. */
+class JilesAthertonShaper
+{
+public:
+    struct ChannelState
+    {
+        float mIrr = 0.0f; // irreversible magnetisation, within -1 ... 1
+        float m = 0.0f;    // total magnetisation
+        float hPrev = 0.0f;
+    };
+
+    enum SmootherIndex
+    {
+        driveSmoother,
+        biasSmoother,
+        hysteresisSmoother,
+        saturationSmoother,
+        memorySmoother,
+        couplingSmoother,
+        barkhausenSmoother,
+        numSmoothers
+    };
+
+    void prepare (float newSampleRate, int maxBlockSize) noexcept;
+    void reset() noexcept;
+    void setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias, float hysteresis,
+                        float saturation, float memory, float coupling, float barkhausen) noexcept;
+
+    /** n base-rate samples; the buffers hold n * factor oversampled samples per channel. */
+    void processStereo (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept;
+    void processMono (const float* up, int n, float* out) noexcept;
+    /** Keeps the amounts gliding for n base-rate samples without touching the model or the grain. */
+    void advanceIdle (int n) noexcept;
+
+    void updateCoefficients() noexcept;
+    /** One model step for one channel (the plain form of what the block functions do). */
+    float processSample (float x, float& mIrr, float& m, float& hPrev) const noexcept;
+    float irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept;
+
+    /** Oversampling factor of a quality: 0 -> 1, 1 -> 2, 2 -> 4, 3 -> 8, anything else -> 2. */
+    static int factorForQuality (int quality) noexcept;
+
+    int getQuality() const noexcept { return quality; }
+    float getA() const noexcept { return a; }
+    float getK() const noexcept { return k; }
+    float getC() const noexcept { return c; }
+    float getAlpha() const noexcept { return alpha; }
+    float getBiasOffset() const noexcept { return biasOffset; }
+    float getDriveGain() const noexcept { return driveGain; }
+    float getOutputGain() const noexcept { return outputGain; }
+    const ChannelState& getLeftState() const noexcept { return left; }
+    const ChannelState& getRightState() const noexcept { return right; }
+    const OnePoleSmoother& getSmoother (int index) const noexcept { return smoothers[static_cast<std::size_t> (index)]; }
+    std::uint32_t getNoiseStateLeft() const noexcept { return noiseLeft.getState(); }
+    std::uint32_t getNoiseStateRight() const noexcept { return noiseRight.getState(); }
+
+private:
+    template <int numChannels>
+    void processBlock (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept;
+    void stepSmoothers() noexcept;
+
+    std::array<OnePoleSmoother, numSmoothers> smoothers {};
+    GrainGenerator noiseLeft, noiseRight;
+    std::uint32_t lastSeed = 0;
+    bool reseedPending = true;
+    ChannelState left, right;
+    int quality = 1;
+    float sampleRate = 48000.0f;
+    float a = 0.0f;
+    float k = 0.0f;
+    float c = 0.0f;
+    float alpha = 0.0f;
+    float biasOffset = 0.0f;
+    float driveGain = 1.0f;
+    float outputGain = 1.0f;
+    float grainScale = 0.0f; // g^2.5 * 0.035 of the smoothed grain amount
+
+    // Smoothed amounts the coefficients were last computed from: settled amounts skip the work.
+    std::array<float, numSmoothers> coefficientInputs {};
+    bool coefficientsValid = false;
+};
+} // namespace tamberlune

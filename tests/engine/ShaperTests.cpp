@@ -1,0 +1,315 @@
+#include "JilesAthertonShaper.h"
+#include "Langevin.h"
+#include "LangevinSse.h"
+#include "reference/ReferenceShaper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+using namespace tamberlune;
+
+namespace
+{
+constexpr float sampleRate = 48000.0f;
+constexpr double twoPi = 6.283185307179586;
+
+struct Amounts
+{
+    float drive = 0.0f, bias = 0.0f, hysteresis = 0.5f, saturation = 0.5f, memory = 0.5f, coupling = 0.15f, grain = 0.0f;
+};
+
+void apply (JilesAthertonShaper& shaper, std::uint32_t seed, int quality, const Amounts& x)
+{
+    shaper.setParameters (seed, quality, x.drive, x.bias, x.hysteresis, x.saturation, x.memory, x.coupling, x.grain);
+}
+
+JilesAthertonShaper makeShaper (std::uint32_t seed, int quality, const Amounts& amounts)
+{
+    JilesAthertonShaper shaper;
+    shaper.prepare (sampleRate, 512);
+    apply (shaper, seed, quality, amounts);
+    return shaper;
+}
+
+std::vector<float> sine (double cyclesPerSample, std::size_t n, float amplitude)
+{
+    std::vector<float> s (n);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = amplitude * static_cast<float> (std::sin (twoPi * cyclesPerSample * static_cast<double> (i)));
+    return s;
+}
+
+// Runs mono input through the shaper at its quality (input given at the oversampled rate).
+std::vector<float> runMono (JilesAthertonShaper& shaper, const std::vector<float>& up, int factor)
+{
+    std::vector<float> out (up.size());
+    const int n = static_cast<int> (up.size()) / factor;
+    for (int start = 0; start < n; start += 64)
+    {
+        const int count = std::min (64, n - start);
+        shaper.processMono (up.data() + start * factor, count, out.data() + start * factor);
+    }
+    return out;
+}
+
+double harmonicLevel (const std::vector<float>& x, double cyclesPerSample, std::size_t window)
+{
+    double s = 0.0, c = 0.0;
+    for (std::size_t i = x.size() - window; i < x.size(); ++i)
+    {
+        s += x[i] * std::sin (twoPi * cyclesPerSample * static_cast<double> (i));
+        c += x[i] * std::cos (twoPi * cyclesPerSample * static_cast<double> (i));
+    }
+    return 2.0 * std::hypot (s, c) / static_cast<double> (window);
+}
+} // namespace
+
+TEST (LangevinTest, AccurateOverTheWholeRange)
+{
+    double worstScalar = 0.0, worstSse = 0.0;
+    for (double magnitude = 1.0e-8; magnitude < 1.0e4; magnitude *= 1.0137)
+    {
+        for (float x : { static_cast<float> (magnitude), static_cast<float> (-magnitude) })
+        {
+            const double expected = reference::referenceLangevin (x);
+            worstScalar = std::max (worstScalar, std::fabs (langevin (x) - expected) / std::fabs (expected));
+#if defined(__SSE2__)
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, langevinSse (_mm_set1_ps (x)));
+            worstSse = std::max (worstSse, std::fabs (lanes[0] - expected) / std::fabs (expected));
+#endif
+        }
+    }
+    std::printf ("langevin: worst relative error %.2e (scalar), %.2e (sse)\n", worstScalar, worstSse);
+    EXPECT_LT (worstScalar, 1.0e-5);
+    EXPECT_LT (worstSse, 1.0e-5);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ (langevin (0.0f), 0.0f);
+    EXPECT_EQ (langevin (inf), 1.0f);
+    EXPECT_EQ (langevin (-inf), -1.0f);
+    EXPECT_TRUE (std::isnan (langevin (std::numeric_limits<float>::quiet_NaN())));
+#if defined(__SSE2__)
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, langevinSse (_mm_setr_ps (0.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_EQ (lanes[0], 0.0f);
+    EXPECT_EQ (lanes[1], 1.0f);
+    EXPECT_EQ (lanes[2], -1.0f);
+    EXPECT_TRUE (std::isnan (lanes[3]));
+#endif
+}
+
+TEST (ShaperTest, CoefficientsAtDefaultsAndTheDriveCurve)
+{
+    JilesAthertonShaper shaper = makeShaper (1, 1, {});
+    shaper.advanceIdle (1);
+    EXPECT_FLOAT_EQ (shaper.getA(), 0.9f);
+    EXPECT_FLOAT_EQ (shaper.getK(), 0.45f);
+    EXPECT_NEAR (shaper.getC(), 0.3505f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (shaper.getAlpha(), 0.02025f);
+    EXPECT_NEAR (shaper.getOutputGain(), 0.72824f, 1.0e-5f);
+    EXPECT_EQ (shaper.getBiasOffset(), 0.0f);
+
+    struct Case
+    {
+        float driveDb, fieldGainDb;
+    };
+    for (const Case c : { Case { 6.0f, 3.0f }, Case { 24.0f, 24.0f }, Case { 30.0f, 24.0f }, Case { -12.0f, -12.0f }, Case { 0.0f, 0.0f } })
+    {
+        Amounts amounts;
+        amounts.drive = c.driveDb;
+        JilesAthertonShaper driven = makeShaper (1, 1, amounts);
+        driven.advanceIdle (1);
+        EXPECT_NEAR (20.0f * std::log10 (driven.getDriveGain()), c.fieldGainDb, 1.0e-4f) << c.driveDb;
+    }
+}
+
+TEST (ShaperTest, FastBlocksMatchThePlainReference)
+{
+    Amounts first;
+    first.drive = 12.0f;
+    first.bias = 0.3f;
+    first.hysteresis = 0.8f;
+    first.memory = 0.7f;
+    first.coupling = 0.6f;
+    first.grain = 0.5f;
+    Amounts second = first;
+    second.drive = -6.0f;
+    second.hysteresis = 0.1f;
+    second.saturation = 0.2f;
+    second.grain = 0.0f;
+
+    for (int quality : { 0, 1, 2, 3 })
+    {
+        for (int channels : { 1, 2 })
+        {
+            SCOPED_TRACE (quality * 10 + channels);
+            const int factor = JilesAthertonShaper::factorForQuality (quality);
+            const int blocks = 40, n = 48;
+            const std::size_t length = static_cast<std::size_t> (blocks * n * factor);
+            std::vector<float> inL (length), inR (length);
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                const double t = static_cast<double> (i) / factor;
+                inL[i] = static_cast<float> (1.5 * std::sin (twoPi * 0.003 * t) + 0.4 * std::sin (twoPi * 0.05 * t));
+                inR[i] = static_cast<float> (0.8 * std::sin (twoPi * 0.011 * t + 1.0));
+            }
+            std::vector<float> outL (length), outR (length), refL (length), refR (length);
+
+            JilesAthertonShaper shaper;
+            shaper.prepare (sampleRate, n);
+            reference::ReferenceShaper ref (sampleRate);
+            for (int b = 0; b < blocks; ++b)
+            {
+                const Amounts& amounts = b < blocks / 2 ? first : second;
+                const std::uint32_t seed = b < 3 * blocks / 4 ? 1234u : 99u;
+                apply (shaper, seed, quality, amounts);
+                const float values[7] = { amounts.drive, amounts.bias, amounts.hysteresis, amounts.saturation,
+                                          amounts.memory, amounts.coupling, amounts.grain };
+                ref.setParameters (seed, quality, values);
+                const std::size_t at = static_cast<std::size_t> (b * n * factor);
+                if (channels == 2)
+                    shaper.processStereo (&inL[at], &inR[at], n, &outL[at], &outR[at]);
+                else
+                    shaper.processMono (&inL[at], n, &outL[at]);
+                const float* up[] = { &inL[at], &inR[at] };
+                float* out[] = { &refL[at], &refR[at] };
+                ref.process (up, out, channels, n);
+            }
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                worst = std::max (worst, std::fabs (outL[i] - refL[i]));
+                if (channels == 2)
+                    worst = std::max (worst, std::fabs (outR[i] - refR[i]));
+            }
+            EXPECT_LT (worst, 1.0e-4f);
+            EXPECT_NEAR (shaper.getLeftState().m, ref.state[0].m, 1.0e-4f);
+            EXPECT_NEAR (shaper.getLeftState().mIrr, ref.state[0].mIrr, 1.0e-4f);
+            if (channels == 1)
+            {
+                EXPECT_EQ (shaper.getRightState().m, 0.0f);
+            }
+        }
+    }
+}
+
+TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
+{
+    // Loop area of m against H over one period of a slow sine, after one period of settling.
+    const auto loopArea = [] (float hysteresis) {
+        Amounts amounts;
+        amounts.hysteresis = hysteresis;
+        JilesAthertonShaper shaper = makeShaper (1, 1, amounts);
+        const std::size_t period = 960;
+        const auto up = sine (1.0 / period, 2 * period, 2.0f);
+        float mIrr = 0.0f, m = 0.0f, hPrev = 0.0f;
+        shaper.advanceIdle (1);
+        double area = 0.0;
+        for (std::size_t i = 0; i < up.size(); ++i)
+        {
+            const float h0 = hPrev;
+            shaper.processSample (up[i], mIrr, m, hPrev);
+            if (i >= period)
+                area += static_cast<double> (m) * (hPrev - h0);
+        }
+        return std::fabs (area);
+    };
+    const double narrow = loopArea (0.1f), middle = loopArea (0.5f), wide = loopArea (0.9f);
+    EXPECT_LT (narrow, middle);
+    EXPECT_LT (middle * 1.2, wide);
+
+    const auto secondHarmonicRatio = [] (float bias) {
+        Amounts amounts;
+        amounts.bias = bias;
+        amounts.drive = 6.0f;
+        JilesAthertonShaper shaper = makeShaper (1, 0, amounts);
+        const double f = 1.0 / 200.0;
+        const auto out = runMono (shaper, sine (f, 8000, 1.0f), 1);
+        return harmonicLevel (out, 2.0 * f, 4000) / harmonicLevel (out, f, 4000);
+    };
+    const double symmetric = secondHarmonicRatio (0.0f), biased = secondHarmonicRatio (0.5f);
+    EXPECT_LT (symmetric, 1.0e-4);
+    EXPECT_GT (biased, 1.0e-3);
+    EXPECT_GT (biased, 30.0 * symmetric);
+}
+
+TEST (ShaperTest, GrainIsSeededAndDeterministic)
+{
+    const auto run = [] (std::uint32_t seed, float grain) {
+        Amounts amounts;
+        amounts.grain = grain;
+        JilesAthertonShaper shaper = makeShaper (seed, 1, amounts);
+        return runMono (shaper, sine (0.002, 4000, 1.0f), 2);
+    };
+    EXPECT_EQ (run (1, 0.0f), run (2, 0.0f));
+    EXPECT_EQ (run (5, 0.7f), run (5, 0.7f));
+    EXPECT_NE (run (5, 0.7f), run (6, 0.7f));
+    EXPECT_NE (run (5, 0.7f), run (5, 0.0f));
+    EXPECT_EQ (run (0, 0.7f), run (0x6D2B79F5u, 0.7f));
+
+    // A seed that would zero a generator still gives varying grain.
+    const auto clean = run (1, 0.0f), zeroSeeded = run (0xA341316Cu, 1.0f);
+    std::vector<float> grain (clean.size());
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        grain[i] = zeroSeeded[i] - clean[i];
+    float lowest = 1.0f, highest = -1.0f;
+    for (float g : grain)
+    {
+        lowest = std::min (lowest, g);
+        highest = std::max (highest, g);
+    }
+    EXPECT_LT (lowest, 0.0f);
+    EXPECT_GT (highest, 0.0f);
+}
+
+TEST (ShaperTest, ExtremeInputStaysFiniteAndBounded)
+{
+    Amounts amounts;
+    amounts.drive = 24.0f;
+    amounts.coupling = 1.0f;
+    amounts.saturation = 0.0f;
+    amounts.grain = 1.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int quality : { 0, 3 })
+    {
+        JilesAthertonShaper shaper = makeShaper (3, quality, amounts);
+        const int factor = JilesAthertonShaper::factorForQuality (quality);
+        std::vector<float> up;
+        for (float v : { 1.0e6f, -1.0e6f, 1.0e30f, -1.0e30f, 1.0e4f, -1.0e4f, 0.0f, 1.0e-30f, nan, 0.5f, -0.5f, 0.0f })
+            up.insert (up.end(), static_cast<std::size_t> (factor * 4), v);
+        const auto out = runMono (shaper, up, factor);
+        for (std::size_t i = 0; i < out.size(); ++i)
+        {
+            // A NaN input spoils its own output and the next step's field difference only.
+            if (std::isnan (up[i]) || (i > 0 && std::isnan (up[i - 1])))
+                continue;
+            EXPECT_TRUE (std::isfinite (out[i]) && std::fabs (out[i]) <= 8.0f) << i << " " << out[i];
+        }
+        EXPECT_TRUE (std::isfinite (shaper.getLeftState().m));
+        EXPECT_LE (std::fabs (shaper.getLeftState().mIrr), 1.0f);
+    }
+}
+
+TEST (ShaperTest, ConstantInputStopsIrreversibleMotionAndIdleKeepsTheModel)
+{
+    Amounts amounts;
+    amounts.drive = 6.0f;
+    JilesAthertonShaper shaper = makeShaper (1, 3, amounts);
+    const std::vector<float> constant (8 * 16, 0.7f);
+    std::vector<float> out (constant.size());
+    shaper.processMono (constant.data(), 1, out.data());
+    const float mIrrAfterStep = shaper.getLeftState().mIrr;
+    shaper.processMono (constant.data(), 15, out.data());
+    EXPECT_EQ (shaper.getLeftState().mIrr, mIrrAfterStep);
+
+    const auto before = shaper.getLeftState();
+    apply (shaper, 1, 3, Amounts {});
+    shaper.advanceIdle (48000);
+    EXPECT_EQ (shaper.getLeftState().m, before.m);
+    EXPECT_NEAR (shaper.getSmoother (JilesAthertonShaper::driveSmoother).getCurrent(), 0.0f, 0.01f);
+}
