@@ -1,0 +1,29 @@
+#include "AlignmentDelay.h"
+
+#include <algorithm>
+
+namespace tamberlune
+{
+void AlignmentDelay::setDelay (int samples) noexcept
+{
+    delay = std::clamp (samples, 0, maxDelay);
+}
+
+void AlignmentDelay::reset() noexcept
+{
+    ring.fill (0.0f);
+    writeIndex = 0;
+}
+
+void AlignmentDelay::process (const float* in, float* out, int n) noexcept
+{
+    int w = writeIndex;
+    for (int i = 0; i < n; ++i)
+    {
+        ring[static_cast<size_t> (w)] = in[i];
+        out[i] = ring[static_cast<size_t> ((w - delay) & mask)];
+        w = (w + 1) & mask;
+    }
+    writeIndex = w;
+}
+} // namespace tamberlune

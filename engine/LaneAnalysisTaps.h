@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+namespace tamberlune
+{
+class SpectrumAnalyser;
+class XYLoopCapture;
+class THDAnalyser;
+
+/** Where a lane hands its signals to the analysers: the spectrum (input and
+    output), the X-Y loop (input against the shaped signal) and the THD
+    analyser (the shaped signal). A linked stereo pair feeds mono sums
+    (left + right) / 2. A null sink is detached. The input handed over is the
+    one lined up with the lane's output (delayed by the lane's latency), so the
+    loop pairs input and shaped samples of the same instant.
+
+    Audio thread only, except setSinks and prepare, which run while no block
+    is processed. */
+class LaneAnalysisTaps
+{
+public:
+    void prepare (int maxBlockSize);
+    void setSinks (SpectrumAnalyser* spectrum, XYLoopCapture* xyLoop, THDAnalyser* thd) noexcept;
+    bool hasSinks() const noexcept { return spectrumSink != nullptr || xySink != nullptr || thdSink != nullptr; }
+
+    /** A bypassed lane: its input goes to both spectrum channels. */
+    void feedPassThrough (bool stereoPair, const float* in1, const float* in2, int n) noexcept;
+
+    /** The full path: aligned input, shaped (wet) signal and output. */
+    void feedFullPath (bool stereoPair, const float* in1, const float* in2, const float* wet1, const float* wet2,
+                       const float* out1, const float* out2, int n) noexcept;
+
+private:
+    static void average (const float* a, const float* b, float* out, int n) noexcept;
+
+    SpectrumAnalyser* spectrumSink = nullptr;
+    XYLoopCapture* xySink = nullptr;
+    THDAnalyser* thdSink = nullptr;
+    std::vector<float> monoIn, monoOut, monoWet;
+};
+} // namespace tamberlune

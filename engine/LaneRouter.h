@@ -1,0 +1,67 @@
+#pragma once
+
+#include "LaneEngine.h"
+#include "ParameterCache.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamberlune
+{
+/** Runs a host block through the two lanes: split into sub-blocks, one parameter
+    snapshot per sub-block, and the channel routing that "link" and "stereoMode"
+    choose. Linked stereo runs lane 1 on the pair; unlinked stereo gives each
+    channel its own lane; mid/side codes the pair into mid (lane 1) and side
+    (lane 2) and decodes the result; a mono block runs lane 1 alone.
+
+    Sub-blocks are at most 2048 samples, whatever the host prepares for, so a
+    host that announces huge blocks still gets sound.
+
+    Audio thread: process. Host threads, while no block runs: prepare, reset,
+    release, setAnalysisSinks. */
+class LaneRouter
+{
+public:
+    static constexpr int maxSubBlockSize = 2048;
+    static constexpr std::uint32_t secondLaneSeedMask = 0x9E3779B9u;
+
+    /** Prepares both lanes for min(maxBlockSize, 2048) samples. */
+    void prepare (double sampleRate, int maxBlockSize);
+    void reset();
+    void release() noexcept { prepared = false; }
+    bool isPrepared() const noexcept { return prepared; }
+
+    /** Processes channels 0 and 1 of the block in place; further channels are not touched.
+        Unprepared, it clears the first two channels. */
+    void process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
+                  std::uint32_t seed) noexcept;
+
+    /** Lane 1's record from the cache. */
+    static LaneParameters makeLaneParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
+    /** Lane 2's record: lane 1's with the lane-2 parameters and a derived seed. */
+    static LaneParameters makeSecondLaneParameters (const ParameterCache& cache, const LaneParameters& first) noexcept;
+
+    /** Lane 1's latency for the quality it applied last. */
+    int getLatencySamples() const noexcept { return laneA.getLatencySamples(); }
+    int getTailSamples() const noexcept { return laneA.getTailSamples(); }
+    int getSubBlockSize() const noexcept { return maxBlockSize; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    void setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
+                           SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept;
+
+private:
+    void processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept;
+    void processDual (float* left, float* right, int n, const LaneParameters& first, const ParameterCache& cache,
+                      bool midSide) noexcept;
+    void processMono (float* mono, int n, const LaneParameters& first) noexcept;
+    void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
+
+    LaneEngine laneA, laneB;
+    std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput;
+    double sampleRate = 48000.0;
+    int maxBlockSize = 512;
+    bool prepared = false;
+    bool laneBRanLastBlock = false;
+};
+} // namespace tamberlune

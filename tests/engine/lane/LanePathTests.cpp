@@ -1,0 +1,300 @@
+// The lane's three paths (full, light, pass-through), the bypass crossfade,
+// single-channel use and hostile input.
+#include "LaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace lanetest;
+using tamberlune::LaneEngine;
+using tamberlune::LaneParameters;
+
+namespace
+{
+float decibels (float db) { return std::pow (10.0f, db / 20.0f); }
+
+Samples delayed (const Samples& in, int delay)
+{
+    Samples out (in.size(), 0.0f);
+    for (size_t i = 0; i + static_cast<size_t> (delay) < in.size(); ++i)
+        out[i + static_cast<size_t> (delay)] = in[i];
+    return out;
+}
+} // namespace
+
+TEST (LanePaths, UnpreparedLaneOutputsSilenceAndBadBlockSizesLeaveOutputAlone)
+{
+    LaneEngine lane;
+    Samples in (64, 0.5f), left (64, 7.0f), right (64, 7.0f);
+    lane.process (in.data(), in.data(), left.data(), right.data(), 64);
+    EXPECT_EQ (left, Samples (64, 0.0f));
+    EXPECT_EQ (right, Samples (64, 0.0f));
+
+    lane.prepare (testRate, 32);
+    left.assign (64, 7.0f);
+    for (int n : { 0, -3, 33 })
+    {
+        lane.process (in.data(), in.data(), left.data(), left.data(), n);
+        EXPECT_EQ (left, Samples (64, 7.0f)) << n;
+    }
+}
+
+struct QuietPathCase
+{
+    const char* label;
+    std::function<void (LaneParameters&)> configure;
+    bool passesRawInput; // else: input x gain x trim through the all-passes
+};
+
+class LaneQuietPaths : public ::testing::TestWithParam<QuietPathCase> {};
+
+TEST_P (LaneQuietPaths, OutputIsTheInputAtTheReportedLatency)
+{
+    for (int quality : { 0, 1, 3 })
+    {
+        auto p = plainParameters (quality);
+        p.inputGain = 6.0f;
+        p.outputTrim = -3.0f;
+        p.lowMidHz = 300.0f;
+        p.midHighHz = 4000.0f;
+        GetParam().configure (p);
+
+        LaneEngine lane;
+        prepareLane (lane, p);
+        const auto in = noise (2048, 0.5f, 11);
+        const auto out = runLane (lane, in, 256);
+        const int latency = LaneEngine::latencyForQuality (quality);
+
+        for (auto [input, output] : { std::pair { &in.left, &out.left }, std::pair { &in.right, &out.right } })
+        {
+            if (GetParam().passesRawInput)
+            {
+                EXPECT_EQ (*output, delayed (*input, latency)) << "quality " << quality;
+                continue;
+            }
+            auto expected = allPassReference (*input, testRate, 300.0f, 4000.0f, latency);
+            for (auto& v : expected)
+                v *= decibels (6.0f) * decibels (-3.0f);
+            EXPECT_LT (maxAbsDifference (*output, expected), 3e-5f) << "quality " << quality;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Paths, LaneQuietPaths,
+    ::testing::Values (QuietPathCase { "bypass", [] (LaneParameters& p) { p.bypass = true; }, true },
+                       QuietPathCase { "laneBypass", [] (LaneParameters& p) { p.laneBypass = true; }, true },
+                       QuietPathCase { "disabled", [] (LaneParameters& p) { p.enabled = false; }, false },
+                       QuietPathCase { "dry", [] (LaneParameters& p) { p.mix = 0.0f; }, false }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+struct CrossfadeCase
+{
+    const char* label;
+    std::function<void (LaneParameters&)> switchOn;   // the switch that starts the crossfade
+    std::function<void (LaneParameters&)> twinSignal; // what the lane plays under the crossfade
+};
+
+class LaneCrossfade : public ::testing::TestWithParam<CrossfadeCase> {};
+
+TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheDelayedRawInput)
+{
+    auto p = plainParameters (2);
+    p.drive = 9.0f;
+    p.mix = 0.8f;
+    LaneEngine lane, twin;
+    prepareLane (lane, p);
+    prepareLane (twin, p);
+    const auto warmUp = noise (1000, 0.5f, 3);
+    runLane (lane, warmUp, 200);
+    runLane (twin, warmUp, 200);
+
+    auto bypassed = p;
+    GetParam().switchOn (bypassed);
+    auto played = p;
+    GetParam().twinSignal (played);
+    lane.setParameters (bypassed);
+    twin.setParameters (played);
+
+    // The crossfade spans two blocks.
+    const auto in = noise (300, 0.5f, 4);
+    Stereo out { Samples (300), Samples (300) }, twinOut { Samples (300), Samples (300) };
+    for (int start : { 0, 40 })
+    {
+        const int m = start == 0 ? 40 : 260;
+        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
+                      out.right.data() + start, m);
+        twin.process (in.left.data() + start, in.right.data() + start, twinOut.left.data() + start,
+                      twinOut.right.data() + start, m);
+    }
+
+    // The raw input at the latency, continued from the warm-up.
+    Samples history = warmUp.left;
+    history.insert (history.end(), in.left.begin(), in.left.end());
+    const auto raw = delayed (history, LaneEngine::latencyForQuality (2));
+
+    for (size_t j = 0; j < 300; ++j)
+    {
+        const float r = raw[1000 + j];
+        if (j < 64)
+        {
+            const float w = static_cast<float> (64 - j) / 64.0f;
+            EXPECT_NEAR (out.left[j], (1.0f - w) * r + w * twinOut.left[j], 1e-6f) << j;
+        }
+        else
+        {
+            EXPECT_EQ (out.left[j], r) << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Switches, LaneCrossfade,
+    ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; },
+                                       [] (LaneParameters&) {} },
+                       CrossfadeCase { "laneBypassFromLightPath", [] (LaneParameters& p) { p.laneBypass = true; },
+                                       [] (LaneParameters& p) { p.enabled = false; } }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (LanePaths, LeavingPassThroughPlaysTheProcessedSignalAtOnce)
+{
+    // Fully wet, the lane that was bypassed sounds exactly like one that starts
+    // fresh on the same block: no crossfade from the raw input, nothing stale.
+    auto p = plainParameters (3);
+    p.drive = 12.0f;
+    p.bypass = true;
+    LaneEngine lane, fresh;
+    prepareLane (lane, p);
+    const auto in = sine (1024, 0.5f, 500.0f);
+    runLane (lane, Stereo { Samples (in.left.begin(), in.left.begin() + 512), Samples (in.right.begin(), in.right.begin() + 512) }, 512);
+
+    p.bypass = false;
+    lane.setParameters (p);
+    prepareLane (fresh, p);
+    const Stereo second { Samples (in.left.begin() + 512, in.left.end()), Samples (in.right.begin() + 512, in.right.end()) };
+    const auto out = runLane (lane, second, 512);
+    EXPECT_EQ (out.left, runLane (fresh, second, 512).left);
+    EXPECT_GT (maxAbsDifference (out.left, second.left, 100), 0.05f);
+}
+
+TEST (LanePaths, BandMixZeroLeavesThatBandUnshaped)
+{
+    // A 1 kHz tone lies wholly in the mid band; shaping it is audible, leaving it is transparent.
+    for (float midMix : { 0.0f, 1.0f })
+    {
+        auto p = plainParameters (1);
+        p.drive = 12.0f;
+        p.bandMixMid = midMix;
+        LaneEngine lane;
+        prepareLane (lane, p);
+        const auto in = sine (4096, 0.5f, 1000.0f);
+        const auto out = runLane (lane, in, 512);
+        const auto reference = allPassReference (in.left, testRate, 20.0f, 20000.0f, 30);
+        const float distance = maxAbsDifference (out.left, reference, 1024);
+        if (midMix == 0.0f)
+            EXPECT_LT (distance, 1e-3f);
+        else
+            EXPECT_GT (distance, 0.05f);
+    }
+}
+
+TEST (LanePaths, SingleChannelModeMatchesTheLeftOfAStereoLaneAndKeepsTheSecondOutputSilent)
+{
+    auto p = plainParameters (3);
+    p.drive = 6.0f;
+    p.mix = 0.7f;
+    p.bandMixLo = 0.5f;
+    p.lowMidHz = 200.0f;
+    p.midHighHz = 3000.0f;
+    LaneEngine mono, stereo;
+    prepareLane (mono, p);
+    prepareLane (stereo, p);
+    mono.singleChannelMode = true;
+
+    auto in = noise (2048, 0.5f, 21);
+    in.right.assign (in.right.size(), 0.0f);
+    const auto monoOut = runLane (mono, in, 512);
+    const auto stereoOut = runLane (stereo, in, 512);
+    EXPECT_LT (maxAbsDifference (monoOut.left, stereoOut.left), 1e-6f);
+    EXPECT_EQ (monoOut.right, Samples (2048, 0.0f));
+}
+
+struct HostileInput
+{
+    const char* label;
+    float value;
+};
+
+class LaneHostileInput : public ::testing::TestWithParam<HostileInput> {};
+
+TEST_P (LaneHostileInput, NoPathLetsItThrough)
+{
+    const std::function<void (LaneParameters&)> paths[] = {
+        [] (LaneParameters&) {},
+        [] (LaneParameters& p) { p.enabled = false; },
+        [] (LaneParameters& p) { p.bypass = true; },
+    };
+    for (int quality : { 0, 3 })
+        for (size_t path = 0; path < std::size (paths); ++path)
+        {
+            auto p = plainParameters (quality);
+            p.dcBlock = true;
+            p.mix = 0.5f;
+            LaneEngine lane;
+            prepareLane (lane, p);
+            auto in = noise (1024, 0.5f, 5);
+            runLane (lane, in, 256); // full path first, so the bypass case crossfades
+            paths[path] (p);
+            lane.setParameters (p);
+            for (size_t i = 100; i < 120; ++i)
+                in.left[i] = in.right[i] = GetParam().value;
+            const auto out = runLane (lane, in, 256);
+            EXPECT_TRUE (allFinite (out.left) && allFinite (out.right)) << "quality " << quality << " path " << path;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, LaneHostileInput,
+                          ::testing::Values (HostileInput { "nan", std::numeric_limits<float>::quiet_NaN() },
+                                             HostileInput { "plusInfinity", std::numeric_limits<float>::infinity() },
+                                             HostileInput { "minusInfinity", -std::numeric_limits<float>::infinity() },
+                                             HostileInput { "denormal", 1e-40f },
+                                             HostileInput { "huge", 1e30f }),
+                          [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (LanePaths, NanInputBecomesSilenceAtItsPlace)
+{
+    auto p = plainParameters (1);
+    p.bypass = true;
+    LaneEngine lane;
+    prepareLane (lane, p);
+    Samples in (128, 0.25f), left (128), right (128);
+    in[10] = std::numeric_limits<float>::quiet_NaN();
+    lane.process (in.data(), in.data(), left.data(), right.data(), 128);
+    EXPECT_EQ (left[40], 0.0f);
+    EXPECT_EQ (left[41], 0.25f);
+}
+
+class LaneSampleRates : public ::testing::TestWithParam<float> {};
+
+TEST_P (LaneSampleRates, EveryQualityGivesFiniteSound)
+{
+    for (int quality = 0; quality < 4; ++quality)
+    {
+        auto p = plainParameters (quality);
+        p.dcBlock = true;
+        p.drive = 6.0f;
+        p.lowMidHz = 150.0f;
+        p.midHighHz = 6000.0f;
+        LaneEngine lane;
+        prepareLane (lane, p, GetParam(), 512);
+        const auto out = runLane (lane, noise (4096, 0.5f, 8), 512);
+        EXPECT_TRUE (allFinite (out.left) && allFinite (out.right));
+        EXPECT_GT (*std::max_element (out.left.begin(), out.left.end()), 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, LaneSampleRates,
+                          ::testing::Values (22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f));

@@ -1,0 +1,121 @@
+#include "LaneTestSupport.h"
+
+#include "Biquad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace lanetest
+{
+tamberlune::LaneParameters plainParameters (int quality)
+{
+    tamberlune::LaneParameters p;
+    p.quality = quality;
+    p.dcBlock = false;
+    return p;
+}
+
+void prepareLane (tamberlune::LaneEngine& lane, const tamberlune::LaneParameters& p, float rate, int maxBlockSize)
+{
+    lane.prepare (rate, maxBlockSize);
+    lane.setParameters (p);
+}
+
+Stereo runLane (tamberlune::LaneEngine& lane, const Stereo& in, int blockSize)
+{
+    const int n = static_cast<int> (in.left.size());
+    Stereo out { Samples (in.left.size()), Samples (in.right.size()) };
+    for (int start = 0; start < n; start += blockSize)
+    {
+        const int m = std::min (blockSize, n - start);
+        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
+                      out.right.data() + start, m);
+    }
+    return out;
+}
+
+Stereo noise (int n, float amplitude, std::uint32_t seed)
+{
+    Stereo s { Samples (static_cast<size_t> (n)), Samples (static_cast<size_t> (n)) };
+    std::uint32_t state = seed != 0 ? seed : 1u;
+    auto next = [&state, amplitude]
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return amplitude * (static_cast<float> (state >> 8) * (2.0f / 16777216.0f) - 1.0f);
+    };
+    for (int i = 0; i < n; ++i)
+    {
+        s.left[static_cast<size_t> (i)] = next();
+        s.right[static_cast<size_t> (i)] = next();
+    }
+    return s;
+}
+
+Stereo sine (int n, float amplitude, float hz, float rate)
+{
+    Stereo s { Samples (static_cast<size_t> (n)), Samples (static_cast<size_t> (n)) };
+    for (int i = 0; i < n; ++i)
+    {
+        const double phase = 2.0 * M_PI * hz * i / rate;
+        s.left[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (phase));
+        s.right[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::cos (phase));
+    }
+    return s;
+}
+
+Stereo impulse (int n, int at, float amplitude)
+{
+    Stereo s { Samples (static_cast<size_t> (n)), Samples (static_cast<size_t> (n)) };
+    s.left[static_cast<size_t> (at)] = amplitude;
+    s.right[static_cast<size_t> (at)] = amplitude;
+    return s;
+}
+
+Samples allPassReference (const Samples& in, double rate, float lowMidHz, float midHighHz, int delay)
+{
+    tamberlune::Biquad first, second;
+    for (auto [section, hz] : { std::pair { &first, lowMidHz }, std::pair { &second, midHighHz } })
+    {
+        section->setSampleRate (rate);
+        section->setDesign ({ tamberlune::Biquad::Type::AllPass, hz, 0.7071067811865476, 0.0 });
+    }
+    Samples out (in.size(), 0.0f);
+    for (size_t i = 0; i + static_cast<size_t> (delay) < in.size(); ++i)
+        out[i + static_cast<size_t> (delay)] = second.processSample (first.processSample (in[i]));
+    return out;
+}
+
+float maxAbsDifference (const Samples& a, const Samples& b, size_t from)
+{
+    float worst = 0.0f;
+    for (size_t i = from; i < std::min (a.size(), b.size()); ++i)
+        worst = std::max (worst, std::abs (a[i] - b[i]));
+    return worst;
+}
+
+size_t indexOfPeak (const Samples& s)
+{
+    size_t best = 0;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (std::abs (s[i]) > std::abs (s[best]))
+            best = i;
+    return best;
+}
+
+double magnitudeDb (const Samples& h, double hz, double rate)
+{
+    std::complex<double> sum = 0.0;
+    const double w = -2.0 * M_PI * hz / rate;
+    for (size_t i = 0; i < h.size(); ++i)
+        sum += static_cast<double> (h[i]) * std::polar (1.0, w * static_cast<double> (i));
+    return 20.0 * std::log10 (std::abs (sum));
+}
+
+bool allFinite (const Samples& s)
+{
+    return std::all_of (s.begin(), s.end(), [] (float v) { return std::isfinite (v); });
+}
+} // namespace lanetest
