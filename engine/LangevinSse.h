@@ -5,49 +5,33 @@
 
 namespace tamberlune
 {
-/** Four Langevin values at once (SSE2), to the same accuracy as tamberlune::langevin: the series
-    below |x| = 1, coth from one exp above. Both branches are evaluated and the right one picked, so
-    the latency is that of the exp branch. Arguments of any size, including infinities, are safe;
-    NaN gives NaN. */
+/** Four Langevin values at once (SSE2), relative error below 1e-6 like tamberlune::langevin, but
+    built for a short dependency chain: below |x| = 8 the value is x P(x^2) / Q(x^2), the eleventh
+    convergent of Lambert's continued fraction coth(x) - 1/x = x / (3 + x^2 / (5 + x^2 / (7 + ...)))
+    (positive coefficients, so nothing cancels); from 8 on, sign(x) (1 - 1/|x|), whose error
+    2 exp(-2|x|) is below 3e-7 there. Infinities give +-1, NaN gives NaN. */
 inline __m128 langevinSse (__m128 x) noexcept
 {
     const __m128 signMask = _mm_set1_ps (-0.0f);
     const __m128 ax = _mm_andnot_ps (signMask, x);
-    const __m128 sign = _mm_and_ps (signMask, x);
     const __m128 one = _mm_set1_ps (1.0f);
 
-    // Series of coth(x) - 1/x through x^13 (Estrin form in y = x^2).
     const __m128 y = _mm_mul_ps (x, x);
     const __m128 y2 = _mm_mul_ps (y, y);
     const __m128 y4 = _mm_mul_ps (y2, y2);
-    const __m128 p01 = _mm_add_ps (_mm_set1_ps (1.0f / 3.0f), _mm_mul_ps (_mm_set1_ps (-1.0f / 45.0f), y));
-    const __m128 p23 = _mm_add_ps (_mm_set1_ps (2.0f / 945.0f), _mm_mul_ps (_mm_set1_ps (-1.0f / 4725.0f), y));
-    const __m128 p45 = _mm_add_ps (_mm_set1_ps (2.0f / 93555.0f), _mm_mul_ps (_mm_set1_ps (-1382.0f / 638512875.0f), y));
-    const __m128 p456 = _mm_add_ps (p45, _mm_mul_ps (_mm_set1_ps (4.0f / 18243225.0f), y2));
-    const __m128 poly = _mm_add_ps (_mm_add_ps (p01, _mm_mul_ps (p23, y2)), _mm_mul_ps (p456, y4));
-    const __m128 series = _mm_mul_ps (x, poly);
+    const auto estrin = [&] (float c0, float c1, float c2, float c3, float c4, float c5) {
+        const __m128 low = _mm_add_ps (_mm_set1_ps (c0), _mm_mul_ps (_mm_set1_ps (c1), y));
+        const __m128 mid = _mm_add_ps (_mm_set1_ps (c2), _mm_mul_ps (_mm_set1_ps (c3), y));
+        const __m128 high = _mm_add_ps (_mm_set1_ps (c4), _mm_mul_ps (_mm_set1_ps (c5), y));
+        return _mm_add_ps (_mm_add_ps (low, _mm_mul_ps (mid, y2)), _mm_mul_ps (high, y4));
+    };
+    const __m128 p = estrin (0.333333333f, 0.0260869565f, 0.000552104900f, 4.03585453e-06f, 9.24947563e-09f, 3.16221389e-12f);
+    const __m128 q = estrin (1.0f, 0.144927536f, 0.00496894410f, 5.81163053e-05f, 2.37403208e-07f, 2.46652683e-10f);
+    const __m128 near = _mm_div_ps (_mm_mul_ps (x, p), q);
 
-    // e = exp(-2|x|) = 2^z, z = -2|x| log2(e), split into a rounded integer and f in [-0.5, 0.5].
-    // z stops at -125 so that e stays a normal number (coth is exactly 1 in floats long before).
-    __m128 z = _mm_mul_ps (ax, _mm_set1_ps (-2.8853900817779268f));
-    z = _mm_max_ps (z, _mm_set1_ps (-125.0f));
-    const __m128i n = _mm_cvtps_epi32 (z);
-    const __m128 f = _mm_sub_ps (z, _mm_cvtepi32_ps (n));
-    const __m128 f2 = _mm_mul_ps (f, f);
-    const __m128 f4 = _mm_mul_ps (f2, f2);
-    const __m128 q01 = _mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.6931471805599453f), f));
-    const __m128 q23 = _mm_add_ps (_mm_set1_ps (0.2402265069591007f), _mm_mul_ps (_mm_set1_ps (0.05550410866482158f), f));
-    const __m128 q45 = _mm_add_ps (_mm_set1_ps (0.009618129107628477f), _mm_mul_ps (_mm_set1_ps (0.0013333558146428443f), f));
-    const __m128 q456 = _mm_add_ps (q45, _mm_mul_ps (_mm_set1_ps (0.0001540353039338161f), f2));
-    const __m128 twoToF = _mm_add_ps (_mm_add_ps (q01, _mm_mul_ps (q23, f2)), _mm_mul_ps (q456, f4));
-    const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (n, _mm_set1_epi32 (127)), 23));
-    const __m128 e = _mm_mul_ps (twoToF, scale);
-
-    const __m128 coth = _mm_div_ps (_mm_add_ps (one, e), _mm_sub_ps (one, e));
-    const __m128 far = _mm_or_ps (_mm_sub_ps (coth, _mm_div_ps (one, ax)), sign);
-
-    const __m128 useSeries = _mm_cmplt_ps (ax, one);
-    return _mm_or_ps (_mm_and_ps (useSeries, series), _mm_andnot_ps (useSeries, far));
+    const __m128 far = _mm_or_ps (_mm_sub_ps (one, _mm_div_ps (one, ax)), _mm_and_ps (signMask, x));
+    const __m128 useNear = _mm_cmplt_ps (ax, _mm_set1_ps (8.0f));
+    return _mm_or_ps (_mm_and_ps (useNear, near), _mm_andnot_ps (useNear, far));
 }
 } // namespace tamberlune
 #endif

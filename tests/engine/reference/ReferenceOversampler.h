@@ -19,18 +19,46 @@ public:
 
     std::vector<float> upsample (const std::vector<float>& in, int channel = 0)
     {
-        std::vector<float> signal = in;
-        for (int stage = 0; stage < stagesFor (factor); ++stage)
-            signal = upStage (lines[channel][stage], signal);
-        return signal;
+        std::vector<float> out (in.size() * static_cast<std::size_t> (factor));
+        upsample (in.data(), static_cast<int> (in.size()), out.data(), channel);
+        return out;
     }
 
     std::vector<float> downsample (const std::vector<float>& in, int channel = 0)
     {
-        std::vector<float> signal = in;
-        for (int stage = stagesFor (factor) - 1; stage >= 0; --stage)
-            signal = downStage (lines[channel][stage], signal);
-        return signal;
+        std::vector<float> out (in.size() / static_cast<std::size_t> (factor));
+        downsample (in.data(), static_cast<int> (out.size()), out.data(), channel);
+        return out;
+    }
+
+    /** n base-rate samples in, n * factor out. */
+    void upsample (const float* in, int n, float* out, int channel = 0)
+    {
+        const int stages = stagesFor (factor);
+        if (stages == 0)
+            std::copy (in, in + n, out);
+        const float* source = in;
+        for (int stage = 0; stage < stages; ++stage)
+        {
+            float* target = stage == stages - 1 ? out : scratchFor (stage, n << (stage + 1));
+            upStage (lines[channel][stage], source, n << stage, target);
+            source = target;
+        }
+    }
+
+    /** n * factor samples in, n base-rate samples out. */
+    void downsample (const float* in, int n, float* out, int channel = 0)
+    {
+        const int stages = stagesFor (factor);
+        if (stages == 0)
+            std::copy (in, in + n, out);
+        const float* source = in;
+        for (int stage = stages - 1; stage >= 0; --stage)
+        {
+            float* target = stage == 0 ? out : scratchFor (stage, n << stage);
+            downStage (lines[channel][stage], source, n << stage, target);
+            source = target;
+        }
     }
 
     static int stagesFor (int f) { return f == 8 ? 3 : (f == 4 ? 2 : (f == 2 ? 1 : 0)); }
@@ -48,11 +76,19 @@ private:
         line[0] = x;
     }
 
-    static std::vector<float> upStage (StageLines& s, const std::vector<float>& in)
+    float* scratchFor (int stage, int size)
+    {
+        auto& buffer = scratch[stage];
+        if (buffer.size() < static_cast<std::size_t> (size))
+            buffer.resize (static_cast<std::size_t> (size));
+        return buffer.data();
+    }
+
+    // n inputs, 2n outputs.
+    static void upStage (StageLines& s, const float* in, int n, float* out)
     {
         const auto& h = halfbandCoefficients;
-        std::vector<float> out (2 * in.size());
-        for (std::size_t i = 0; i < in.size(); ++i)
+        for (int i = 0; i < n; ++i)
         {
             push (s.up, in[i]);
             float evenSum = 0.0f, oddSum = 0.0f;
@@ -63,14 +99,13 @@ private:
             out[2 * i] = evenSum;
             out[2 * i + 1] = oddSum;
         }
-        return out;
     }
 
-    static std::vector<float> downStage (StageLines& s, const std::vector<float>& in)
+    // 2n inputs, n outputs.
+    static void downStage (StageLines& s, const float* in, int n, float* out)
     {
         const auto& h = halfbandCoefficients;
-        std::vector<float> out (in.size() / 2);
-        for (std::size_t i = 0; i < out.size(); ++i)
+        for (int i = 0; i < n; ++i)
         {
             push (s.even, in[2 * i]);
             push (s.odd, in[2 * i + 1]);
@@ -81,10 +116,10 @@ private:
                 sum += 0.5f * h[static_cast<std::size_t> (2 * k + 1)] * s.odd[static_cast<std::size_t> (k + 1)];
             out[i] = sum;
         }
-        return out;
     }
 
     int factor;
     StageLines lines[2][3];
+    std::vector<float> scratch[3];
 };
 } // namespace tamberlune::reference

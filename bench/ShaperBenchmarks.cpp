@@ -1,0 +1,154 @@
+#include "JilesAthertonShaper.h"
+#include "Oversampler.h"
+#include "reference/ReferenceOversampler.h"
+#include "reference/ReferenceShaper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+// Every benchmark reports "per_sample": seconds per base-rate sample (e.g. 120n = 120 ns).
+using namespace tamberlune;
+
+namespace
+{
+constexpr int blockSize = 256;
+constexpr float sampleRate = 48000.0f;
+
+struct Signal
+{
+    std::vector<float> left, right;
+};
+
+// A busy signal at the oversampled rate: two sines and a slow swell, about full scale.
+Signal makeSignal (int length)
+{
+    Signal s { std::vector<float> (static_cast<std::size_t> (length)), std::vector<float> (static_cast<std::size_t> (length)) };
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = static_cast<double> (i);
+        s.left[static_cast<std::size_t> (i)] = static_cast<float> (0.9 * std::sin (0.0021 * t) + 0.3 * std::sin (0.07 * t));
+        s.right[static_cast<std::size_t> (i)] = static_cast<float> (0.8 * std::sin (0.0017 * t + 1.0) + 0.2 * std::sin (0.11 * t));
+    }
+    return s;
+}
+
+void reportPerSample (benchmark::State& state)
+{
+    state.counters["per_sample"] = benchmark::Counter (static_cast<double> (blockSize),
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+constexpr float busyAmounts[7] = { 6.0f, 0.1f, 0.6f, 0.5f, 0.5f, 0.3f, 0.2f };
+
+void setBusy (JilesAthertonShaper& shaper, int quality)
+{
+    shaper.setParameters (7u, quality, busyAmounts[0], busyAmounts[1], busyAmounts[2], busyAmounts[3], busyAmounts[4],
+                          busyAmounts[5], busyAmounts[6]);
+}
+
+// args: quality, channels
+void BM_Shaper (benchmark::State& state)
+{
+    const int quality = static_cast<int> (state.range (0));
+    const bool stereo = state.range (1) == 2;
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize * factor);
+    Signal out = makeSignal (blockSize * factor);
+    JilesAthertonShaper shaper;
+    shaper.prepare (sampleRate, blockSize);
+    setBusy (shaper, quality);
+    for (auto _ : state)
+    {
+        if (stereo)
+            shaper.processStereo (in.left.data(), in.right.data(), blockSize, out.left.data(), out.right.data());
+        else
+            shaper.processMono (in.left.data(), blockSize, out.left.data());
+        benchmark::DoNotOptimize (out.left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state);
+}
+
+void BM_ShaperReference (benchmark::State& state)
+{
+    const int quality = static_cast<int> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize * factor);
+    Signal out = makeSignal (blockSize * factor);
+    reference::ReferenceShaper shaper (sampleRate);
+    shaper.setParameters (7u, quality, busyAmounts);
+    const float* up[] = { in.left.data(), in.right.data() };
+    float* shaped[] = { out.left.data(), out.right.data() };
+    for (auto _ : state)
+    {
+        shaper.process (up, shaped, channels, blockSize);
+        benchmark::DoNotOptimize (out.left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state);
+}
+
+void shaperArgs (benchmark::internal::Benchmark* b)
+{
+    b->ArgNames ({ "quality", "channels" });
+    for (int quality = 0; quality <= 3; ++quality)
+        for (int channels : { 1, 2 })
+            b->Args ({ quality, channels });
+}
+
+// One stereo band of a lane: up, shape, down. arg: quality
+void BM_StereoBand (benchmark::State& state)
+{
+    const int quality = static_cast<int> (state.range (0));
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize);
+    Signal up = makeSignal (blockSize * 8), shaped = makeSignal (blockSize * 8), out = makeSignal (blockSize);
+    Oversampler oversampler;
+    oversampler.prepare (blockSize);
+    oversampler.setFactor (factor);
+    JilesAthertonShaper shaper;
+    shaper.prepare (sampleRate, blockSize);
+    setBusy (shaper, quality);
+    for (auto _ : state)
+    {
+        oversampler.upsampleStereo (in.left.data(), in.right.data(), blockSize, up.left.data(), up.right.data());
+        shaper.processStereo (up.left.data(), up.right.data(), blockSize, shaped.left.data(), shaped.right.data());
+        oversampler.downsampleStereo (shaped.left.data(), shaped.right.data(), blockSize, out.left.data(), out.right.data());
+        benchmark::DoNotOptimize (out.left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state);
+}
+
+void BM_StereoBandReference (benchmark::State& state)
+{
+    const int quality = static_cast<int> (state.range (0));
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize);
+    Signal up = makeSignal (blockSize * 8), shaped = makeSignal (blockSize * 8), out = makeSignal (blockSize);
+    reference::ReferenceOversampler oversampler (factor);
+    reference::ReferenceShaper shaper (sampleRate);
+    shaper.setParameters (7u, quality, busyAmounts);
+    const float* upPointers[] = { up.left.data(), up.right.data() };
+    float* shapedPointers[] = { shaped.left.data(), shaped.right.data() };
+    for (auto _ : state)
+    {
+        oversampler.upsample (in.left.data(), blockSize, up.left.data(), 0);
+        oversampler.upsample (in.right.data(), blockSize, up.right.data(), 1);
+        shaper.process (upPointers, shapedPointers, 2, blockSize);
+        oversampler.downsample (shaped.left.data(), blockSize, out.left.data(), 0);
+        oversampler.downsample (shaped.right.data(), blockSize, out.right.data(), 1);
+        benchmark::DoNotOptimize (out.left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state);
+}
+} // namespace
+
+BENCHMARK (BM_Shaper)->Apply (shaperArgs);
+BENCHMARK (BM_ShaperReference)->Apply (shaperArgs);
+BENCHMARK (BM_StereoBand)->ArgName ("quality")->DenseRange (0, 3);
+BENCHMARK (BM_StereoBandReference)->ArgName ("quality")->DenseRange (0, 3);
