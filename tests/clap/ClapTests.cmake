@@ -1,1 +1,20 @@
-# Tests of this area are added here.
+# Tamberlune.clap under a small CLAP host of our own (plain C++, dlopen; no
+# JUCE in the host). The editor test needs an X display.
+find_package(X11 REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(tamberlune_clap_test_host STATIC ${CMAKE_CURRENT_LIST_DIR}/ClapTestHost.cpp)
+target_include_directories(tamberlune_clap_test_host SYSTEM PUBLIC ${TAMBERLUNE_CLAP_HEADERS})
+target_include_directories(tamberlune_clap_test_host PUBLIC ${TAMBERLUNE_ROOT}/plugin/clap)
+target_compile_definitions(tamberlune_clap_test_host PUBLIC
+  TAMBERLUNE_CLAP_PATH="$<TARGET_FILE:Tamberlune_CLAP>")
+target_link_libraries(tamberlune_clap_test_host PUBLIC GTest::gtest ${CMAKE_DL_LIBS} Threads::Threads)
+add_dependencies(tamberlune_clap_test_host Tamberlune_CLAP)
+
+add_executable(tamberlune_clap_tests ${CMAKE_CURRENT_LIST_DIR}/ClapModuleTests.cpp)
+target_link_libraries(tamberlune_clap_tests PRIVATE tamberlune_clap_test_host GTest::gtest_main)
+gtest_discover_tests(tamberlune_clap_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(tamberlune_clap_editor_tests ${CMAKE_CURRENT_LIST_DIR}/ClapEditorTests.cpp)
+target_link_libraries(tamberlune_clap_editor_tests PRIVATE tamberlune_clap_test_host GTest::gtest_main X11::X11)
+gtest_discover_tests(tamberlune_clap_editor_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS display)

@@ -1,0 +1,891 @@
+#include "ClapPluginInstance.h"
+
+#include "ValueTreeStreamCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace tamberlune::clap
+{
+
+namespace
+{
+    // JUCE stays initialised from the first instance until the host unloads
+    // the module, so that JUCE's singletons outlive every instance. Released
+    // by the entry's deinit only, never by a static destructor: at process
+    // exit JUCE's own statics may already be gone.
+    juce::ScopedJuceInitialiser_GUI* moduleJuce = nullptr;
+
+    template <typename Extension>
+    const Extension* hostExtension (const clap_host_t* host, const char* id)
+    {
+        if (host == nullptr || host->get_extension == nullptr)
+            return nullptr;
+
+        return static_cast<const Extension*> (host->get_extension (host, id));
+    }
+
+    bool isX11 (const char* api) { return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0; }
+
+    //==========================================================================
+    // Extension tables. Every entry forwards to the instance.
+    template <typename F>
+    auto guarded (F&& f, decltype (f()) fallback) noexcept -> decltype (f())
+    {
+        try { return f(); }
+        catch (...) { return fallback; }
+    }
+}
+
+//==============================================================================
+struct ClapCallbacks
+{
+    static ClapPluginInstance& of (const clap_plugin_t* p) noexcept { return ClapPluginInstance::from (p); }
+
+    static const clap_plugin_params_t params;
+    static const clap_plugin_state_t state;
+    static const clap_plugin_latency_t latency;
+    static const clap_plugin_tail_t tail;
+    static const clap_plugin_audio_ports_t audioPorts;
+    static const clap_plugin_note_ports_t notePorts;
+    static const clap_plugin_note_name_t noteName;
+    static const clap_plugin_render_t render;
+    static const clap_plugin_track_info_t trackInfo;
+    static const clap_plugin_gui_t gui;
+    static const clap_plugin_timer_support_t timerSupport;
+    static const clap_plugin_posix_fd_support_t fdSupport;
+};
+
+const clap_plugin_params_t ClapCallbacks::params {
+    [] (const clap_plugin_t* p) -> uint32_t { return of (p).parameters->count(); },
+    [] (const clap_plugin_t* p, uint32_t index, clap_param_info_t* info) -> bool
+    {
+        return info != nullptr && guarded ([&] { return of (p).parameters->getInfo (index, *info); }, false);
+    },
+    [] (const clap_plugin_t* p, clap_id id, double* value) -> bool
+    {
+        const auto& map = *of (p).parameters;
+        const auto index = map.indexOf (id);
+
+        if (index < 0 || value == nullptr)
+            return false;
+
+        *value = map.currentPlainValue (index);
+        return true;
+    },
+    [] (const clap_plugin_t* p, clap_id id, double value, char* display, uint32_t size) -> bool
+    {
+        return guarded ([&] { return of (p).parameters->valueToText (id, value, display, size); }, false);
+    },
+    [] (const clap_plugin_t* p, clap_id id, const char* display, double* value) -> bool
+    {
+        return value != nullptr && guarded ([&] { return of (p).parameters->textToValue (id, display, *value); }, false);
+    },
+    [] (const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out)
+    {
+        of (p).flush (in, out);
+    },
+};
+
+const clap_plugin_state_t ClapCallbacks::state {
+    [] (const clap_plugin_t* p, const clap_ostream_t* stream) -> bool
+    {
+        return stream != nullptr && guarded ([&] { return of (p).saveState (*stream); }, false);
+    },
+    [] (const clap_plugin_t* p, const clap_istream_t* stream) -> bool
+    {
+        return stream != nullptr && guarded ([&] { return of (p).loadState (*stream); }, false);
+    },
+};
+
+const clap_plugin_latency_t ClapCallbacks::latency {
+    [] (const clap_plugin_t* p) -> uint32_t { return of (p).getLatency(); },
+};
+
+const clap_plugin_tail_t ClapCallbacks::tail {
+    [] (const clap_plugin_t* p) -> uint32_t { return of (p).getTailSamples(); },
+};
+
+const clap_plugin_audio_ports_t ClapCallbacks::audioPorts {
+    [] (const clap_plugin_t*, bool) -> uint32_t { return 1; },
+    [] (const clap_plugin_t* p, uint32_t index, bool isInput, clap_audio_port_info_t* info) -> bool
+    {
+        return info != nullptr && of (p).getAudioPortInfo (index, isInput, *info);
+    },
+};
+
+const clap_plugin_note_ports_t ClapCallbacks::notePorts {
+    [] (const clap_plugin_t*, bool) -> uint32_t { return 0; },
+    [] (const clap_plugin_t*, uint32_t, bool, clap_note_port_info_t*) -> bool { return false; },
+};
+
+const clap_plugin_note_name_t ClapCallbacks::noteName {
+    [] (const clap_plugin_t*) -> uint32_t { return 0; },
+    [] (const clap_plugin_t*, uint32_t, clap_note_name_t*) -> bool { return false; },
+};
+
+const clap_plugin_render_t ClapCallbacks::render {
+    [] (const clap_plugin_t*) -> bool { return false; },
+    [] (const clap_plugin_t* p, clap_plugin_render_mode mode) -> bool
+    {
+        if (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE)
+            return false;
+
+        of (p).processor->setNonRealtime (mode == CLAP_RENDER_OFFLINE);
+        return true;
+    },
+};
+
+const clap_plugin_track_info_t ClapCallbacks::trackInfo {
+    [] (const clap_plugin_t* p) { guarded ([&] { of (p).readTrackInfo(); return true; }, false); },
+};
+
+const clap_plugin_gui_t ClapCallbacks::gui {
+    [] (const clap_plugin_t* p, const char* api, bool isFloating) -> bool { return of (p).guiIsApiSupported (api, isFloating); },
+    [] (const clap_plugin_t*, const char** api, bool* isFloating) -> bool
+    {
+        if (api == nullptr || isFloating == nullptr)
+            return false;
+
+        *api = CLAP_WINDOW_API_X11;
+        *isFloating = false;
+        return true;
+    },
+    [] (const clap_plugin_t* p, const char* api, bool isFloating) -> bool
+    {
+        return guarded ([&] { return of (p).guiCreate (api, isFloating); }, false);
+    },
+    [] (const clap_plugin_t* p) { of (p).guiDestroy(); },
+    [] (const clap_plugin_t*, double) -> bool { return false; }, // JUCE reads the display scale itself
+    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+
+        if (window == nullptr || width == nullptr || height == nullptr)
+            return false;
+
+        window->getPhysicalSize (*width, *height);
+        return true;
+    },
+    [] (const clap_plugin_t* p) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+        return window != nullptr && window->isResizable();
+    },
+    [] (const clap_plugin_t* p, clap_gui_resize_hints_t* hints) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+        return window != nullptr && hints != nullptr && window->getResizeHints (*hints);
+    },
+    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+
+        if (window == nullptr || width == nullptr || height == nullptr || ! window->isResizable())
+            return false;
+
+        window->adjustPhysicalSize (*width, *height);
+        return true;
+    },
+    [] (const clap_plugin_t* p, uint32_t width, uint32_t height) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+        return window != nullptr && window->setPhysicalSize (width, height);
+    },
+    [] (const clap_plugin_t* p, const clap_window_t* window) -> bool
+    {
+        return guarded ([&] { return of (p).guiSetParent (window); }, false);
+    },
+    [] (const clap_plugin_t*, const clap_window_t*) -> bool { return false; }, // embedded only
+    [] (const clap_plugin_t*, const char*) {},
+    [] (const clap_plugin_t* p) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+
+        if (window == nullptr)
+            return false;
+
+        window->setVisible (true);
+        return true;
+    },
+    [] (const clap_plugin_t* p) -> bool
+    {
+        auto* window = of (p).editorWindow.get();
+
+        if (window == nullptr)
+            return false;
+
+        window->setVisible (false);
+        return true;
+    },
+};
+
+const clap_plugin_timer_support_t ClapCallbacks::timerSupport {
+    [] (const clap_plugin_t* p, clap_id timerId)
+    {
+        auto& instance = of (p);
+
+        if (instance.eventLoop != nullptr && instance.eventLoop->ownsTimer (timerId))
+            instance.eventLoop->dispatchPending();
+    },
+};
+
+const clap_plugin_posix_fd_support_t ClapCallbacks::fdSupport {
+    [] (const clap_plugin_t* p, int fd, clap_posix_fd_flags_t)
+    {
+        if (auto* loop = of (p).eventLoop.get())
+            loop->onFd (fd);
+    },
+};
+
+//==============================================================================
+ClapPluginInstance::ClapPluginInstance (const clap_host_t* hostToUse, const clap_plugin_descriptor_t* descriptor)
+    : host (hostToUse)
+{
+    plugin.desc = descriptor;
+    plugin.plugin_data = this;
+    plugin.init = [] (const clap_plugin_t* p) -> bool { return guarded ([&] { return from (p).init(); }, false); };
+    plugin.destroy = [] (const clap_plugin_t* p) { delete &from (p); };
+    plugin.activate = [] (const clap_plugin_t* p, double rate, uint32_t minFrames, uint32_t maxFrames) -> bool
+    {
+        return guarded ([&] { return from (p).activate (rate, minFrames, maxFrames); }, false);
+    };
+    plugin.deactivate = [] (const clap_plugin_t* p) { from (p).deactivate(); };
+    plugin.start_processing = [] (const clap_plugin_t* p) -> bool { return from (p).startProcessing(); };
+    plugin.stop_processing = [] (const clap_plugin_t* p) { from (p).stopProcessing(); };
+    plugin.reset = [] (const clap_plugin_t* p) { from (p).reset(); };
+    plugin.process = [] (const clap_plugin_t* p, const clap_process_t* data) -> clap_process_status
+    {
+        return data != nullptr ? from (p).process (*data) : CLAP_PROCESS_ERROR;
+    };
+    plugin.get_extension = [] (const clap_plugin_t* p, const char* id) -> const void* { return from (p).getExtension (id); };
+    plugin.on_main_thread = [] (const clap_plugin_t* p) { from (p).onMainThread(); };
+}
+
+ClapPluginInstance::~ClapPluginInstance()
+{
+    editorWindow.reset();
+    eventLoop.reset();
+
+    if (processor != nullptr)
+    {
+        processor->removeListener (this);
+        processor->setPlayHead (nullptr);
+        processor.reset();
+    }
+
+    juceInitialiser.reset();
+}
+
+void ClapPluginInstance::releaseModuleResources()
+{
+    if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+        manager->setCurrentThreadAsMessageThread();
+
+    delete std::exchange (moduleJuce, nullptr);
+}
+
+//==============================================================================
+bool ClapPluginInstance::init()
+{
+    juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+
+    if (moduleJuce == nullptr)
+        moduleJuce = new juce::ScopedJuceInitialiser_GUI();
+
+    hostParams = hostExtension<clap_host_params_t> (host, CLAP_EXT_PARAMS);
+    hostLatency = hostExtension<clap_host_latency_t> (host, CLAP_EXT_LATENCY);
+    hostState = hostExtension<clap_host_state_t> (host, CLAP_EXT_STATE);
+    hostGui = hostExtension<clap_host_gui_t> (host, CLAP_EXT_GUI);
+    hostTrackInfo = hostExtension<clap_host_track_info_t> (host, CLAP_EXT_TRACK_INFO);
+
+    if (hostTrackInfo == nullptr)
+        hostTrackInfo = hostExtension<clap_host_track_info_t> (host, CLAP_EXT_TRACK_INFO_COMPAT);
+
+    processor.reset (createPluginFilter());
+
+    if (processor == nullptr)
+        return false;
+
+    juce::AudioProcessor::BusesLayout stereo;
+    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
+    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
+
+    if (processor->getBusesLayout() != stereo && ! processor->setBusesLayout (stereo))
+        return false;
+
+    processor->setPlayHead (&playHead);
+    parameters = std::make_unique<ClapParameterMap> (*processor);
+    gestureOpen.reset (new std::atomic<bool>[parameters->count() + 1]());
+    processor->addListener (this);
+
+    eventLoop = std::make_unique<ClapEventLoop> (*host);
+    readTrackInfo();
+    return true;
+}
+
+bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
+{
+    if (processor == nullptr || ! (newSampleRate > 0.0) || maxFrames == 0)
+        return false;
+
+    sampleRate = newSampleRate;
+    preparedBlockSize = (int) std::min<uint32_t> (maxFrames, (uint32_t) largestPreparedBlock);
+    spareChannels.assign ((size_t) preparedBlockSize * 2, 0.0f);
+    playHead.setSampleRate (sampleRate);
+
+    activating = true;
+    processor->setRateAndBufferSizeDetails (sampleRate, preparedBlockSize);
+    processor->prepareToPlay (sampleRate, preparedBlockSize);
+    activating = false;
+
+    reportedLatency = (uint32_t) std::max (0, processor->getLatencySamples());
+    restartRequested = false;
+    active = true;
+    return true;
+}
+
+void ClapPluginInstance::deactivate()
+{
+    active = false;
+    processing = false;
+    processor->releaseResources();
+}
+
+bool ClapPluginInstance::startProcessing()
+{
+    processing = true;
+    return true;
+}
+
+void ClapPluginInstance::stopProcessing()
+{
+    processing = false;
+}
+
+void ClapPluginInstance::reset()
+{
+    processor->reset();
+}
+
+//==============================================================================
+clap_process_status ClapPluginInstance::process (const clap_process_t& data)
+{
+    if (! active.load() || preparedBlockSize <= 0)
+        return CLAP_PROCESS_ERROR;
+
+    const ThreadMark mark (processingThread);
+
+    playHead.setTransport (data.transport);
+
+    if (data.in_events != nullptr)
+        applyInputEvents (*data.in_events);
+
+    if (data.out_events != nullptr)
+        sendPendingEvents (*data.out_events);
+
+    auto* out = data.audio_outputs_count > 0 ? &data.audio_outputs[0] : nullptr;
+    const auto* in = data.audio_inputs_count > 0 ? &data.audio_inputs[0] : nullptr;
+    const auto inChannels = (in != nullptr && in->data32 != nullptr) ? in->channel_count : 0u;
+    const auto outChannels = (out != nullptr && out->data32 != nullptr) ? out->channel_count : 0u;
+
+    for (uint32_t start = 0; start < data.frames_count; start += (uint32_t) preparedBlockSize)
+    {
+        const auto frames = std::min<uint32_t> ((uint32_t) preparedBlockSize, data.frames_count - start);
+        float* channels[2];
+
+        for (uint32_t ch = 0; ch < 2; ++ch)
+        {
+            auto* destination = ch < outChannels && out->data32[ch] != nullptr
+                              ? out->data32[ch] + start
+                              : spareChannels.data() + (size_t) ch * (size_t) preparedBlockSize;
+
+            // A mono input feeds both channels.
+            const float* source = nullptr;
+
+            if (inChannels > 0)
+                source = in->data32[std::min (ch, inChannels - 1)];
+
+            if (source == nullptr)
+                std::fill (destination, destination + frames, 0.0f);
+            else if (source + start != destination)
+                std::copy (source + start, source + start + frames, destination);
+
+            channels[ch] = destination;
+        }
+
+        blockBuffer.setDataToReferTo (channels, 2, (int) frames);
+
+        if (processor->isSuspended())
+            blockBuffer.clear();
+        else
+            processor->processBlock (blockBuffer, midi);
+
+        midi.clear();
+    }
+
+    for (uint32_t ch = 2; ch < outChannels; ++ch)
+        if (out->data32[ch] != nullptr)
+            std::fill (out->data32[ch], out->data32[ch] + data.frames_count, 0.0f);
+
+    for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
+        data.audio_outputs[port].constant_mask = 0;
+
+    if (data.out_events != nullptr)
+        sendPendingEvents (*data.out_events);
+
+    playHead.setTransport (nullptr);
+    return CLAP_PROCESS_CONTINUE;
+}
+
+void ClapPluginInstance::flush (const clap_input_events_t* in, const clap_output_events_t* out)
+{
+    const ThreadMark mark (processingThread);
+
+    if (in != nullptr)
+        applyInputEvents (*in);
+
+    if (out != nullptr)
+        sendPendingEvents (*out);
+}
+
+void ClapPluginInstance::applyInputEvents (const clap_input_events_t& events)
+{
+    if (events.size == nullptr || events.get == nullptr)
+        return;
+
+    const auto count = events.size (&events);
+
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto* header = events.get (&events, i);
+
+        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID
+            || header->type != CLAP_EVENT_PARAM_VALUE || header->size < sizeof (clap_event_param_value_t))
+            continue;
+
+        const auto& event = *reinterpret_cast<const clap_event_param_value_t*> (header);
+        const auto index = parameters->indexOf (event.param_id);
+
+        if (index >= 0)
+            applyHostValue (index, event.value);
+    }
+}
+
+void ClapPluginInstance::applyHostValue (int parameterIndex, double plainValue)
+{
+    auto& parameter = parameters->parameterAt (parameterIndex);
+    const auto normalised = parameters->normalisedFromPlain (parameterIndex, plainValue);
+
+    if (juce::exactlyEqual (normalised, parameter.getValue()))
+        return;
+
+    // The notification for this parameter is the host's own value coming back;
+    // anything it sets off elsewhere (linked parameters) goes out as events.
+    hostValueIndex = parameterIndex;
+    parameter.setValueNotifyingHost (normalised);
+    hostValueIndex = -1;
+}
+
+void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
+{
+    flushRequested = false;
+
+    if (out.try_push == nullptr)
+        return;
+
+    ParameterEventQueue::Event event;
+
+    while (outgoing.pop (event))
+    {
+        const auto id = parameters->idAt (event.parameterIndex);
+        bool pushed = false;
+
+        if (event.kind == ParameterEventQueue::Kind::value)
+        {
+            clap_event_param_value_t value {};
+            value.header = { sizeof (value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, event.eventFlags };
+            value.param_id = id;
+            value.cookie = nullptr;
+            value.note_id = -1;
+            value.port_index = -1;
+            value.channel = -1;
+            value.key = -1;
+            value.value = event.plainValue;
+            pushed = out.try_push (&out, &value.header);
+        }
+        else
+        {
+            const uint16_t type = event.kind == ParameterEventQueue::Kind::gestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                                                                       : CLAP_EVENT_PARAM_GESTURE_END;
+            clap_event_param_gesture_t gesture {};
+            gesture.header = { sizeof (gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, event.eventFlags };
+            gesture.param_id = id;
+            pushed = out.try_push (&out, &gesture.header);
+        }
+
+        if (! pushed)
+        {
+            pendingValueRescan = true;
+            requestMainThreadWork();
+        }
+    }
+}
+
+//==============================================================================
+void ClapPluginInstance::queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue, uint32_t flags)
+{
+    if (! outgoing.push ({ kind, parameterIndex, plainValue, flags }))
+    {
+        // The host will read every value again instead.
+        pendingValueRescan = true;
+        requestMainThreadWork();
+    }
+}
+
+void ClapPluginInstance::afterPluginSideChange()
+{
+    // Inside process or flush the queue is drained before the call returns;
+    // while audio runs the next block drains it; otherwise ask for a flush.
+    if (isOnProcessingThread() || processing.load())
+        return;
+
+    if (hostParams != nullptr && hostParams->request_flush != nullptr && ! flushRequested.exchange (true))
+        hostParams->request_flush (host);
+}
+
+void ClapPluginInstance::requestMainThreadWork()
+{
+    if (host != nullptr && host->request_callback != nullptr)
+        host->request_callback (host);
+}
+
+void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
+{
+    const auto thisThread = std::this_thread::get_id();
+
+    if (parameters == nullptr || parameterIndex < 0 || (uint32_t) parameterIndex >= parameters->count()
+        || loadingThread.load() == thisThread)
+        return;
+
+    const bool fromHostEvent = isOnProcessingThread();
+
+    if (fromHostEvent && hostValueIndex.load() == parameterIndex)
+        return;
+
+    // A change that follows from host automation is not recorded again.
+    const uint32_t flags = fromHostEvent ? (uint32_t) CLAP_EVENT_DONT_RECORD : 0u;
+    const auto plain = parameters->plainFromNormalised (parameterIndex, newValue);
+
+    if (gestureOpen[(size_t) parameterIndex].load())
+    {
+        queueEvent (ParameterEventQueue::Kind::value, parameterIndex, plain, flags);
+    }
+    else
+    {
+        queueEvent (ParameterEventQueue::Kind::gestureBegin, parameterIndex, 0.0, flags);
+        queueEvent (ParameterEventQueue::Kind::value, parameterIndex, plain, flags);
+        queueEvent (ParameterEventQueue::Kind::gestureEnd, parameterIndex, 0.0, flags);
+    }
+
+    afterPluginSideChange();
+}
+
+void ClapPluginInstance::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
+{
+    if (parameters == nullptr || parameterIndex < 0 || (uint32_t) parameterIndex >= parameters->count()
+        || loadingThread.load() == std::this_thread::get_id())
+        return;
+
+    if (! gestureOpen[(size_t) parameterIndex].exchange (true))
+    {
+        queueEvent (ParameterEventQueue::Kind::gestureBegin, parameterIndex, 0.0, 0);
+        afterPluginSideChange();
+    }
+}
+
+void ClapPluginInstance::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
+{
+    if (parameters == nullptr || parameterIndex < 0 || (uint32_t) parameterIndex >= parameters->count()
+        || loadingThread.load() == std::this_thread::get_id())
+        return;
+
+    if (gestureOpen[(size_t) parameterIndex].exchange (false))
+    {
+        queueEvent (ParameterEventQueue::Kind::gestureEnd, parameterIndex, 0.0, 0);
+        afterPluginSideChange();
+    }
+}
+
+void ClapPluginInstance::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.latencyChanged)
+        latencyMayHaveChanged();
+
+    if (details.parameterInfoChanged)
+    {
+        pendingInfoRescan = true;
+        requestMainThreadWork();
+    }
+
+    if (details.nonParameterStateChanged)
+    {
+        pendingDirty = true;
+        requestMainThreadWork();
+    }
+}
+
+void ClapPluginInstance::latencyMayHaveChanged()
+{
+    if (activating.load() || processor == nullptr)
+        return;
+
+    if (active.load())
+    {
+        // An active plug-in keeps its latency until the host restarts it.
+        const auto latencyNow = (uint32_t) std::max (0, processor->getLatencySamples());
+
+        if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true) && host->request_restart != nullptr)
+            host->request_restart (host);
+    }
+    else
+    {
+        pendingLatencyChange = true;
+        requestMainThreadWork();
+    }
+}
+
+void ClapPluginInstance::onMainThread()
+{
+    if (eventLoop != nullptr)
+        eventLoop->onMainThread();
+
+    if (pendingLatencyChange.exchange (false) && ! active.load() && hostLatency != nullptr && hostLatency->changed != nullptr)
+        hostLatency->changed (host);
+
+    if (pendingInfoRescan.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, CLAP_PARAM_RESCAN_INFO | CLAP_PARAM_RESCAN_TEXT);
+
+    if (pendingValueRescan.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
+
+    if (pendingDirty.exchange (false) && hostState != nullptr && hostState->mark_dirty != nullptr)
+        hostState->mark_dirty (host);
+}
+
+//==============================================================================
+bool ClapPluginInstance::saveState (const clap_ostream_t& stream)
+{
+    if (stream.write == nullptr)
+        return false;
+
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+
+    const auto* bytes = static_cast<const char*> (block.getData());
+    size_t written = 0;
+
+    while (written < block.getSize())
+    {
+        const auto result = stream.write (&stream, bytes + written, block.getSize() - written);
+
+        if (result <= 0)
+            return false;
+
+        written += (size_t) result;
+    }
+
+    return true;
+}
+
+bool ClapPluginInstance::loadState (const clap_istream_t& stream)
+{
+    if (stream.read == nullptr)
+        return false;
+
+    juce::MemoryBlock data;
+    char chunk[4096];
+
+    for (;;)
+    {
+        const auto result = stream.read (&stream, chunk, sizeof (chunk));
+
+        if (result < 0)
+            return false;
+
+        if (result == 0)
+            break;
+
+        if (data.getSize() + (size_t) result > largestState)
+            return false;
+
+        data.append (chunk, (size_t) result);
+    }
+
+    if (data.isEmpty() || ! acceptsState (data))
+        return false;
+
+    {
+        const ThreadMark mark (loadingThread);
+        processor->setStateInformation (data.getData(), (int) data.getSize());
+    }
+
+    if (hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
+
+    return true;
+}
+
+bool ClapPluginInstance::acceptsState (const juce::MemoryBlock& data)
+{
+    // When the processor's own state is a value tree, only a complete tree of
+    // the same root type is handed to it.
+    juce::MemoryBlock own;
+    processor->getStateInformation (own);
+    const auto ownType = ValueTreeStreamCheck::rootTypeOf (own.getData(), own.getSize());
+
+    if (! ownType.has_value())
+        return true;
+
+    const auto type = ValueTreeStreamCheck::rootTypeOf (data.getData(), data.getSize());
+    return type.has_value() && *type == *ownType;
+}
+
+//==============================================================================
+bool ClapPluginInstance::getAudioPortInfo (uint32_t index, bool isInput, clap_audio_port_info_t& info) const
+{
+    if (index != 0)
+        return false;
+
+    std::memset (&info, 0, sizeof (info));
+    info.id = 0;
+    info.flags = CLAP_AUDIO_PORT_IS_MAIN;
+    info.channel_count = 2;
+    info.port_type = CLAP_PORT_STEREO;
+    info.in_place_pair = 0;
+
+    auto name = juce::String (isInput ? "Input" : "Output");
+
+    if (auto* bus = processor->getBus (isInput, 0))
+        if (bus->getName().isNotEmpty())
+            name = bus->getName();
+
+    name.copyToUTF8 (info.name, sizeof (info.name));
+    return true;
+}
+
+uint32_t ClapPluginInstance::getLatency() const
+{
+    return active.load() ? reportedLatency.load() : (uint32_t) std::max (0, processor->getLatencySamples());
+}
+
+uint32_t ClapPluginInstance::getTailSamples() const
+{
+    const auto rate = sampleRate > 0.0 ? sampleRate : processor->getSampleRate();
+    const auto seconds = processor->getTailLengthSeconds();
+
+    if (std::isinf (seconds))
+        return (uint32_t) INT32_MAX;
+
+    if (! (seconds > 0.0) || ! (rate > 0.0))
+        return 0;
+
+    return (uint32_t) std::min<double> (std::ceil (seconds * rate), (double) INT32_MAX);
+}
+
+void ClapPluginInstance::readTrackInfo()
+{
+    if (hostTrackInfo == nullptr || hostTrackInfo->get == nullptr)
+        return;
+
+    clap_track_info_t info {};
+
+    if (! hostTrackInfo->get (host, &info))
+        return;
+
+    juce::AudioProcessor::TrackProperties properties;
+
+    if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_NAME) != 0)
+        properties.name = juce::String::fromUTF8 (info.name, (int) strnlen (info.name, sizeof (info.name)));
+
+    if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_COLOR) != 0)
+        properties.colour = juce::Colour (info.color.red, info.color.green, info.color.blue, info.color.alpha);
+
+    processor->updateTrackProperties (properties);
+}
+
+//==============================================================================
+bool ClapPluginInstance::guiIsApiSupported (const char* api, bool isFloating) const
+{
+    return ! isFloating && isX11 (api) && processor->hasEditor();
+}
+
+bool ClapPluginInstance::guiCreate (const char* api, bool isFloating)
+{
+    if (! guiIsApiSupported (api, isFloating))
+        return false;
+
+    if (editorWindow != nullptr)
+        return true;
+
+    editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (uint32_t w, uint32_t h)
+    {
+        return guiRequestResize (w, h);
+    });
+
+    if (! editorWindow->hasEditor())
+    {
+        editorWindow.reset();
+        return false;
+    }
+
+    return true;
+}
+
+void ClapPluginInstance::guiDestroy()
+{
+    editorWindow.reset();
+}
+
+bool ClapPluginInstance::guiSetParent (const clap_window_t* window)
+{
+    if (editorWindow == nullptr || window == nullptr || ! isX11 (window->api))
+        return false;
+
+    return editorWindow->attachToHostWindow (window->x11);
+}
+
+bool ClapPluginInstance::guiRequestResize (uint32_t width, uint32_t height)
+{
+    return hostGui != nullptr && hostGui->request_resize != nullptr && hostGui->request_resize (host, width, height);
+}
+
+//==============================================================================
+const void* ClapPluginInstance::getExtension (const char* id) const
+{
+    if (id == nullptr)
+        return nullptr;
+
+    const auto is = [id] (const char* other) { return std::strcmp (id, other) == 0; };
+
+    if (is (CLAP_EXT_PARAMS))               return &ClapCallbacks::params;
+    if (is (CLAP_EXT_STATE))                return &ClapCallbacks::state;
+    if (is (CLAP_EXT_LATENCY))              return &ClapCallbacks::latency;
+    if (is (CLAP_EXT_TAIL))                 return &ClapCallbacks::tail;
+    if (is (CLAP_EXT_AUDIO_PORTS))          return &ClapCallbacks::audioPorts;
+    if (is (CLAP_EXT_NOTE_PORTS))           return &ClapCallbacks::notePorts;
+    if (is (CLAP_EXT_NOTE_NAME))            return &ClapCallbacks::noteName;
+    if (is (CLAP_EXT_RENDER))               return &ClapCallbacks::render;
+    if (is (CLAP_EXT_TRACK_INFO) || is (CLAP_EXT_TRACK_INFO_COMPAT))
+        return &ClapCallbacks::trackInfo;
+    if (is (CLAP_EXT_GUI))                  return &ClapCallbacks::gui;
+    if (is (CLAP_EXT_TIMER_SUPPORT))        return &ClapCallbacks::timerSupport;
+    if (is (CLAP_EXT_POSIX_FD_SUPPORT))     return &ClapCallbacks::fdSupport;
+
+    return nullptr;
+}
+
+} // namespace tamberlune::clap

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <clap/plugin.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+#include <clap/ext/thread-check.h>
+#include <clap/ext/timer-support.h>
+
+#include "ClapEditorWindow.h"
+#include "ClapEventLoop.h"
+#include "ClapExtensions.h"
+#include "ClapParameterMap.h"
+#include "ClapPlayHead.h"
+#include "ParameterEventQueue.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace tamberlune::clap
+{
+
+struct ClapCallbacks;
+
+/** One CLAP plug-in instance around one juce::AudioProcessor made by
+    createPluginFilter. Each CLAP call runs on the thread CLAP assigns to it;
+    process and flush neither allocate nor lock in this layer, and changes
+    made on the plug-in side travel to the host through a lock-free queue. */
+class ClapPluginInstance final : private juce::AudioProcessorListener
+{
+public:
+    ClapPluginInstance (const clap_host_t* host, const clap_plugin_descriptor_t* descriptor);
+    ~ClapPluginInstance() override;
+
+    const clap_plugin_t* clapPlugin() const noexcept { return &plugin; }
+
+    /** Ends JUCE's life in this module; called when the host unloads it. */
+    static void releaseModuleResources();
+
+private:
+    friend struct ClapCallbacks;
+
+    static ClapPluginInstance& from (const clap_plugin_t* p) noexcept
+    {
+        return *static_cast<ClapPluginInstance*> (p->plugin_data);
+    }
+
+    // clap_plugin
+    bool init();
+    bool activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames);
+    void deactivate();
+    bool startProcessing();
+    void stopProcessing();
+    void reset();
+    clap_process_status process (const clap_process_t& data);
+    const void* getExtension (const char* id) const;
+    void onMainThread();
+
+    // extensions
+    void flush (const clap_input_events_t* in, const clap_output_events_t* out);
+    bool saveState (const clap_ostream_t& stream);
+    bool loadState (const clap_istream_t& stream);
+    bool acceptsState (const juce::MemoryBlock& data);
+    bool getAudioPortInfo (uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
+    uint32_t getLatency() const;
+    uint32_t getTailSamples() const;
+    void readTrackInfo();
+
+    bool guiIsApiSupported (const char* api, bool isFloating) const;
+    bool guiCreate (const char* api, bool isFloating);
+    void guiDestroy();
+    bool guiSetParent (const clap_window_t* window);
+    bool guiRequestResize (uint32_t width, uint32_t height);
+
+    // events
+    void applyInputEvents (const clap_input_events_t& events);
+    void applyHostValue (int parameterIndex, double plainValue);
+    void sendPendingEvents (const clap_output_events_t& out);
+    void queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue, uint32_t flags);
+    void afterPluginSideChange();
+    void requestMainThreadWork();
+    bool isOnProcessingThread() const noexcept { return processingThread.load() == std::this_thread::get_id(); }
+
+    // juce::AudioProcessorListener
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex) override;
+    void latencyMayHaveChanged();
+
+    /** Marks the calling thread for the duration of a scope. */
+    struct ThreadMark
+    {
+        ThreadMark (std::atomic<std::thread::id>& m) : mark (m) { mark = std::this_thread::get_id(); }
+        ~ThreadMark() { mark = std::thread::id(); }
+        std::atomic<std::thread::id>& mark;
+    };
+
+    static constexpr int largestPreparedBlock = 8192;
+    static constexpr size_t largestState = 64u << 20;
+
+    const clap_host_t* host;
+    clap_plugin_t plugin {};
+
+    const clap_host_params_t* hostParams = nullptr;
+    const clap_host_latency_t* hostLatency = nullptr;
+    const clap_host_state_t* hostState = nullptr;
+    const clap_host_gui_t* hostGui = nullptr;
+    const clap_host_track_info_t* hostTrackInfo = nullptr;
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    std::unique_ptr<ClapParameterMap> parameters;
+    std::unique_ptr<ClapEventLoop> eventLoop;
+    std::unique_ptr<ClapEditorWindow> editorWindow;
+
+    ParameterEventQueue outgoing { 4096 };
+    std::unique_ptr<std::atomic<bool>[]> gestureOpen;
+
+    ClapPlayHead playHead;
+    juce::AudioBuffer<float> blockBuffer;
+    juce::MidiBuffer midi;
+    std::vector<float> spareChannels;
+    double sampleRate = 0.0;
+    int preparedBlockSize = 0;
+
+    std::atomic<bool> active { false }, activating { false }, processing { false };
+    std::atomic<bool> restartRequested { false }, flushRequested { false };
+    std::atomic<uint32_t> reportedLatency { 0 };
+
+    std::atomic<std::thread::id> processingThread {}; // inside process or flush
+    std::atomic<std::thread::id> loadingThread {};    // inside a state load
+    std::atomic<int> hostValueIndex { -1 };           // parameter taking a host value
+
+    std::atomic<bool> pendingLatencyChange { false }, pendingInfoRescan { false };
+    std::atomic<bool> pendingValueRescan { false }, pendingDirty { false };
+
+    JUCE_DECLARE_NON_COPYABLE (ClapPluginInstance)
+};
+
+} // namespace tamberlune::clap

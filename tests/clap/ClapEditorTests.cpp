@@ -1,0 +1,158 @@
+// The editor embedded in a window the host made with Xlib. Needs a display
+// (the tests run under Xvfb with a window manager).
+
+#include "ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace tamberlune::claptest;
+
+namespace
+{
+    struct Geometry
+    {
+        int children = 0;
+        int width = 0, height = 0;
+        bool viewable = false;
+    };
+
+    /** The plug-in's window inside the host's window, as the X server sees it. */
+    Geometry childOf (Display* display, Window parent)
+    {
+        XSync (display, False);
+
+        Window root = 0, parentOfParent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Geometry g;
+
+        if (XQueryTree (display, parent, &root, &parentOfParent, &children, &count) == 0)
+            return g;
+
+        g.children = (int) count;
+
+        if (count > 0)
+        {
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (display, children[0], &attributes);
+            g.width = attributes.width;
+            g.height = attributes.height;
+            g.viewable = attributes.map_state == IsViewable;
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        return g;
+    }
+
+    clap_window_t x11Window (Window w)
+    {
+        clap_window_t window {};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = w;
+        return window;
+    }
+}
+
+TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
+{
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr) << "needs an X display (run under xvfb-run)";
+
+    ClapTestHost host;
+    ASSERT_NE (host.plugin, nullptr);
+    ASSERT_NE (host.gui, nullptr);
+
+    EXPECT_TRUE (host.gui->is_api_supported (host.plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE (host.gui->is_api_supported (host.plugin, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE (host.gui->is_api_supported (host.plugin, CLAP_WINDOW_API_WAYLAND, false));
+
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (host.gui->get_preferred_api (host.plugin, &api, &floating));
+    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE (floating);
+
+    const auto parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow (display, parent);
+    XSync (display, False);
+
+    // Twice: a second editor after the first one closed.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (host.gui->create (host.plugin, CLAP_WINDOW_API_X11, false));
+        EXPECT_FALSE (host.gui->set_scale (host.plugin, 2.0));
+
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE (host.gui->get_size (host.plugin, &width, &height));
+        ASSERT_GT (width, 0u);
+        ASSERT_GT (height, 0u);
+        XResizeWindow (display, parent, width, height);
+
+        const auto window = x11Window (parent);
+        ASSERT_TRUE (host.gui->set_parent (host.plugin, &window));
+        ASSERT_TRUE (host.gui->show (host.plugin));
+        host.pump (300);
+
+        auto g = childOf (display, parent);
+        ASSERT_EQ (g.children, 1);
+        EXPECT_TRUE (g.viewable);
+        EXPECT_EQ (g.width, (int) width);
+        EXPECT_EQ (g.height, (int) height);
+
+        if (host.gui->can_resize (host.plugin))
+        {
+            clap_gui_resize_hints_t hints {};
+            ASSERT_TRUE (host.gui->get_resize_hints (host.plugin, &hints));
+            EXPECT_TRUE (hints.can_resize_horizontally && hints.can_resize_vertically);
+
+            uint32_t w = width * 3 / 2 + 7, h = height * 3 / 2;
+            const auto askedW = w, askedH = h;
+            ASSERT_TRUE (host.gui->adjust_size (host.plugin, &w, &h));
+            EXPECT_LE (w, askedW);
+            EXPECT_LE (h, askedH);
+
+            if (hints.preserve_aspect_ratio)
+                EXPECT_NEAR ((double) w / h, (double) hints.aspect_ratio_width / hints.aspect_ratio_height, 0.01);
+
+            XResizeWindow (display, parent, w, h);
+            ASSERT_TRUE (host.gui->set_size (host.plugin, w, h));
+            host.pump (200);
+
+            uint32_t nowW = 0, nowH = 0;
+            ASSERT_TRUE (host.gui->get_size (host.plugin, &nowW, &nowH));
+            EXPECT_EQ (nowW, w);
+            EXPECT_EQ (nowH, h);
+
+            g = childOf (display, parent);
+            EXPECT_EQ (g.width, (int) w);
+            EXPECT_EQ (g.height, (int) h);
+
+            // A size below the editor's limits comes back usable.
+            uint32_t tinyW = 10, tinyH = 10;
+            ASSERT_TRUE (host.gui->adjust_size (host.plugin, &tinyW, &tinyH));
+            EXPECT_GT (tinyW, 10u);
+            EXPECT_GT (tinyH, 10u);
+        }
+
+        ASSERT_TRUE (host.gui->hide (host.plugin));
+        host.pump (100);
+        EXPECT_FALSE (childOf (display, parent).viewable);
+
+        host.gui->destroy (host.plugin);
+        host.pump (100);
+        EXPECT_EQ (childOf (display, parent).children, 0);
+    }
+
+    for (const auto& violation : host.threadViolations())
+        ADD_FAILURE() << violation;
+
+    XDestroyWindow (display, parent);
+    XCloseDisplay (display);
+}

@@ -1,0 +1,416 @@
+// Tamberlune.clap as a CLAP host sees it: entry, descriptor, ports,
+// parameters, state, processing, events and latency.
+
+#include "ClapTestHost.h"
+#include "ExpectedParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+
+using namespace tamberlune::claptest;
+
+namespace
+{
+    clap_id idOf (const char* text) { return parameterIdFor (text); }
+
+    /** A host whose plug-in must not have called anything on a wrong thread. */
+    class ClapModuleTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_NE (host.plugin, nullptr); }
+
+        void TearDown() override
+        {
+            for (const auto& violation : host.threadViolations())
+                ADD_FAILURE() << violation;
+        }
+
+        ClapTestHost host;
+    };
+
+    std::vector<float> sine (size_t frames, double frequency, double phase = 0.0)
+    {
+        std::vector<float> samples (frames);
+
+        for (size_t i = 0; i < frames; ++i)
+            samples[i] = (float) (0.5 * std::sin (phase + 2.0 * M_PI * frequency * (double) i / 48000.0));
+
+        return samples;
+    }
+
+    bool allFinite (const std::vector<float>& samples)
+    {
+        for (auto s : samples)
+            if (! std::isfinite (s))
+                return false;
+
+        return true;
+    }
+}
+
+//==============================================================================
+TEST (ClapEntry, OffersOneEffectWithTheProductsIdentity)
+{
+    auto& module = ClapModule::get();
+    ASSERT_TRUE (module.initialised);
+    ASSERT_NE (module.factory, nullptr);
+    EXPECT_EQ (module.entry->get_factory ("clap.some-other-factory"), nullptr);
+
+    ASSERT_EQ (module.factory->get_plugin_count (module.factory), 1u);
+    EXPECT_EQ (module.factory->get_plugin_descriptor (module.factory, 1), nullptr);
+
+    const auto* d = module.factory->get_plugin_descriptor (module.factory, 0);
+    ASSERT_NE (d, nullptr);
+    EXPECT_TRUE (clap_version_is_compatible (d->clap_version));
+    EXPECT_STREQ (d->id, "com.quarnwell.tamberlune");
+    EXPECT_STREQ (d->name, "Tamberlune");
+    EXPECT_STREQ (d->vendor, "Quarnwell");
+    EXPECT_STREQ (d->version, "1.2.1");
+    EXPECT_STREQ (d->description, "Tamberlune");
+
+    std::vector<std::string> features;
+
+    for (auto** f = d->features; f != nullptr && *f != nullptr; ++f)
+        features.emplace_back (*f);
+
+    EXPECT_EQ (features, (std::vector<std::string> { "effect", "distortion" }));
+}
+
+TEST (ClapEntry, RefusesUnknownPluginIds)
+{
+    auto& module = ClapModule::get();
+    ASSERT_NE (module.factory, nullptr);
+
+    clap_host_t host {};
+    host.clap_version = CLAP_VERSION;
+    host.name = "x";
+    host.version = "1";
+    EXPECT_EQ (module.factory->create_plugin (module.factory, &host, "com.quarnwell.other"), nullptr);
+    EXPECT_EQ (module.factory->create_plugin (module.factory, &host, nullptr), nullptr);
+}
+
+//==============================================================================
+TEST_F (ClapModuleTest, ShowsOneStereoInPlacePairAndNoNotes)
+{
+    ASSERT_NE (host.audioPorts, nullptr);
+
+    for (const bool isInput : { true, false })
+    {
+        ASSERT_EQ (host.audioPorts->count (host.plugin, isInput), 1u);
+
+        clap_audio_port_info_t info {};
+        ASSERT_TRUE (host.audioPorts->get (host.plugin, 0, isInput, &info));
+        EXPECT_EQ (info.channel_count, 2u);
+        EXPECT_STREQ (info.port_type, CLAP_PORT_STEREO);
+        EXPECT_NE (info.flags & CLAP_AUDIO_PORT_IS_MAIN, 0u);
+        EXPECT_EQ (info.in_place_pair, 0u);
+        EXPECT_STREQ (info.name, isInput ? "Input" : "Output");
+        EXPECT_FALSE (host.audioPorts->get (host.plugin, 1, isInput, &info));
+    }
+
+    ASSERT_NE (host.notePorts, nullptr);
+    EXPECT_EQ (host.notePorts->count (host.plugin, true), 0u);
+    EXPECT_EQ (host.notePorts->count (host.plugin, false), 0u);
+    ASSERT_NE (host.noteName, nullptr);
+    EXPECT_EQ (host.noteName->count (host.plugin), 0u);
+
+    ASSERT_NE (host.render, nullptr);
+    EXPECT_FALSE (host.render->has_hard_realtime_requirement (host.plugin));
+    EXPECT_TRUE (host.render->set (host.plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (host.render->set (host.plugin, CLAP_RENDER_REALTIME));
+
+    ASSERT_NE (host.tail, nullptr);
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    EXPECT_EQ (host.tail->get (host.plugin), 14401u); // 0.3 s at 48 kHz, rounded up
+}
+
+//==============================================================================
+TEST_F (ClapModuleTest, ParametersCarryHashedIdsNamesRangesAndDefaults)
+{
+    ASSERT_NE (host.params, nullptr);
+    ASSERT_EQ (host.params->count (host.plugin), expectedParameters.size());
+
+    std::set<clap_id> ids;
+
+    for (uint32_t i = 0; i < expectedParameters.size(); ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.id);
+
+        clap_param_info_t info {};
+        ASSERT_TRUE (host.params->get_info (host.plugin, i, &info));
+        EXPECT_EQ (info.id, idOf (expected.id));
+        EXPECT_STREQ (info.name, expected.name);
+        EXPECT_DOUBLE_EQ (info.min_value, expected.minimum);
+        EXPECT_DOUBLE_EQ (info.max_value, expected.maximum);
+        EXPECT_NEAR (info.default_value, expected.defaultValue, 1.0e-4 * std::max (1.0, std::abs (expected.defaultValue)));
+        EXPECT_EQ ((info.flags & CLAP_PARAM_IS_STEPPED) != 0, expected.stepped);
+        EXPECT_NE (info.flags & CLAP_PARAM_IS_AUTOMATABLE, 0u);
+        EXPECT_EQ (info.flags & (CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY), 0u);
+        EXPECT_NEAR (host.valueOf (info.id), info.default_value, 1.0e-6 * std::max (1.0, std::abs (info.default_value)));
+        ids.insert (info.id);
+    }
+
+    EXPECT_EQ (ids.size(), expectedParameters.size());
+
+    clap_param_info_t info {};
+    EXPECT_FALSE (host.params->get_info (host.plugin, (uint32_t) expectedParameters.size(), &info));
+    double value = 0.0;
+    EXPECT_FALSE (host.params->get_value (host.plugin, idOf ("byps"), &value));
+}
+
+TEST_F (ClapModuleTest, TextConversionGoesThroughTheParametersOwnFunctions)
+{
+    struct Case
+    {
+        const char* id;
+        double value;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { "mix", 0.5, "50 %" },
+        { "bias", 0.16, "+16 %" },
+        { "inputGain1", 3.0, "+3.0 dB" },
+        { "outputTrim", -12.5, "-12.5 dB" },
+        { "lowMidHz1", 2500.0, "2.50 kHz" },
+        { "midHighHz2", 250.0, "250 Hz" },
+        { "quality", 3.0, "Master" },
+        { "stereoMode", 1.0, "Mid/Side" },
+        { "enabled", 1.0, "On" },
+        { "bypass", 0.0, "Off" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        char text[CLAP_NAME_SIZE] {};
+        ASSERT_TRUE (host.params->value_to_text (host.plugin, idOf (c.id), c.value, text, sizeof (text)));
+        EXPECT_STREQ (text, c.text);
+
+        double value = -99.0;
+        ASSERT_TRUE (host.params->text_to_value (host.plugin, idOf (c.id), c.text, &value));
+        EXPECT_NEAR (value, c.value, 1.0e-3 * std::max (1.0, std::abs (c.value)));
+    }
+
+    // Every default survives text and back.
+    for (uint32_t i = 0; i < host.params->count (host.plugin); ++i)
+    {
+        clap_param_info_t info {};
+        ASSERT_TRUE (host.params->get_info (host.plugin, i, &info));
+        char text[CLAP_NAME_SIZE] {};
+        ASSERT_TRUE (host.params->value_to_text (host.plugin, info.id, info.default_value, text, sizeof (text)));
+        double value = -99.0;
+        ASSERT_TRUE (host.params->text_to_value (host.plugin, info.id, text, &value)) << info.name;
+        EXPECT_NEAR (value, info.default_value, 0.01 * std::max (1.0, std::abs (info.default_value))) << info.name << " " << text;
+    }
+
+    char small[4] {};
+    ASSERT_TRUE (host.params->value_to_text (host.plugin, idOf ("quality"), 2.0, small, sizeof (small)));
+    EXPECT_LT (std::strlen (small), sizeof (small));
+
+    double value = 0.0;
+    char text[16] {};
+    EXPECT_FALSE (host.params->value_to_text (host.plugin, idOf ("nothing"), 0.0, text, sizeof (text)));
+    EXPECT_FALSE (host.params->text_to_value (host.plugin, idOf ("nothing"), "1", &value));
+}
+
+//==============================================================================
+TEST_F (ClapModuleTest, StateTravelsToAnotherInstanceAndSavesIdentically)
+{
+    EventList changes, ignored;
+    changes.addValue (idOf ("mix"), 0.25);
+    changes.addValue (idOf ("quality"), 3.0);
+    changes.addValue (idOf ("link"), 0.0);
+    changes.addValue (idOf ("drive"), 6.0);
+    changes.addValue (idOf ("drive2"), -3.0);
+    changes.addValue (idOf ("lowMidHz2"), 333.0);
+    host.flush (changes, ignored);
+
+    const auto saved = host.saveState();
+    ASSERT_FALSE (saved.empty());
+
+    for (const size_t chunk : { (size_t) 1, (size_t) 7, (size_t) 65536 })
+    {
+        SCOPED_TRACE (chunk);
+        ClapTestHost other;
+        ASSERT_NE (other.plugin, nullptr);
+        ASSERT_TRUE (other.loadState (saved, chunk));
+        EXPECT_EQ (other.valueRescans.load(), 1);
+
+        for (const char* id : { "mix", "quality", "link", "drive", "drive2", "lowMidHz2" })
+            EXPECT_NEAR (other.valueOf (idOf (id)), host.valueOf (idOf (id)), 1.0e-4) << id;
+
+        EXPECT_EQ (other.saveState(), saved);
+        EXPECT_TRUE (other.threadViolations().empty());
+    }
+}
+
+TEST_F (ClapModuleTest, RefusesEmptyRandomTruncatedAndPaddedStreamsWithoutChange)
+{
+    const auto valid = host.saveState();
+    ASSERT_GT (valid.size(), 100u);
+
+    std::vector<std::vector<uint8_t>> streams;
+    streams.push_back ({});
+    streams.emplace_back (valid.begin(), valid.begin() + 10);
+    streams.emplace_back (valid.begin(), valid.begin() + (long) valid.size() / 2);
+    streams.emplace_back (valid.begin(), valid.end() - 1);
+
+    auto padded = valid;
+    padded.push_back (0);
+    streams.push_back (padded);
+
+    std::mt19937 random (1234);
+
+    for (const size_t size : { (size_t) 1, (size_t) 64, (size_t) 500, valid.size(), (size_t) 4096 })
+    {
+        std::vector<uint8_t> noise (size);
+
+        for (auto& b : noise)
+            b = (uint8_t) random();
+
+        streams.push_back (noise);
+    }
+
+    // A valid prefix with huge counts behind it.
+    auto hugeCounts = std::vector<uint8_t> (valid.begin(), valid.begin() + (long) std::strlen ((const char*) valid.data()) + 1);
+    hugeCounts.insert (hugeCounts.end(), { 4, 0xff, 0xff, 0xff, 0x7f });
+    streams.push_back (hugeCounts);
+
+    EventList changes, ignored;
+    changes.addValue (idOf ("mix"), 0.75);
+    host.flush (changes, ignored);
+    const auto before = host.saveState();
+
+    for (size_t i = 0; i < streams.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_FALSE (host.loadState (streams[i], 33));
+        EXPECT_EQ (host.saveState(), before);
+    }
+
+    EXPECT_EQ (host.valueRescans.load(), 0);
+}
+
+//==============================================================================
+TEST_F (ClapModuleTest, ProcessesBlocksOfEverySizeUpToTheMaximum)
+{
+    constexpr uint32_t maxFrames = 4096;
+    ASSERT_TRUE (host.activate (48000.0, maxFrames));
+
+    host.runOnAudioThread ([&]
+    {
+        for (const bool inPlace : { false, true })
+        {
+            for (const uint32_t frames : { 1u, 17u, 512u, maxFrames })
+            {
+                SCOPED_TRACE (frames);
+                auto inL = sine (frames, 440.0), inR = sine (frames, 660.0, 1.0);
+                std::vector<float> outL (frames, 99.0f), outR (frames, 99.0f);
+                auto* l = inPlace ? inL.data() : outL.data();
+                auto* r = inPlace ? inR.data() : outR.data();
+
+                EXPECT_EQ (host.process ({ inL.data(), inR.data() }, { l, r }, frames), CLAP_PROCESS_CONTINUE);
+
+                const auto& resultL = inPlace ? inL : outL;
+                const auto& resultR = inPlace ? inR : outR;
+                EXPECT_TRUE (allFinite (resultL) && allFinite (resultR));
+
+                if (frames == maxFrames)
+                {
+                    double energy = 0.0;
+
+                    for (auto s : resultL)
+                        energy += (double) s * s;
+
+                    EXPECT_GT (energy, 1.0);
+                }
+            }
+        }
+    });
+}
+
+TEST_F (ClapModuleTest, HostValuesApplyAndLinkedChangesGoBackAsGestures)
+{
+    ASSERT_TRUE (host.activate (48000.0, 512));
+
+    EventList in, out;
+    in.addValue (idOf ("drive"), 6.0);
+
+    host.runOnAudioThread ([&]
+    {
+        std::vector<float> l (256, 0.1f), r (256, 0.1f);
+        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
+    });
+
+    // "link" is on: lane 2 follows, and only lane 2 goes back to the host.
+    double mirrored = 0.0;
+    ASSERT_TRUE (out.lastValueFor (idOf ("drive2"), mirrored));
+    EXPECT_NEAR (mirrored, 6.0, 1.0e-4);
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (idOf ("drive2")));
+
+    double echoed = 0.0;
+    EXPECT_FALSE (out.lastValueFor (idOf ("drive"), echoed));
+
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_NE (out.at (i).flags & CLAP_EVENT_DONT_RECORD, 0u);
+
+    EXPECT_NEAR (host.valueOf (idOf ("drive")), 6.0, 1.0e-4);
+    EXPECT_NEAR (host.valueOf (idOf ("drive2")), 6.0, 1.0e-4);
+}
+
+TEST_F (ClapModuleTest, FlushWorksWhileInactive)
+{
+    EventList in, out;
+    in.addValue (idOf ("inputGain1"), -6.0);
+    in.addValue (idOf ("quality"), 0.9); // stepped values are truncated
+    host.flush (in, out);
+
+    EXPECT_NEAR (host.valueOf (idOf ("inputGain1")), -6.0, 1.0e-4);
+    EXPECT_EQ (host.valueOf (idOf ("quality")), 0.0);
+
+    // The input-gain link moves input 2 and tells the host.
+    double linked = 0.0;
+    ASSERT_TRUE (out.lastValueFor (idOf ("inputGain2"), linked));
+    EXPECT_NEAR (linked, -6.0, 1.0e-4);
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (idOf ("inputGain2")));
+}
+
+TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActivation)
+{
+    ASSERT_NE (host.latency, nullptr);
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    EXPECT_EQ (host.latency->get (host.plugin), 30u); // Design, 2x
+
+    EventList in;
+    in.addValue (idOf ("quality"), 3.0); // Master, 8x
+
+    host.runOnAudioThread ([&]
+    {
+        std::vector<float> l (512, 0.0f), r (512, 0.0f);
+        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
+        EXPECT_EQ (host.restartRequests.load(), 1);
+
+        // Asked once per activation, however many blocks follow.
+        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512);
+    });
+
+    EXPECT_EQ (host.restartRequests.load(), 1);
+    EXPECT_EQ (host.latency->get (host.plugin), 30u); // fixed while active
+
+    host.deactivate();
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    EXPECT_GT (host.latency->get (host.plugin), 30u); // Master runs three 2x stages
+}
+
+TEST_F (ClapModuleTest, DrivesJucesMessageLoopThroughTheHost)
+{
+    EXPECT_GE (host.timersRegistered.load(), 1);
+    EXPECT_GE (host.descriptorsWatched.load(), 1);
+    host.pump (50);
+}
