@@ -15,6 +15,17 @@ void AlignmentDelay::reset() noexcept
     writeIndex = 0;
 }
 
+void AlignmentDelay::push (const float* in, int n) noexcept
+{
+    int w = writeIndex;
+    for (int i = 0; i < n; ++i)
+    {
+        ring[static_cast<size_t> (w)] = in[i];
+        w = (w + 1) & mask;
+    }
+    writeIndex = w;
+}
+
 void AlignmentDelay::process (const float* in, float* out, int n) noexcept
 {
     int w = writeIndex;

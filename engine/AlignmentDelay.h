@@ -21,6 +21,9 @@ public:
     /** Clears the history. */
     void reset() noexcept;
 
+    /** Writes the samples into the history without reading any. */
+    void push (const float* in, int n) noexcept;
+
     /** out[i] = in[i − delay]; in and out may be the same buffer. */
     void process (const float* in, float* out, int n) noexcept;
 

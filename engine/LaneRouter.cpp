@@ -34,6 +34,13 @@ void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* x
     laneB.setAnalysisSinks (spectrumB, xyLoopB, thdB);
 }
 
+void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
+{
+    const auto first = makeLaneParameters (cache, seed);
+    laneA.setParameters (first);
+    laneB.setParameters (makeSecondLaneParameters (cache, first));
+}
+
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
 {
     LaneParameters p;

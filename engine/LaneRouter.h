@@ -36,6 +36,10 @@ public:
     void process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
                   std::uint32_t seed) noexcept;
 
+    /** Hands both lanes their records now, so that latency and tail reflect the
+        current parameters before the first block. */
+    void takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
+
     /** Lane 1's record from the cache. */
     static LaneParameters makeLaneParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
     /** Lane 2's record: lane 1's with the lane-2 parameters and a derived seed. */

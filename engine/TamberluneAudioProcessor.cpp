@@ -1,5 +1,6 @@
 #include "TamberluneAudioProcessor.h"
 
+#include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
 
@@ -34,25 +35,72 @@ void TamberluneAudioProcessor::prepareToPlay (double newSampleRate, int maximumE
     if (maximumExpectedSamplesPerBlock < 1)
         return;
     sampleRate = newSampleRate;
+    core.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
     loadMeasurer.reset (newSampleRate, maximumExpectedSamplesPerBlock);
+    for (auto& delay : hostBypassDelay)
+        delay.reset();
+    restartAfterHostBypass = false;
     // The host learns the latency before the first block.
     setLatencySamples (core.getLatencySamples());
 }
 
 void TamberluneAudioProcessor::releaseResources()
 {
+    core.release();
 }
 
 void TamberluneAudioProcessor::reset()
 {
+    core.reset();
 }
 
 void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const juce::AudioProcessLoadMeasurer::ScopedTimer timer (loadMeasurer, buffer.getNumSamples());
+    const int n = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const juce::AudioProcessLoadMeasurer::ScopedTimer timer (loadMeasurer, n);
+
+    // After the host's bypass the lanes start again from silence rather than from stale history.
+    if (restartAfterHostBypass)
+    {
+        core.reset();
+        restartAfterHostBypass = false;
+    }
+
+    const auto& cache = core.getCache();
+    const bool link = cache.link;
+    const bool midSide = cache.stereoMode == 1;
+    const bool measured = n > 0 && numChannels > 0;
+    const auto channel = [&buffer, numChannels] (int c) { return c < numChannels ? buffer.getReadPointer (c) : nullptr; };
+
+    if (measured)
+    {
+        tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
+        for (int c = 0; c < juce::jmin (numChannels, 2); ++c)
+            hostBypassDelay[static_cast<size_t> (c)].push (buffer.getReadPointer (c), n);
+    }
+
+    core.process (buffer);
+
+    if (measured)
+        tamberlune::BlockLevelMeter::measureOutput (meters, channel (0), channel (1), n, link, midSide);
+
     setLatencySamples (core.getLatencySamples());
     processedBlockCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int latency = getLatencySamples();
+    for (int c = 0; c < juce::jmin (buffer.getNumChannels(), 2); ++c)
+    {
+        auto& delay = hostBypassDelay[static_cast<size_t> (c)];
+        delay.setDelay (latency);
+        delay.process (buffer.getReadPointer (c), buffer.getWritePointer (c), buffer.getNumSamples());
+    }
+    restartAfterHostBypass = true;
 }
 
 bool TamberluneAudioProcessor::hasEditor() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "AlignmentDelay.h"
+#include "MeterLevels.h"
 #include "TamberluneCore.h"
 #include "strips/FooterTelemetry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 /** The plug-in's audio processor: one per insert, created by createPluginFilter. */
@@ -30,6 +33,9 @@ public:
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    /** The host's own bypass: the input, delayed by the latency the host compensates. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     // Editor
     bool hasEditor() const override;
@@ -53,6 +59,9 @@ public:
     uint32_t randomiseMasterSeed() { return core.randomiseMasterSeed(); }
     int getEditorScaleStep() const noexcept { return editorScaleStep; }
     void setEditorScaleStep (int step) noexcept { editorScaleStep = step; }
+    using MeterLevels = tamberlune::MeterLevels;
+    /** Levels of the last processed block for the editor's meters. */
+    const MeterLevels& getMeters() const noexcept { return meters; }
     /** Counts processed blocks; the editor compares it between ticks to detect idle audio. */
     int getProcessedBlockCount() const noexcept { return processedBlockCount.load (std::memory_order_relaxed); }
 
@@ -62,7 +71,10 @@ private:
     int currentProgram = 0;
     int editorScaleStep = -1;
     double sampleRate = 0.0;
+    MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
+    std::array<tamberlune::AlignmentDelay, 2> hostBypassDelay;
+    bool restartAfterHostBypass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)
 };

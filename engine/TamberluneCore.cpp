@@ -292,13 +292,25 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
     return true;
 }
 
-int TamberluneCore::getLatencySamples() const noexcept
+void TamberluneCore::prepare (double sampleRate, int maxBlockSize)
 {
-    return 0;
+    lanes.prepare (sampleRate, maxBlockSize);
+    lanes.takeParameters (cache, getMasterSeed());
 }
 
-int TamberluneCore::getTailSamples() const noexcept
+void TamberluneCore::reset()
 {
-    return 0;
+    lanes.reset();
+}
+
+void TamberluneCore::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (! lanes.isPrepared())
+    {
+        buffer.clear();
+        return;
+    }
+    lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
+                   getMasterSeed());
 }
 } // namespace tamberlune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaneRouter.h"
 #include "ParameterCache.h"
 #include "ParameterIds.h"
 
@@ -47,10 +48,29 @@ public:
 
     static constexpr uint32_t fallbackSeed = 0x10000u;
 
+    /** Prepares both lanes (sub-blocks of at most 2048 samples). */
+    void prepare (double sampleRate, int maxBlockSize);
+    void reset();
+    void release() noexcept { lanes.release(); }
+    bool isPrepared() const noexcept { return lanes.isPrepared(); }
+
+    /** Runs the block through the lanes in place; silence while unprepared. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Lane 1's parameter record from the cache. */
+    LaneParameters makeLaneParameters() const noexcept { return LaneRouter::makeLaneParameters (cache, getMasterSeed()); }
+
+    /** Attaches the analysers of lane 1, then of lane 2; null detaches. */
+    void setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
+                           SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept
+    {
+        lanes.setAnalysisSinks (spectrumA, xyLoopA, thdA, spectrumB, xyLoopB, thdB);
+    }
+
     /** Latency of the audio path in samples, as lane 1 last applied it. */
-    int getLatencySamples() const noexcept;
+    int getLatencySamples() const noexcept { return lanes.getLatencySamples(); }
     /** Tail of the audio path in samples. */
-    int getTailSamples() const noexcept;
+    int getTailSamples() const noexcept { return lanes.getTailSamples(); }
 
     juce::UndoManager undoManager { 30000, 30 };
 
@@ -62,6 +82,7 @@ private:
     static uint32_t drawSeed (bool& ok);
 
     juce::AudioProcessorValueTreeState parameters;
+    LaneRouter lanes;
     ParameterCache cache;
     std::atomic<uint32_t> masterSeed { fallbackSeed };
     juce::ValueTree defaultState;

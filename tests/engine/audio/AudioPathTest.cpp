@@ -1,0 +1,205 @@
+// The processor's audio path: lanes and routing through processBlock, meters,
+// latency and tail, host blocks of any size and the host's own bypass.
+#include "AudioPathTestSupport.h"
+#include "FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tamberlune::testing;
+
+namespace
+{
+struct Prepared
+{
+    explicit Prepared (int maxBlock = 512, double rate = 48000.0) { processor.prepareToPlay (rate, maxBlock); }
+    TamberluneAudioProcessor processor;
+};
+
+float channelDb (const juce::AudioBuffer<float>& b, int channel)
+{
+    return juce::Decibels::gainToDecibels (b.getRMSLevel (channel, 0, b.getNumSamples()), -120.0f);
+}
+} // namespace
+
+TEST (AudioPath, SilentBeforePreparingAndAfterRelease)
+{
+    TamberluneAudioProcessor processor;
+    auto buffer = noiseBuffer (2, 512, 0.5f, 1);
+    processInBlocks (processor, buffer, 512);
+    EXPECT_EQ (peakOf (buffer), 0.0f);
+
+    processor.prepareToPlay (48000.0, 512);
+    buffer = noiseBuffer (2, 512, 0.5f, 1);
+    processInBlocks (processor, buffer, 512);
+    EXPECT_GT (peakOf (buffer), 0.01f);
+
+    processor.releaseResources();
+    buffer = noiseBuffer (2, 512, 0.5f, 1);
+    processInBlocks (processor, buffer, 512);
+    EXPECT_EQ (peakOf (buffer), 0.0f);
+}
+
+TEST (AudioPath, LinkedStereoRunsLaneOneAndMetersTheWholeSignal)
+{
+    Prepared a, b;
+    for (auto* p : { &a.processor, &b.processor })
+        setPlainValue (*p, "drive", 9.0f);
+    // With "link" on, the core's link rules would copy a lane-2 change to lane 1;
+    // the cache decides, so write lane 2's value past the rules by restoring a tree.
+    auto tree = b.processor.getValueTreeState().copyState();
+    tree.getChildWithProperty ("id", "drive2").setProperty ("value", -20.0, nullptr);
+    ASSERT_TRUE (b.processor.getCore().replaceParameterTree (tree));
+    ASSERT_EQ (b.processor.getCore().getCache().drive2.get(), -20.0f);
+
+    auto bufferA = noiseBuffer (2, 4096, 0.25f, 2);
+    auto bufferB = bufferA;
+    processInBlocks (a.processor, bufferA, 512);
+    processInBlocks (b.processor, bufferB, 512);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (0, std::memcmp (bufferA.getReadPointer (c), bufferB.getReadPointer (c), sizeof (float) * 4096));
+
+    const auto& m = a.processor.getMeters();
+    EXPECT_GT (m.inputDb, -30.0f);
+    EXPECT_EQ (m.lane1InputDb, m.inputDb);
+    EXPECT_EQ (m.lane2InputDb, m.inputDb);
+    EXPECT_EQ (m.lane1OutputDb, m.outputDb);
+}
+
+TEST (AudioPath, BypassedMidSideGivesTheInputBackAtTheLatency)
+{
+    Prepared prepared;
+    auto& p = prepared.processor;
+    setPlainValue (p, "link", 0.0f);
+    setPlainValue (p, "stereoMode", 1.0f);
+    setPlainValue (p, "bypass", 1.0f);
+    const auto input = noiseBuffer (2, 2048, 0.5f, 3);
+    auto buffer = input;
+    processInBlocks (p, buffer, 512);
+    const int latency = p.getLatencySamples();
+    ASSERT_EQ (latency, 30);
+    for (int c = 0; c < 2; ++c)
+        for (int i = latency; i < 2048; ++i)
+            ASSERT_NEAR (buffer.getSample (c, i), input.getSample (c, i - latency), 1e-7f) << c << " " << i;
+
+    const auto& m = p.getMeters();
+    EXPECT_NEAR (m.lane1InputDb, channelDb (input, 0) - 3.0f, 1.5f); // the mid of two unrelated channels
+    EXPECT_NEAR (m.inputSideDb, m.lane2InputDb, 1e-6f);
+}
+
+TEST (AudioPath, MonoBusRunsLaneOneAndReadsFullCorrelation)
+{
+    TamberluneAudioProcessor p;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (p.setBusesLayout (mono));
+    p.prepareToPlay (48000.0, 512);
+    auto buffer = noiseBuffer (1, 2048, 0.5f, 4);
+    processInBlocks (p, buffer, 512);
+    EXPECT_TRUE (allFinite (buffer));
+    EXPECT_GT (peakOf (buffer), 0.05f);
+    const auto& m = p.getMeters();
+    EXPECT_EQ (m.outputCorrelation, 1.0f);
+    EXPECT_EQ (m.inputSideDb, -120.0f);
+    EXPECT_EQ (m.outputSideDb, -120.0f);
+    EXPECT_EQ (m.lane2OutputDb, m.outputDb);
+}
+
+TEST (AudioPath, EmptyBlockCountsAndReportsLatencyButLeavesMeters)
+{
+    Prepared prepared;
+    auto& p = prepared.processor;
+    setPlainValue (p, "quality", 3.0f);
+    auto buffer = noiseBuffer (2, 512, 0.5f, 5);
+    processInBlocks (p, buffer, 512);
+    const float output = p.getMeters().outputDb;
+    const int count = p.getProcessedBlockCount();
+
+    setPlainValue (p, "quality", 2.0f);
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    p.processBlock (empty, midi);
+    EXPECT_EQ (p.getProcessedBlockCount(), count + 1);
+    EXPECT_EQ (p.getMeters().outputDb, output);
+    EXPECT_EQ (p.getLatencySamples(), 53); // the lanes applied nothing new
+}
+
+TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOfASecond)
+{
+    Prepared prepared;
+    auto& p = prepared.processor;
+    EXPECT_EQ (p.getLatencySamples(), 30); // known before the first block
+    for (auto [quality, latency] : { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
+    {
+        setPlainValue (p, "quality", static_cast<float> (quality));
+        auto buffer = noiseBuffer (2, 64, 0.1f, 6);
+        processInBlocks (p, buffer, 64);
+        EXPECT_EQ (p.getLatencySamples(), latency) << quality;
+    }
+    EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 14401.0 / 48000.0);
+
+    TamberluneAudioProcessor master;
+    setPlainValue (master, "quality", 3.0f);
+    master.prepareToPlay (44100.0, 256);
+    EXPECT_EQ (master.getLatencySamples(), 53);
+}
+
+TEST (AudioPath, SilenceReadsAsTheFloor)
+{
+    Prepared prepared;
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    processInBlocks (prepared.processor, buffer, 512);
+    const auto& m = prepared.processor.getMeters();
+    for (float level : { m.inputDb.get(), m.lane1InputDb.get(), m.lane2InputDb.get(), m.inputSideDb.get() })
+        EXPECT_EQ (level, -120.0f);
+}
+
+TEST (AudioPath, HostsThatAnnounceHugeBlocksStillGetSound)
+{
+    for (int announced : { 4096, 100000 })
+    {
+        Prepared prepared (announced);
+        auto buffer = noiseBuffer (2, 4096, 0.5f, 7);
+        processInBlocks (prepared.processor, buffer, 4096);
+        EXPECT_TRUE (allFinite (buffer));
+        EXPECT_GT (peakOf (buffer), 0.05f) << announced;
+    }
+}
+
+TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatency)
+{
+    Prepared prepared;
+    auto& p = prepared.processor;
+    setPlainValue (p, "quality", 3.0f);
+    const auto input = noiseBuffer (2, 2048, 0.5f, 8);
+    auto buffer = input;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 0, 1024);
+    p.processBlock (first, midi);
+    ASSERT_EQ (p.getLatencySamples(), 53);
+    juce::AudioBuffer<float> second (buffer.getArrayOfWritePointers(), 2, 1024, 1024);
+    p.processBlockBypassed (second, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 1024; i < 2048; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i - 53)) << c << " " << i;
+}
+
+TEST (AudioPath, EveryProgramSoundsOnEveryQuality)
+{
+    Prepared prepared;
+    auto& p = prepared.processor;
+    for (int program = 0; program < static_cast<int> (tamberlune::numFactoryPresets); ++program)
+        for (int quality = 0; quality < 4; ++quality)
+        {
+            p.setCurrentProgram (program);
+            setPlainValue (p, "quality", static_cast<float> (quality));
+            auto buffer = noiseBuffer (2, 4800, 0.25f, static_cast<std::uint32_t> (program + 10));
+            processInBlocks (p, buffer, 480);
+            EXPECT_TRUE (allFinite (buffer)) << program << " " << quality;
+            EXPECT_GT (channelDb (buffer, 0), -40.0f) << program << " " << quality;
+            EXPECT_LT (peakOf (buffer), 8.5f);
+        }
+}

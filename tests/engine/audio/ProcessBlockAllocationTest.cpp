@@ -1,0 +1,74 @@
+// processBlock never touches the heap: every quality, every path and routing,
+// with program changes and parameter moves between blocks.
+#include "AllocationCounter.h"
+#include "AudioPathTestSupport.h"
+#include "FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tamberlune::testing;
+
+namespace
+{
+struct PathSetting
+{
+    const char* label;
+    std::function<void (TamberluneAudioProcessor&)> apply;
+};
+
+const PathSetting pathSettings[] = {
+    { "linked", [] (auto&) {} },
+    { "dual", [] (auto& p) { setPlainValue (p, "link", 0.0f); } },
+    { "midSide", [] (auto& p) { setPlainValue (p, "link", 0.0f); setPlainValue (p, "stereoMode", 1.0f); } },
+    { "disabled", [] (auto& p) { setPlainValue (p, "enabled", 0.0f); } },
+    { "dry", [] (auto& p) { setPlainValue (p, "mix", 0.0f); } },
+    { "bypass", [] (auto& p) { setPlainValue (p, "bypass", 1.0f); } },
+    { "laneBypass", [] (auto& p) { setPlainValue (p, "link", 0.0f); setPlainValue (p, "laneBBypass", 1.0f); } },
+    { "bandMixes", [] (auto& p) { setPlainValue (p, "bandMixLo1", 0.0f); setPlainValue (p, "bandMixHi1", 0.5f);
+                                  setPlainValue (p, "lowMidHz1", 300.0f); setPlainValue (p, "midHighHz1", 3000.0f); } },
+};
+} // namespace
+
+TEST (ProcessBlockAllocation, NoneOnAnyQualityPathOrProgram)
+{
+    {
+        AllocationCounter counter; // the counter itself must see an allocation
+        ::operator delete (::operator new (16)); // a call, which the compiler may not elide
+        ASSERT_EQ (counter.count(), 1);
+    }
+
+    TamberluneAudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    auto signal = noiseBuffer (2, 512, 0.25f, 1);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+
+    auto runBlocks = [&] (const char* label, int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            block.makeCopyOf (signal, true);
+            long made = 0;
+            {
+                AllocationCounter counter;
+                p.processBlock (block, midi);
+                made = counter.count();
+            }
+            ASSERT_EQ (made, 0) << label << ", block " << i;
+        }
+    };
+
+    for (int program = 0; program < static_cast<int> (tamberlune::numFactoryPresets); ++program)
+        for (int quality = 0; quality < 4; ++quality)
+            for (const auto& path : pathSettings)
+            {
+                p.setCurrentProgram (program);
+                setPlainValue (p, "quality", static_cast<float> (quality));
+                path.apply (p);
+                runBlocks (path.label, 3);
+                p.processBlockBypassed (block, midi);
+                runBlocks (path.label, 1);
+            }
+}
