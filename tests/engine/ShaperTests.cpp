@@ -142,6 +142,13 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
     second.hysteresis = 0.1f;
     second.saturation = 0.2f;
     second.grain = 0.0f;
+    Amounts saturating; // hard saturation: trial magnetisations leave -1 ... 1
+    saturating.drive = 24.0f;
+    saturating.hysteresis = 0.0f;
+    saturating.saturation = 0.0f;
+    saturating.coupling = 1.0f;
+    saturating.memory = 0.0f;
+    float worstOverall = 0.0f;
 
     for (int quality : { 0, 1, 2, 3 })
     {
@@ -149,13 +156,15 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
         {
             SCOPED_TRACE (quality * 10 + channels);
             const int factor = JilesAthertonShaper::factorForQuality (quality);
-            const int blocks = 40, n = 48;
+            const int blocks = 60, n = 48;
             const std::size_t length = static_cast<std::size_t> (blocks * n * factor);
             std::vector<float> inL (length), inR (length);
             for (std::size_t i = 0; i < length; ++i)
             {
                 const double t = static_cast<double> (i) / factor;
-                inL[i] = static_cast<float> (1.5 * std::sin (twoPi * 0.003 * t) + 0.4 * std::sin (twoPi * 0.05 * t));
+                // a slow swell, a fast tone and steps (square wave) that throw the magnetisation around
+                const double square = std::sin (twoPi * 0.007 * t) >= 0.0 ? 0.5 : -0.5;
+                inL[i] = static_cast<float> (1.5 * std::sin (twoPi * 0.003 * t) + 0.4 * std::sin (twoPi * 0.05 * t) + square);
                 inR[i] = static_cast<float> (0.8 * std::sin (twoPi * 0.011 * t + 1.0));
             }
             std::vector<float> outL (length), outR (length), refL (length), refR (length);
@@ -165,7 +174,7 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
             reference::ReferenceShaper ref (sampleRate);
             for (int b = 0; b < blocks; ++b)
             {
-                const Amounts& amounts = b < blocks / 2 ? first : second;
+                const Amounts& amounts = b < blocks / 3 ? first : (b < 2 * blocks / 3 ? second : saturating);
                 const std::uint32_t seed = b < 3 * blocks / 4 ? 1234u : 99u;
                 apply (shaper, seed, quality, amounts);
                 const float values[7] = { amounts.drive, amounts.bias, amounts.hysteresis, amounts.saturation,
@@ -188,6 +197,7 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
                     worst = std::max (worst, std::fabs (outR[i] - refR[i]));
             }
             EXPECT_LT (worst, 1.0e-4f);
+            worstOverall = std::max (worstOverall, worst);
             EXPECT_NEAR (shaper.getLeftState().m, ref.state[0].m, 1.0e-4f);
             EXPECT_NEAR (shaper.getLeftState().mIrr, ref.state[0].mIrr, 1.0e-4f);
             if (channels == 1)
@@ -196,6 +206,7 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
             }
         }
     }
+    std::printf ("shaper: largest difference from the plain reference %.2e\n", worstOverall);
 }
 
 TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
