@@ -38,7 +38,7 @@ namespace
 
             try
             {
-                return (new tamberlune::clap::ClapPluginInstance (host, &descriptor))->clapPlugin();
+                return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &createPluginFilter))->clapPlugin();
             }
             catch (...)
             {

@@ -241,8 +241,9 @@ const clap_plugin_posix_fd_support_t ClapCallbacks::fdSupport {
 };
 
 //==============================================================================
-ClapPluginInstance::ClapPluginInstance (const clap_host_t* hostToUse, const clap_plugin_descriptor_t* descriptor)
-    : host (hostToUse)
+ClapPluginInstance::ClapPluginInstance (const clap_host_t* hostToUse, const clap_plugin_descriptor_t* descriptor,
+                                        ProcessorFactory factory)
+    : host (hostToUse), createProcessor (factory)
 {
     plugin.desc = descriptor;
     plugin.plugin_data = this;
@@ -305,7 +306,7 @@ bool ClapPluginInstance::init()
     if (hostTrackInfo == nullptr)
         hostTrackInfo = hostExtension<clap_host_track_info_t> (host, CLAP_EXT_TRACK_INFO_COMPAT);
 
-    processor.reset (createPluginFilter());
+    processor.reset (createProcessor != nullptr ? createProcessor() : nullptr);
 
     if (processor == nullptr)
         return false;

@@ -37,7 +37,11 @@ struct ClapCallbacks;
 class ClapPluginInstance final : private juce::AudioProcessorListener
 {
 public:
-    ClapPluginInstance (const clap_host_t* host, const clap_plugin_descriptor_t* descriptor);
+    /** Makes the processor, on the main thread, once JUCE is running. */
+    using ProcessorFactory = juce::AudioProcessor* (*)();
+
+    ClapPluginInstance (const clap_host_t* host, const clap_plugin_descriptor_t* descriptor,
+                        ProcessorFactory createProcessor);
     ~ClapPluginInstance() override;
 
     const clap_plugin_t* clapPlugin() const noexcept { return &plugin; }
@@ -108,6 +112,7 @@ private:
     static constexpr size_t largestState = 64u << 20;
 
     const clap_host_t* host;
+    ProcessorFactory createProcessor;
     clap_plugin_t plugin {};
 
     const clap_host_params_t* hostParams = nullptr;

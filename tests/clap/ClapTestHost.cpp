@@ -38,11 +38,19 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    ClapModule* loadedModule = nullptr;
+}
+
 ClapModule& ClapModule::get()
 {
     static ClapModule module;
+    loadedModule = &module;
     return module;
 }
+
+ClapModule* ClapModule::loaded() { return loadedModule; }
 
 ClapModule::ClapModule()
 {
@@ -77,7 +85,11 @@ namespace
     // before static destructors start.
     struct ReleaseModuleAfterTests final : ::testing::Environment
     {
-        void TearDown() override { ClapModule::get().release(); }
+        void TearDown() override
+        {
+            if (auto* module = ClapModule::loaded())
+                module->release();
+        }
     };
 
     [[maybe_unused]] auto* const releaseAfterTests = ::testing::AddGlobalTestEnvironment (new ReleaseModuleAfterTests);
@@ -348,7 +360,7 @@ const void* ClapTestHost::getExtension (const clap_host_t*, const char* id)
 }
 
 //==============================================================================
-ClapTestHost::ClapTestHost() : mainThread (std::this_thread::get_id())
+ClapTestHost::ClapTestHost (PluginMaker makePlugin) : mainThread (std::this_thread::get_id())
 {
     host.clap_version = CLAP_VERSION;
     host.host_data = this;
@@ -366,12 +378,19 @@ ClapTestHost::ClapTestHost() : mainThread (std::this_thread::get_id())
         self.callbackPending = true;
     };
 
-    auto& module = ClapModule::get();
+    if (makePlugin != nullptr)
+    {
+        plugin = makePlugin (&host);
+    }
+    else
+    {
+        auto& module = ClapModule::get();
 
-    if (module.factory == nullptr)
-        return;
+        if (module.factory == nullptr)
+            return;
 
-    plugin = module.factory->create_plugin (module.factory, &host, "com.quarnwell.tamberlune");
+        plugin = module.factory->create_plugin (module.factory, &host, "com.quarnwell.tamberlune");
+    }
 
     if (plugin == nullptr || ! plugin->init (plugin))
     {

@@ -34,6 +34,9 @@ class ClapModule
 public:
     static ClapModule& get();
 
+    /** The module if a test loaded it, else null. */
+    static ClapModule* loaded();
+
     const clap_plugin_entry_t* entry = nullptr;
     const clap_plugin_factory_t* factory = nullptr;
     bool initialised = false;
@@ -82,7 +85,10 @@ private:
 class ClapTestHost
 {
 public:
-    ClapTestHost();
+    /** Makes the plug-in for a host; by default the loaded module's factory. */
+    using PluginMaker = std::function<const clap_plugin_t* (const clap_host_t*)>;
+
+    explicit ClapTestHost (PluginMaker makePlugin = {});
     ~ClapTestHost();
 
     const clap_plugin_t* plugin = nullptr;

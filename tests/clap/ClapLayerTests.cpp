@@ -1,0 +1,185 @@
+// The CLAP layer in-process, so that the test can act on the plug-in side
+// the way the editor, programs and the engine-mode follower do, and watch
+// what reaches the host.
+
+#include "ClapPluginInstance.h"
+#include "ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace tamberlune::claptest;
+
+namespace
+{
+    juce::AudioProcessor* lastProcessor = nullptr;
+
+    juce::AudioProcessor* makeProcessor()
+    {
+        lastProcessor = createPluginFilter();
+        return lastProcessor;
+    }
+
+    const char* features[] = { "effect", nullptr };
+    const clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "test.layer", "Layer", "", "", "", "", "1", "", features };
+
+    const clap_plugin_t* makeInstance (const clap_host_t* host)
+    {
+        return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &makeProcessor))->clapPlugin();
+    }
+
+    struct Expected
+    {
+        uint16_t type;
+        double value;
+    };
+
+    class ClapLayerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (host.plugin, nullptr);
+            processor = lastProcessor;
+        }
+
+        void TearDown() override
+        {
+            for (const auto& violation : host.threadViolations())
+                ADD_FAILURE() << violation;
+        }
+
+        juce::AudioProcessorParameter& parameter (const juce::String& id) const
+        {
+            for (auto* p : processor->getParameters())
+                if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
+                    return *p;
+
+            throw std::runtime_error ("no parameter " + id.toStdString());
+        }
+
+        /** The events of one parameter in the flushed list, in order. */
+        static std::vector<Expected> eventsFor (const EventList& events, clap_id id)
+        {
+            std::vector<Expected> found;
+
+            for (size_t i = 0; i < events.size(); ++i)
+            {
+                const auto& header = events.at (i);
+
+                if (header.type == CLAP_EVENT_PARAM_VALUE)
+                {
+                    const auto& value = reinterpret_cast<const clap_event_param_value_t&> (header);
+
+                    if (value.param_id == id)
+                        found.push_back ({ header.type, value.value });
+                }
+                else if (reinterpret_cast<const clap_event_param_gesture_t&> (header).param_id == id)
+                {
+                    found.push_back ({ header.type, 0.0 });
+                }
+            }
+
+            return found;
+        }
+
+        ClapTestHost host { &makeInstance };
+        juce::AudioProcessor* processor = nullptr;
+    };
+}
+
+TEST_F (ClapLayerTest, AnEditorGestureReachesTheHostThroughOneFlushRequest)
+{
+    auto& mix = parameter ("mix");
+    mix.beginChangeGesture();
+    mix.setValueNotifyingHost (0.3f);
+    mix.setValueNotifyingHost (0.4f);
+    mix.endChangeGesture();
+    EXPECT_EQ (host.flushRequests.load(), 1);
+
+    EventList none, out;
+    host.flush (none, out);
+
+    const auto events = eventsFor (out, parameterIdFor ("mix"));
+    ASSERT_EQ (events.size(), 4u);
+    EXPECT_EQ (events[0].type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
+    EXPECT_EQ (events[1].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_NEAR (events[1].value, 0.3, 1.0e-6);
+    EXPECT_EQ (events[2].type, CLAP_EVENT_PARAM_VALUE);
+    EXPECT_NEAR (events[2].value, 0.4, 1.0e-6);
+    EXPECT_EQ (events[3].type, CLAP_EVENT_PARAM_GESTURE_END);
+
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ (out.at (i).flags, 0u);
+
+    // A change outside a gesture comes wrapped in one, and asks again.
+    mix.setValueNotifyingHost (0.5f);
+    EXPECT_EQ (host.flushRequests.load(), 2);
+    out.clear();
+    host.flush (none, out);
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (parameterIdFor ("mix")));
+}
+
+TEST_F (ClapLayerTest, AProgramLoadGoesBackValueByValue)
+{
+    processor->setCurrentProgram (processor->getNumPrograms() - 1);
+    EXPECT_EQ (host.flushRequests.load(), 1);
+
+    EventList none, out;
+    host.flush (none, out);
+    ASSERT_GT (out.size(), 0u);
+
+    int changed = 0;
+
+    for (uint32_t i = 0; i < host.params->count (host.plugin); ++i)
+    {
+        clap_param_info_t info {};
+        ASSERT_TRUE (host.params->get_info (host.plugin, i, &info));
+        double sent = 0.0;
+
+        if (out.lastValueFor (info.id, sent))
+        {
+            ++changed;
+            EXPECT_TRUE (out.valuesAreWrappedInGestures (info.id)) << info.name;
+            EXPECT_NEAR (sent, host.valueOf (info.id), 1.0e-4 * std::max (1.0, std::abs (sent))) << info.name;
+        }
+    }
+
+    EXPECT_GT (changed, 1);
+}
+
+TEST_F (ClapLayerTest, AStateLoadSendsNoEventsButOneValueRescan)
+{
+    const auto saved = host.saveState();
+    auto& mix = parameter ("mix");
+    mix.setValueNotifyingHost (0.9f);
+
+    EventList none, out;
+    host.flush (none, out);
+    const auto requestsBefore = host.flushRequests.load();
+
+    ASSERT_TRUE (host.loadState (saved, 64));
+    EXPECT_EQ (host.valueRescans.load(), 1);
+    EXPECT_EQ (host.flushRequests.load(), requestsBefore);
+    EXPECT_NEAR (host.valueOf (parameterIdFor ("mix")), 1.0, 1.0e-6);
+
+    out.clear();
+    host.flush (none, out);
+    EXPECT_EQ (out.size(), 0u);
+}
+
+TEST_F (ClapLayerTest, AnOverflowingQueueFallsBackToAValueRescan)
+{
+    auto& mix = parameter ("mix");
+
+    for (int i = 0; i < 3000; ++i)
+        mix.setValueNotifyingHost ((i % 2) != 0 ? 0.2f : 0.8f);
+
+    host.pump (20);
+    EXPECT_GE (host.valueRescans.load(), 1);
+
+    EventList none, out;
+    host.flush (none, out);
+    EXPECT_LE (out.size(), 4096u);
+}
