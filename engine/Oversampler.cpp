@@ -51,113 +51,66 @@ bool Oversampler::canProcess (int n) const noexcept
     return factor <= 2 || scratchBLeft.size() >= 4 * static_cast<std::size_t> (n);
 }
 
-void Oversampler::upsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept
+int Oversampler::activeStages() const noexcept
+{
+    return factor == 8 ? 3 : (factor == 4 ? 2 : (factor == 2 ? 1 : 0));
+}
+
+template <bool up, int numChannels>
+void Oversampler::runStages (const float* const* in, int n, float* const* out) noexcept
 {
     if (! canProcess (n))
         return;
-    float* aL = scratchALeft.data();
-    float* aR = scratchARight.data();
-    float* bL = scratchBLeft.data();
-    float* bR = scratchBRight.data();
-    switch (factor)
+    const int stageCount = activeStages();
+    if (stageCount == 0)
     {
-        case 2:
-            stages[0].upsample (inL, inR, n, outL, outR);
-            break;
-        case 4:
-            stages[0].upsample (inL, inR, n, aL, aR);
-            stages[1].upsample (aL, aR, 2 * n, outL, outR);
-            break;
-        case 8:
-            stages[0].upsample (inL, inR, n, aL, aR);
-            stages[1].upsample (aL, aR, 2 * n, bL, bR);
-            stages[2].upsample (bL, bR, 4 * n, outL, outR);
-            break;
-        default:
-            copySamples (inL, outL, n);
-            copySamples (inR, outR, n);
-            break;
+        for (int ch = 0; ch < numChannels; ++ch)
+            copySamples (in[ch], out[ch], n);
+        return;
     }
+    float* const scratchA[] = { scratchALeft.data(), scratchARight.data() };
+    float* const scratchB[] = { scratchBLeft.data(), scratchBRight.data() };
+    // Stage s works between n << s and n << (s + 1) samples: upwards from stage 0, the last stage
+    // writing the output; downwards from the last stage, stage 0 writing the output.
+    const float* const* source = in;
+    for (int step = 0; step < stageCount; ++step)
+    {
+        const int s = up ? step : stageCount - 1 - step;
+        const bool last = step == stageCount - 1;
+        float* const* target = last ? out : ((up ? s == 0 : s == 1) ? scratchA : scratchB);
+        if constexpr (up && numChannels == 2)
+            stages[s].upsample (source[0], source[1], n << s, target[0], target[1]);
+        else if constexpr (up)
+            stages[s].upsample (source[0], n << s, target[0]);
+        else if constexpr (numChannels == 2)
+            stages[s].downsample (source[0], source[1], n << s, target[0], target[1]);
+        else
+            stages[s].downsample (source[0], n << s, target[0]);
+        source = target;
+    }
+}
+
+void Oversampler::upsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept
+{
+    const float* const in[] = { inL, inR };
+    float* const out[] = { outL, outR };
+    runStages<true, 2> (in, n, out);
 }
 
 void Oversampler::upsampleMono (const float* in, int n, float* out) noexcept
 {
-    if (! canProcess (n))
-        return;
-    float* a = scratchALeft.data();
-    float* b = scratchBLeft.data();
-    switch (factor)
-    {
-        case 2:
-            stages[0].upsample (in, n, out);
-            break;
-        case 4:
-            stages[0].upsample (in, n, a);
-            stages[1].upsample (a, 2 * n, out);
-            break;
-        case 8:
-            stages[0].upsample (in, n, a);
-            stages[1].upsample (a, 2 * n, b);
-            stages[2].upsample (b, 4 * n, out);
-            break;
-        default:
-            copySamples (in, out, n);
-            break;
-    }
+    runStages<true, 1> (&in, n, &out);
 }
 
 void Oversampler::downsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept
 {
-    if (! canProcess (n))
-        return;
-    float* aL = scratchALeft.data();
-    float* aR = scratchARight.data();
-    float* bL = scratchBLeft.data();
-    float* bR = scratchBRight.data();
-    switch (factor)
-    {
-        case 2:
-            stages[0].downsample (inL, inR, n, outL, outR);
-            break;
-        case 4:
-            stages[1].downsample (inL, inR, 2 * n, aL, aR);
-            stages[0].downsample (aL, aR, n, outL, outR);
-            break;
-        case 8:
-            stages[2].downsample (inL, inR, 4 * n, bL, bR);
-            stages[1].downsample (bL, bR, 2 * n, aL, aR);
-            stages[0].downsample (aL, aR, n, outL, outR);
-            break;
-        default:
-            copySamples (inL, outL, n);
-            copySamples (inR, outR, n);
-            break;
-    }
+    const float* const in[] = { inL, inR };
+    float* const out[] = { outL, outR };
+    runStages<false, 2> (in, n, out);
 }
 
 void Oversampler::downsampleMono (const float* in, int n, float* out) noexcept
 {
-    if (! canProcess (n))
-        return;
-    float* a = scratchALeft.data();
-    float* b = scratchBLeft.data();
-    switch (factor)
-    {
-        case 2:
-            stages[0].downsample (in, n, out);
-            break;
-        case 4:
-            stages[1].downsample (in, 2 * n, a);
-            stages[0].downsample (a, n, out);
-            break;
-        case 8:
-            stages[2].downsample (in, 4 * n, b);
-            stages[1].downsample (b, 2 * n, a);
-            stages[0].downsample (a, n, out);
-            break;
-        default:
-            copySamples (in, out, n);
-            break;
-    }
+    runStages<false, 1> (&in, n, &out);
 }
 } // namespace tamberlune

@@ -31,6 +31,9 @@ public:
 
 private:
     bool canProcess (int n) const noexcept;
+    int activeStages() const noexcept;
+    template <bool up, int numChannels>
+    void runStages (const float* const* in, int n, float* const* out) noexcept;
 
     HalfbandStage stages[3];
     int factor = 1;

@@ -91,34 +91,44 @@ TEST (OversamplerTest, MatchesThePlainPolyphaseReference)
 {
     std::mt19937 rng (7);
     std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    const auto noise = [&] (std::size_t length) {
+        std::vector<float> v (length);
+        std::generate (v.begin(), v.end(), [&] { return dist (rng); });
+        return v;
+    };
+    const auto largestDifference = [] (const std::vector<float>& fast, const std::vector<float>& plain) {
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            worst = std::max (worst, std::fabs (fast[i] - plain[i]));
+        return worst;
+    };
     for (int factor : { 2, 4, 8 })
     {
-        SCOPED_TRACE (factor);
-        Oversampler os = makeOversampler (factor);
-        reference::ReferenceOversampler ref (factor);
-        std::vector<float> upL (maxBlock * 8), upR (maxBlock * 8), downL (maxBlock), downR (maxBlock);
-        for (int n : { maxBlock, 37, 1, 64, 5, 200 })
+        for (bool stereo : { false, true })
         {
-            std::vector<float> inL (static_cast<std::size_t> (n)), inR (static_cast<std::size_t> (n));
-            std::generate (inL.begin(), inL.end(), [&] { return dist (rng); });
-            std::generate (inR.begin(), inR.end(), [&] { return dist (rng); });
-            os.upsampleStereo (inL.data(), inR.data(), n, upL.data(), upR.data());
-            const auto refUpL = ref.upsample (inL, 0), refUpR = ref.upsample (inR, 1);
-            for (std::size_t i = 0; i < refUpL.size(); ++i)
+            SCOPED_TRACE (factor * (stereo ? 10 : 1));
+            Oversampler os = makeOversampler (factor);
+            reference::ReferenceOversampler ref (factor);
+            std::vector<float> upL (maxBlock * 8), upR (maxBlock * 8), downL (maxBlock), downR (maxBlock);
+            for (int n : { maxBlock, 37, 1, 64, 5, 200 })
             {
-                ASSERT_NEAR (upL[i], refUpL[i], 2.0e-6f) << i;
-                ASSERT_NEAR (upR[i], refUpR[i], 2.0e-6f) << i;
-            }
-            // Feed the decimator something other than what the interpolator made.
-            std::vector<float> highL (refUpL.size()), highR (refUpR.size());
-            std::generate (highL.begin(), highL.end(), [&] { return dist (rng); });
-            std::generate (highR.begin(), highR.end(), [&] { return dist (rng); });
-            os.downsampleStereo (highL.data(), highR.data(), n, downL.data(), downR.data());
-            const auto refDownL = ref.downsample (highL, 0), refDownR = ref.downsample (highR, 1);
-            for (std::size_t i = 0; i < refDownL.size(); ++i)
-            {
-                ASSERT_NEAR (downL[i], refDownL[i], 2.0e-6f) << i;
-                ASSERT_NEAR (downR[i], refDownR[i], 2.0e-6f) << i;
+                const auto inL = noise (static_cast<std::size_t> (n)), inR = noise (static_cast<std::size_t> (n));
+                // The decimator gets something other than what the interpolator made.
+                const auto highL = noise (inL.size() * factor), highR = noise (inR.size() * factor);
+                if (stereo)
+                {
+                    os.upsampleStereo (inL.data(), inR.data(), n, upL.data(), upR.data());
+                    os.downsampleStereo (highL.data(), highR.data(), n, downL.data(), downR.data());
+                    EXPECT_LT (largestDifference (upR, ref.upsample (inR, 1)), 2.0e-6f);
+                    EXPECT_LT (largestDifference (downR, ref.downsample (highR, 1)), 2.0e-6f);
+                }
+                else
+                {
+                    os.upsampleMono (inL.data(), n, upL.data());
+                    os.downsampleMono (highL.data(), n, downL.data());
+                }
+                EXPECT_LT (largestDifference (upL, ref.upsample (inL, 0)), 2.0e-6f);
+                EXPECT_LT (largestDifference (downL, ref.downsample (highL, 0)), 2.0e-6f);
             }
         }
     }
