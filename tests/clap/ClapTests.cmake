@@ -24,3 +24,8 @@ add_executable(tamberlune_clap_layer_tests ${CMAKE_CURRENT_LIST_DIR}/ClapLayerTe
 target_link_libraries(tamberlune_clap_layer_tests PRIVATE
   tamberlune_clap_layer tamberlune_shared tamberlune_clap_test_host GTest::gtest_main)
 gtest_discover_tests(tamberlune_clap_layer_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(tamberlune_clap_layer_editor_tests ${CMAKE_CURRENT_LIST_DIR}/ClapLayerEditorTests.cpp)
+target_link_libraries(tamberlune_clap_layer_editor_tests PRIVATE
+  tamberlune_clap_layer tamberlune_shared tamberlune_clap_test_host GTest::gtest_main X11::X11)
+gtest_discover_tests(tamberlune_clap_layer_editor_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS display)
