@@ -1,0 +1,161 @@
+// What the CLAP layer adds to a block: the same processor driven through
+// processBlock directly and through the CLAP process call (with no events,
+// and with eight host parameter events per block whose link mirroring sends
+// events back). 48 kHz stereo noise, Design quality.
+#include "ClapPluginInstance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr uint32_t maxFrames = 512;
+
+juce::AudioProcessor* lastProcessor = nullptr;
+
+juce::AudioProcessor* makeProcessor()
+{
+    lastProcessor = createPluginFilter();
+    return lastProcessor;
+}
+
+const char* features[] = { "effect", nullptr };
+const clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "bench.layer", "Layer", "", "", "", "", "1", "", features };
+
+clap_id idFor (const char* text)
+{
+    uint32_t h = 0;
+
+    for (auto* c = text; *c != 0; ++c)
+        h = 31u * h + (uint32_t) (unsigned char) *c;
+
+    return h;
+}
+
+/** A host that offers nothing and accepts every output event. */
+struct BenchHost
+{
+    BenchHost()
+    {
+        host.clap_version = CLAP_VERSION;
+        host.name = "bench";
+        host.version = "1";
+        host.get_extension = [] (const clap_host_t*, const char*) -> const void* { return nullptr; };
+        host.request_restart = [] (const clap_host_t*) {};
+        host.request_process = [] (const clap_host_t*) {};
+        host.request_callback = [] (const clap_host_t*) {};
+
+        plugin = (new tamberlune::clap::ClapPluginInstance (&host, &descriptor, &makeProcessor))->clapPlugin();
+        plugin->init (plugin);
+        plugin->activate (plugin, sampleRate, 1, maxFrames);
+        plugin->start_processing (plugin);
+
+        juce::Random random (1234);
+
+        for (auto* channel : { &left, &right })
+        {
+            channel->resize (maxFrames);
+
+            for (auto& s : *channel)
+                s = 0.35f * (2.0f * random.nextFloat() - 1.0f);
+        }
+
+        inputs = { left.data(), right.data() };
+        outputs = { outLeft.data(), outRight.data() };
+    }
+
+    ~BenchHost()
+    {
+        plugin->stop_processing (plugin);
+        plugin->deactivate (plugin);
+        plugin->destroy (plugin);
+    }
+
+    clap_host_t host {};
+    const clap_plugin_t* plugin = nullptr;
+    std::vector<float> left, right, outLeft = std::vector<float> (maxFrames), outRight = std::vector<float> (maxFrames);
+    std::vector<float*> inputs, outputs;
+};
+
+struct Events
+{
+    std::vector<clap_event_param_value_t> values;
+    size_t pushed = 0;
+
+    clap_input_events_t input { this,
+                                [] (const clap_input_events_t* l) -> uint32_t { return (uint32_t) static_cast<Events*> (l->ctx)->values.size(); },
+                                [] (const clap_input_events_t* l, uint32_t i) -> const clap_event_header_t*
+                                { return &static_cast<Events*> (l->ctx)->values[i].header; } };
+
+    clap_output_events_t output { this, [] (const clap_output_events_t* l, const clap_event_header_t*) -> bool
+                                  {
+                                      ++static_cast<Events*> (l->ctx)->pushed;
+                                      return true;
+                                  } };
+};
+
+void runClap (benchmark::State& state, int eventsPerBlock)
+{
+    BenchHost bench;
+    const auto frames = (uint32_t) state.range (0);
+    const char* ids[] = { "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim" };
+
+    Events events;
+    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
+    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
+    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+
+    bool flip = false;
+
+    for (auto _ : state)
+    {
+        events.values.clear();
+
+        for (int i = 0; i < eventsPerBlock; ++i)
+        {
+            clap_event_param_value_t e {};
+            e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            e.param_id = idFor (ids[i % 8]);
+            e.note_id = -1;
+            e.port_index = e.channel = e.key = -1;
+            e.value = flip ? 0.25 : 0.5;
+            events.values.push_back (e);
+        }
+
+        flip = ! flip;
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+    }
+
+    state.counters["events out per block"] = benchmark::Counter ((double) events.pushed / (double) state.iterations());
+    state.SetItemsProcessed ((int64_t) state.iterations() * frames);
+}
+
+void BM_ProcessBlockDirect (benchmark::State& state)
+{
+    BenchHost bench; // prepared and processing; driven here without the layer
+    const auto frames = (int) state.range (0);
+    juce::AudioBuffer<float> buffer (2, frames);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        buffer.copyFrom (0, 0, bench.left.data(), frames);
+        buffer.copyFrom (1, 0, bench.right.data(), frames);
+        lastProcessor->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed ((int64_t) state.iterations() * frames);
+}
+
+void BM_ClapProcess (benchmark::State& state) { runClap (state, 0); }
+void BM_ClapProcessWithEightEvents (benchmark::State& state) { runClap (state, 8); }
+}
+
+BENCHMARK (BM_ProcessBlockDirect)->Arg (64)->Arg (512);
+BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
+BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
+
+BENCHMARK_MAIN();
