@@ -4,6 +4,7 @@
 
 #include "ClapPluginInstance.h"
 #include "ClapTestHost.h"
+#include "TamberluneAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,29 @@ using namespace tamberlune::claptest;
 
 namespace
 {
-    juce::AudioProcessor* lastProcessor = nullptr;
+    /** The product's processor, recording what the host context tells it. */
+    class RecordingProcessor final : public TamberluneAudioProcessor
+    {
+    public:
+        void updateTrackProperties (const TrackProperties& properties) override { track = properties; }
+
+        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+        {
+            position = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+            TamberluneAudioProcessor::processBlock (buffer, midi);
+        }
+
+        using TamberluneAudioProcessor::processBlock;
+
+        TrackProperties track;
+        juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    };
+
+    RecordingProcessor* lastProcessor = nullptr;
 
     juce::AudioProcessor* makeProcessor()
     {
-        lastProcessor = createPluginFilter();
+        lastProcessor = new RecordingProcessor();
         return lastProcessor;
     }
 
@@ -85,7 +104,7 @@ namespace
         }
 
         ClapTestHost host { &makeInstance };
-        juce::AudioProcessor* processor = nullptr;
+        RecordingProcessor* processor = nullptr;
     };
 }
 
@@ -182,4 +201,43 @@ TEST_F (ClapLayerTest, AnOverflowingQueueFallsBackToAValueRescan)
     EventList none, out;
     host.flush (none, out);
     EXPECT_LE (out.size(), 4096u);
+}
+
+TEST_F (ClapLayerTest, TheHostsContextReachesTheProcessor)
+{
+    // Track name and colour, read at start.
+    ASSERT_TRUE (processor->track.name.has_value());
+    EXPECT_EQ (*processor->track.name, "Bass");
+    ASSERT_TRUE (processor->track.colour.has_value());
+    EXPECT_EQ (*processor->track.colour, juce::Colour ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 40, (juce::uint8) 255));
+
+    // Render mode.
+    ASSERT_NE (host.render, nullptr);
+    ASSERT_TRUE (host.render->set (host.plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (processor->isNonRealtime());
+    ASSERT_TRUE (host.render->set (host.plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (processor->isNonRealtime());
+
+    // Transport: playing at 120 BPM, then a free-running host without one.
+    clap_event_transport_t transport {};
+    transport.header = { sizeof (transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
+    transport.flags = CLAP_TRANSPORT_IS_PLAYING | CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+    transport.tempo = 120.0;
+    transport.song_pos_beats = 8 * CLAP_BEATTIME_FACTOR;
+
+    ASSERT_TRUE (host.activate (48000.0, 256));
+    std::vector<float> l (64, 0.0f), r (64, 0.0f);
+
+    host.runOnAudioThread ([&]
+    {
+        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64, nullptr, nullptr, &transport);
+    });
+
+    ASSERT_TRUE (processor->position.hasValue());
+    EXPECT_TRUE (processor->position->getIsPlaying());
+    EXPECT_EQ (processor->position->getBpm().orFallback (0.0), 120.0);
+    EXPECT_EQ (processor->position->getPpqPosition().orFallback (0.0), 8.0);
+
+    host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64); });
+    EXPECT_FALSE (processor->position.hasValue());
 }

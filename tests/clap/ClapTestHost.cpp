@@ -476,7 +476,8 @@ void ClapTestHost::runOnAudioThread (const std::function<void()>& f)
 }
 
 clap_process_status ClapTestHost::process (const std::vector<float*>& inputs, const std::vector<float*>& outputs,
-                                           uint32_t frames, const EventList* in, EventList* out)
+                                           uint32_t frames, const EventList* in, EventList* out,
+                                           const clap_event_transport_t* transport)
 {
     clap_audio_buffer_t input {};
     input.data32 = const_cast<float**> (inputs.data());
@@ -491,7 +492,7 @@ clap_process_status ClapTestHost::process (const std::vector<float*>& inputs, co
     clap_process_t data {};
     data.steady_time = -1;
     data.frames_count = frames;
-    data.transport = nullptr;
+    data.transport = transport;
     data.audio_inputs = &input;
     data.audio_outputs = &output;
     data.audio_inputs_count = 1;

@@ -112,7 +112,8 @@ public:
     /** [audio-thread] One process call over channel pointers (in place when
         inputs and outputs are the same pointers). */
     clap_process_status process (const std::vector<float*>& inputs, const std::vector<float*>& outputs,
-                                 uint32_t frames, const EventList* in = nullptr, EventList* out = nullptr);
+                                 uint32_t frames, const EventList* in = nullptr, EventList* out = nullptr,
+                                 const clap_event_transport_t* transport = nullptr);
 
     /** [main-thread] A flush while inactive. */
     void flush (const EventList& in, EventList& out);
