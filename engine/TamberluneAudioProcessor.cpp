@@ -3,6 +3,7 @@
 #include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
+#include "settings/SettingsScopeManager.h"
 
 TamberluneAudioProcessor::TamberluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -10,6 +11,10 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       core (*this)
 {
+    // Only later changes of the per-user engine mode reach "quality", never the mode at creation.
+    engineMode.onModeChanged = [this] (quarnwell::ui::settings::EngineMode mode) { setQualityFromEngineMode (mode); };
+
+    quarnwell::ui::settings::SettingsScopeManager::getInstance().setProductName ("Tamberlune");
 }
 
 TamberluneAudioProcessor::~TamberluneAudioProcessor() = default;
@@ -60,6 +65,7 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
     const juce::AudioProcessLoadMeasurer::ScopedTimer timer (loadMeasurer, n);
+    engineMode.processTransportState (getPlayHead());
 
     // After the host's bypass the lanes start again from silence rather than from stale history.
     if (restartAfterHostBypass)
@@ -101,6 +107,16 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         delay.process (buffer.getReadPointer (c), buffer.getWritePointer (c), buffer.getNumSamples());
     }
     restartAfterHostBypass = true;
+}
+
+void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)
+{
+    if (auto* quality = core.getValueTreeState().getParameter ("quality"))
+    {
+        quality->beginChangeGesture();
+        quality->setValueNotifyingHost (quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
+        quality->endChangeGesture();
+    }
 }
 
 bool TamberluneAudioProcessor::hasEditor() const

@@ -3,6 +3,7 @@
 #include "AlignmentDelay.h"
 #include "MeterLevels.h"
 #include "TamberluneCore.h"
+#include "settings/EngineModeController.h"
 #include "strips/FooterTelemetry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,12 +66,18 @@ public:
     /** Counts processed blocks; the editor compares it between ticks to detect idle audio. */
     int getProcessedBlockCount() const noexcept { return processedBlockCount.load (std::memory_order_relaxed); }
 
+    /** Follows the per-user engine mode by setting "quality". */
+    quarnwell::ui::settings::EngineModeController& getEngineMode() noexcept { return engineMode; }
+    /** Sets "quality" to the mode's index as one host-notified gesture. */
+    void setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode);
+
 private:
     tamberlune::TamberluneCore core;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     int currentProgram = 0;
     int editorScaleStep = -1;
     double sampleRate = 0.0;
+    quarnwell::ui::settings::EngineModeController engineMode;
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
     std::array<tamberlune::AlignmentDelay, 2> hostBypassDelay;

@@ -1,0 +1,159 @@
+#include "EngineModeSettings.h"
+
+namespace quarnwell::ui::settings
+{
+
+namespace
+{
+const juce::Identifier engineModeKey { "engineMode" };
+const juce::Identifier revisionKey { "revision" };
+
+bool isNumber (const juce::var& value)
+{
+    return value.isInt() || value.isInt64() || value.isDouble();
+}
+} // namespace
+
+juce::File getEngineModeFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".drovemark")
+        .getChildFile ("drovemark-enginemode.json");
+}
+
+EngineModeSettings& EngineModeSettings::getInstance()
+{
+    // Hosts may create the first instance off the message thread; the static's
+    // initialisation is thread-safe and the object lives as long as the module.
+    static auto* const instance = new EngineModeSettings (getEngineModeFile());
+    return *instance;
+}
+
+EngineModeSettings::EngineModeSettings (juce::File fileToWatch)
+    : file (std::move (fileToWatch))
+{
+    fileStamp = SettingsFileStamp::of (file);
+    loadFromFile();
+    startTimerHz (10);
+}
+
+EngineModeSettings::~EngineModeSettings()
+{
+    stopTimer();
+}
+
+EngineMode EngineModeSettings::getMode() const noexcept
+{
+    return engineModeFromIndex (mode.load());
+}
+
+int EngineModeSettings::getRevision() const noexcept
+{
+    return revision.load();
+}
+
+void EngineModeSettings::setMode (EngineMode newMode)
+{
+    const auto index = toIndex (newMode);
+
+    if (index == mode.load())
+        return;
+
+    mode.store (index);
+    loadedRevision = ++revision;
+    saveToFile();
+    fileStamp = SettingsFileStamp::of (file);
+    notifyListeners();
+}
+
+int EngineModeSettings::addListener (Listener callback)
+{
+    return listeners.add (std::move (callback));
+}
+
+void EngineModeSettings::removeListener (int id)
+{
+    listeners.remove (id);
+}
+
+void EngineModeSettings::timerCallback()
+{
+    if (! file.existsAsFile())
+        return;
+
+    const auto stamp = SettingsFileStamp::of (file);
+
+    if (stamp == fileStamp)
+        return;
+
+    // Remembered even when the text is rejected, so a bad file is read once per change.
+    fileStamp = stamp;
+
+    if (loadFromFile())
+        notifyListeners();
+}
+
+bool EngineModeSettings::loadFromFile()
+{
+    const auto text = loadSettingsFileText (file);
+
+    if (text.isEmpty())
+        return false;
+
+    const auto root = juce::JSON::parse (text);
+    auto* object = root.getDynamicObject();
+
+    if (object == nullptr)
+        return false;
+
+    const auto& token = object->getProperty (engineModeKey);
+    const auto& revisionValue = object->getProperty (revisionKey);
+
+    if (! (token.isVoid() || token.isString()) || ! (revisionValue.isVoid() || isNumber (revisionValue)))
+        return false;
+
+    const auto newMode = toIndex (parseEngineModeToken (token.toString().toStdString()));
+    const auto newRevision = static_cast<int> (revisionValue);
+
+    if (newMode == mode.load() && newRevision == loadedRevision)
+        return false;
+
+    mode.store (newMode);
+    revision.store (newRevision);
+    loadedRevision = newRevision;
+    return true;
+}
+
+void EngineModeSettings::saveToFile()
+{
+    const auto folder = file.getParentDirectory();
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    auto* object = new juce::DynamicObject();
+    const juce::var root (object);
+    object->setProperty (engineModeKey, juce::String (std::string (engineModeToken (getMode()))));
+    object->setProperty (revisionKey, revision.load());
+
+    const auto text = juce::JSON::toString (root);
+    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
+
+    if (temporary.replaceWithText (text, false, false, "\r\n") && temporary.moveFileTo (file))
+        return;
+
+    file.replaceWithText (text, false, false, "\r\n");
+}
+
+void EngineModeSettings::reload()
+{
+    if (loadFromFile())
+        notifyListeners();
+}
+
+void EngineModeSettings::notifyListeners()
+{
+    listeners.notify (getMode());
+}
+
+} // namespace quarnwell::ui::settings

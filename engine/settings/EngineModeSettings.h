@@ -1,0 +1,73 @@
+#pragma once
+
+#include "EngineMode.h"
+#include "SettingsFileAccess.h"
+#include "SettingsListenerList.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+namespace quarnwell::ui::settings
+{
+
+/** The per-user engine-mode file: ~/.drovemark/drovemark-enginemode.json. */
+juce::File getEngineModeFile();
+
+/** The module-wide engine mode, kept in the per-user engine-mode file.
+
+    The file is read when the object is made and again, on the message thread,
+    whenever a 10 Hz check finds it changed; listeners hear of every change read
+    from it. The plug-in only reads the file; setMode writes it.
+
+    A file that is missing, empty, larger than maxSettingsFileBytes, not JSON, not
+    an object, or holds "engineMode" that is not a string or "revision" that is not
+    a number leaves the current values in place.
+*/
+class EngineModeSettings : public juce::Timer
+{
+public:
+    using Listener = std::function<void (EngineMode)>;
+
+    /** The module-wide instance, made on first call (from any thread) and never deleted. */
+    static EngineModeSettings& getInstance();
+
+    /** Watches the given file; the module-wide instance watches getEngineModeFile(). */
+    explicit EngineModeSettings (juce::File fileToWatch);
+    ~EngineModeSettings() override;
+
+    EngineMode getMode() const noexcept;
+    int getRevision() const noexcept;
+
+    /** Makes the mode current, writes the file and tells the listeners. */
+    void setMode (EngineMode newMode);
+
+    /** Registers a callback and returns its id (1 upward); an empty callback gives 0. */
+    int addListener (Listener callback);
+    void removeListener (int id);
+
+    void timerCallback() override;
+
+    /** Reads the file; true when mode or revision changed. Nobody is told. */
+    bool loadFromFile();
+    void saveToFile();
+
+    /** Reads the file and tells the listeners when it changed something. */
+    void reload();
+
+    juce::File getFile() const { return file; }
+
+    void notifyListeners();
+
+private:
+    std::atomic<int> mode { toIndex (EngineMode::Design) };
+    std::atomic<int> revision { 0 };
+    SettingsFileStamp fileStamp;
+    int loadedRevision = 0;
+    const juce::File file;
+    SettingsListenerList<EngineMode> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE (EngineModeSettings)
+};
+
+} // namespace quarnwell::ui::settings

@@ -1,0 +1,260 @@
+#include "SettingsScopeManager.h"
+
+namespace quarnwell::ui::settings
+{
+
+namespace
+{
+const juce::String scopeKey { "settings_scope" };
+
+std::mutex& instanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+SettingsScopeManager*& instancePointer()
+{
+    static SettingsScopeManager* instance = nullptr;
+    return instance;
+}
+
+std::optional<juce::PropertiesFile::Options>& pendingDefaultOptions()
+{
+    static std::optional<juce::PropertiesFile::Options> options;
+    return options;
+}
+} // namespace
+
+SettingsScopeManager& SettingsScopeManager::getInstance()
+{
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+    auto*& instance = instancePointer();
+
+    if (instance == nullptr)
+        instance = new SettingsScopeManager (pendingDefaultOptions());
+
+    return *instance;
+}
+
+SettingsScopeManager::SettingsScopeManager (std::optional<juce::PropertiesFile::Options> options)
+    : optionsOverride (std::move (options))
+{
+    loadScope();
+    fileStamp = SettingsFileStamp::of (getScopeFile());
+    startTimer (watchTimerId, watchIntervalMs);
+}
+
+SettingsScopeManager::~SettingsScopeManager()
+{
+    // A change still waiting for its delayed save is not lost.
+    if (isTimerRunning (saveTimerId))
+        saveNow();
+
+    stopTimer (saveTimerId);
+    stopTimer (watchTimerId);
+
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+
+    if (instancePointer() == this)
+        instancePointer() = nullptr;
+}
+
+juce::PropertiesFile::Options SettingsScopeManager::makeScopeFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Drovemark";
+    options.filenameSuffix = ".drovemark-scope";
+    options.folderName = ".drovemark";
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1;
+    return options;
+}
+
+void SettingsScopeManager::setPendingDefaultOptions (const juce::PropertiesFile::Options& options)
+{
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+
+    if (instancePointer() == nullptr)
+        pendingDefaultOptions() = options;
+}
+
+void SettingsScopeManager::clearPendingDefaultOptions()
+{
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+    pendingDefaultOptions().reset();
+}
+
+void SettingsScopeManager::setScope (int newScope)
+{
+    if (scope.exchange (newScope) == newScope)
+        return;
+
+    startTimer (saveTimerId, saveDelayMs);
+    notifyListeners();
+}
+
+std::string SettingsScopeManager::getProductName() const
+{
+    const std::lock_guard<std::mutex> lock (productNameMutex);
+    return productName;
+}
+
+void SettingsScopeManager::setProductName (const std::string& newName)
+{
+    {
+        const std::lock_guard<std::mutex> lock (productNameMutex);
+
+        if (productName == newName)
+            return;
+
+        productName = newName;
+    }
+
+    notifyListeners();
+}
+
+int SettingsScopeManager::addListener (Listener callback)
+{
+    return listeners.add (std::move (callback));
+}
+
+void SettingsScopeManager::removeListener (int id)
+{
+    listeners.remove (id);
+}
+
+void SettingsScopeManager::timerCallback (int timerId)
+{
+    if (timerId == saveTimerId)
+        saveNow();
+    else if (timerId == watchTimerId)
+        checkForExternalChange();
+}
+
+void SettingsScopeManager::saveNow()
+{
+    stopTimer (saveTimerId);
+
+    if (file == nullptr)
+        file = createPropertiesFile (true);
+
+    if (file == nullptr)
+        return;
+
+    file->setValue (scopeKey, scope.load());
+    file->saveIfNeeded();
+    fileStamp = SettingsFileStamp::of (getScopeFile());
+}
+
+void SettingsScopeManager::scheduleSave()
+{
+    startTimer (saveTimerId, saveDelayMs);
+}
+
+void SettingsScopeManager::reload()
+{
+    const auto before = scope.load();
+    reopenAfterChange();
+
+    if (scope.load() != before)
+        notifyListeners();
+}
+
+void SettingsScopeManager::checkForExternalChange()
+{
+    const auto scopeFile = getScopeFile();
+
+    if (! scopeFile.existsAsFile())
+        return;
+
+    if (SettingsFileStamp::of (scopeFile) == fileStamp)
+        return;
+
+    reload();
+}
+
+void SettingsScopeManager::setOptionsOverride (const juce::PropertiesFile::Options& options)
+{
+    optionsOverride = options;
+    reopenAfterChange();
+}
+
+void SettingsScopeManager::clearOptionsOverride()
+{
+    optionsOverride.reset();
+    reopenAfterChange();
+}
+
+std::vector<juce::PropertiesFile::Options>
+    SettingsScopeManager::getCandidateOptions (const juce::PropertiesFile::Options& base) const
+{
+    const auto name = getProductName();
+
+    if (name.empty() || (scope.load() != 0 && scope.load() != 1))
+        return { base };
+
+    auto productVariant = base;
+    productVariant.applicationName = base.applicationName + "-" + juce::String (name);
+
+    if (scope.load() == 1)
+        return { productVariant };
+
+    return { base, productVariant };
+}
+
+juce::PropertiesFile::Options SettingsScopeManager::getPreferredOptions (const juce::PropertiesFile::Options& base) const
+{
+    return getCandidateOptions (base).front();
+}
+
+juce::File SettingsScopeManager::getScopeFile() const
+{
+    return currentOptions().getDefaultFile();
+}
+
+juce::PropertiesFile::Options SettingsScopeManager::currentOptions() const
+{
+    return optionsOverride.has_value() ? *optionsOverride : makeScopeFileOptions();
+}
+
+std::unique_ptr<juce::PropertiesFile> SettingsScopeManager::createPropertiesFile (bool createIfMissing) const
+{
+    const auto options = currentOptions();
+    const auto scopeFile = options.getDefaultFile();
+
+    if (scopeFile.existsAsFile() && ! isReadableSettingsFile (scopeFile))
+    {
+        if (! createIfMissing)
+            return nullptr;
+
+        // About to be written anyway: never read a file this large.
+        scopeFile.deleteFile();
+    }
+
+    auto created = std::make_unique<juce::PropertiesFile> (options);
+
+    if (scopeFile.existsAsFile())
+        return created->isValidFile() || createIfMissing ? std::move (created) : nullptr;
+
+    return createIfMissing ? std::move (created) : nullptr;
+}
+
+void SettingsScopeManager::loadScope()
+{
+    if (file == nullptr)
+        file = createPropertiesFile (false);
+
+    if (file != nullptr)
+        scope.store (file->getIntValue (scopeKey, 0) == 1 ? 1 : 0);
+}
+
+void SettingsScopeManager::reopenAfterChange()
+{
+    file.reset();
+    loadScope();
+    fileStamp = SettingsFileStamp::of (getScopeFile());
+}
+
+} // namespace quarnwell::ui::settings

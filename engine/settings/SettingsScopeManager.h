@@ -1,0 +1,100 @@
+#pragma once
+
+#include "SettingsFileAccess.h"
+#include "SettingsListenerList.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnwell::ui::settings
+{
+
+/** The module-wide settings scope (0 or 1), kept in a per-user properties file.
+
+    The file is opened lazily and only read: it is created only when the scope is
+    changed or a save is asked for. A 500 ms timer picks up changes made from
+    outside and tells the listeners when the scope changed; they also hear of a
+    new product name. A file larger than maxSettingsFileBytes or that is not a
+    properties file leaves the scope as it is until the file changes again.
+*/
+class SettingsScopeManager : public juce::MultiTimer,
+                             public juce::DeletedAtShutdown
+{
+public:
+    using Listener = std::function<void()>;
+
+    enum TimerIds
+    {
+        saveTimerId = 0,
+        watchTimerId = 1
+    };
+
+    static constexpr int saveDelayMs = 500;
+    static constexpr int watchIntervalMs = 500;
+
+    /** The module-wide instance, made on first call (from any thread); JUCE deletes it at shutdown. */
+    static SettingsScopeManager& getInstance();
+
+    /** Made by getInstance with the pending default options; public so that a separate
+        manager can be made for one purpose. Given options replace the default ones. */
+    explicit SettingsScopeManager (std::optional<juce::PropertiesFile::Options> options = std::nullopt);
+    ~SettingsScopeManager() override;
+
+    /** The options the scope file uses unless overridden. */
+    static juce::PropertiesFile::Options makeScopeFileOptions();
+
+    /** Options for the first instance, given before it exists; ignored once it does. */
+    static void setPendingDefaultOptions (const juce::PropertiesFile::Options& options);
+    static void clearPendingDefaultOptions();
+
+    int getScope() const noexcept { return scope.load(); }
+    void setScope (int newScope);
+
+    std::string getProductName() const;
+    void setProductName (const std::string& newName);
+
+    int addListener (Listener callback);
+    void removeListener (int id);
+
+    void timerCallback (int timerId) override;
+
+    void saveNow();
+    void scheduleSave();
+    void reload();
+    void checkForExternalChange();
+
+    void setOptionsOverride (const juce::PropertiesFile::Options& options);
+    void clearOptionsOverride();
+
+    /** Where settings of the current scope would be stored, in order of preference. */
+    std::vector<juce::PropertiesFile::Options> getCandidateOptions (const juce::PropertiesFile::Options& base) const;
+    juce::PropertiesFile::Options getPreferredOptions (const juce::PropertiesFile::Options& base) const;
+
+    /** The scope file under the current options. */
+    juce::File getScopeFile() const;
+
+private:
+    juce::PropertiesFile::Options currentOptions() const;
+    std::unique_ptr<juce::PropertiesFile> createPropertiesFile (bool createIfMissing) const;
+    void loadScope();
+    void reopenAfterChange();
+    void notifyListeners() { listeners.notify(); }
+
+    std::atomic<int> scope { 0 };
+    mutable std::mutex productNameMutex;
+    std::string productName;
+    std::unique_ptr<juce::PropertiesFile> file;
+    std::optional<juce::PropertiesFile::Options> optionsOverride;
+    SettingsFileStamp fileStamp;
+    SettingsListenerList<> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsScopeManager)
+};
+
+} // namespace quarnwell::ui::settings

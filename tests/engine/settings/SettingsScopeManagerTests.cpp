@@ -1,0 +1,157 @@
+#include "SettingsTestFiles.h"
+
+#include <settings/SettingsScopeManager.h>
+
+#include <gtest/gtest.h>
+
+using namespace quarnwell::ui::settings;
+using tamberlune::test::writeWatchedFile;
+
+namespace
+{
+juce::String scopeFileWith (const juce::String& value)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\""
+           + value + "\"/>\n</PROPERTIES>\n";
+}
+} // namespace
+
+class SettingsScopeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scopeFile = SettingsScopeManager::makeScopeFileOptions().getDefaultFile();
+        scopeFile.deleteFile();
+    }
+
+    void TearDown() override { scopeFile.deleteFile(); }
+
+    /** Counts the manager's notifications; returns the listener's id. */
+    int countNotifications (SettingsScopeManager& manager)
+    {
+        return manager.addListener ([this] { ++notifications; });
+    }
+
+    juce::File scopeFile;
+    int notifications = 0;
+};
+
+TEST_F (SettingsScopeTest, TheScopeFileLivesInTheUsersDrovemarkFolder)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (scopeFile, home.getChildFile (".drovemark/Drovemark.drovemark-scope"));
+}
+
+TEST_F (SettingsScopeTest, ReadingAndWatchingNeverCreateTheFile)
+{
+    auto& manager = SettingsScopeManager::getInstance();
+    EXPECT_EQ (&manager, &SettingsScopeManager::getInstance());
+    manager.setProductName ("Tamberlune");
+    const auto listenerId = countNotifications (manager);
+
+    manager.setProductName ("Tamberlune"); // a second instance of the product
+    EXPECT_EQ (notifications, 0);
+
+    manager.timerCallback (SettingsScopeManager::watchTimerId);
+    manager.reload();
+    EXPECT_EQ (manager.getScope(), 0);
+    EXPECT_FALSE (scopeFile.exists());
+    manager.removeListener (listenerId);
+}
+
+// One manager watches the file while each row rewrites it; what cannot be read
+// leaves the scope as it was.
+TEST_F (SettingsScopeTest, OutsideRewritesChangeTheScopeAndNotifyOnlyOnChange)
+{
+    struct Row
+    {
+        const char* what;
+        juce::String contents;
+        int scope;
+        bool notified;
+    };
+
+    const Row rows[] = {
+        { "1", scopeFileWith ("1"), 1, true },
+        { "1 again", scopeFileWith ("1"), 1, false },
+        { "abc", scopeFileWith ("abc"), 0, true },
+        { "2", scopeFileWith ("2"), 0, false },
+        { "1 once more", scopeFileWith ("1"), 1, true },
+        { "not XML", "settings_scope = 0", 1, false },
+        { "other XML", "<OTHER><VALUE name=\"settings_scope\" val=\"0\"/></OTHER>", 1, false },
+        { "1 MiB", tamberlune::test::paddedTo ("<PROPERTIES><!--", "--></PROPERTIES>", 1 << 20), 1, false },
+        { "0", scopeFileWith ("0"), 0, true },
+        { "no value", "<PROPERTIES/>", 0, false },
+    };
+
+    SettingsScopeManager manager;
+    countNotifications (manager);
+    EXPECT_EQ (manager.getScope(), 0);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        notifications = 0;
+        writeWatchedFile (scopeFile, row.contents);
+        manager.timerCallback (SettingsScopeManager::watchTimerId);
+        EXPECT_EQ (manager.getScope(), row.scope);
+        EXPECT_EQ (notifications, row.notified ? 1 : 0);
+
+        manager.timerCallback (SettingsScopeManager::watchTimerId);
+        EXPECT_EQ (notifications, row.notified ? 1 : 0) << "an unchanged file is not read again";
+    }
+}
+
+TEST_F (SettingsScopeTest, ReadsTheFileAtCreation)
+{
+    for (const auto& [value, scope] : { std::pair { "1", 1 }, { "2", 0 }, { "abc", 0 } })
+    {
+        writeWatchedFile (scopeFile, scopeFileWith (value));
+        SettingsScopeManager manager;
+        EXPECT_EQ (manager.getScope(), scope) << value;
+    }
+}
+
+TEST_F (SettingsScopeTest, AChangedScopeIsSavedAfterADelay)
+{
+    SettingsScopeManager manager;
+    countNotifications (manager);
+
+    manager.setScope (1);
+    manager.setScope (1);
+    EXPECT_EQ (notifications, 1);
+    EXPECT_TRUE (manager.isTimerRunning (SettingsScopeManager::saveTimerId));
+    EXPECT_FALSE (scopeFile.exists()) << "saved only when the delay is over";
+
+    manager.timerCallback (SettingsScopeManager::saveTimerId);
+    EXPECT_FALSE (manager.isTimerRunning (SettingsScopeManager::saveTimerId));
+    ASSERT_TRUE (scopeFile.existsAsFile());
+    EXPECT_EQ (SettingsScopeManager().getScope(), 1);
+
+    manager.timerCallback (SettingsScopeManager::watchTimerId);
+    EXPECT_EQ (notifications, 1) << "its own save is not news";
+}
+
+TEST_F (SettingsScopeTest, CandidateOptionsFollowScopeAndProductName)
+{
+    SettingsScopeManager manager;
+    const auto base = SettingsScopeManager::makeScopeFileOptions();
+    const auto names = [&]
+    {
+        juce::StringArray result;
+        for (const auto& options : manager.getCandidateOptions (base))
+            result.add (options.applicationName);
+        return result.joinIntoString (",");
+    };
+
+    countNotifications (manager);
+    EXPECT_EQ (names(), "Drovemark");
+    manager.setProductName ("Tamberlune");
+    EXPECT_EQ (notifications, 1);
+    EXPECT_EQ (names(), "Drovemark,Drovemark-Tamberlune");
+    manager.setScope (1);
+    EXPECT_EQ (names(), "Drovemark-Tamberlune");
+    EXPECT_EQ (manager.getPreferredOptions (base).applicationName, "Drovemark-Tamberlune");
+    manager.stopTimer (SettingsScopeManager::saveTimerId);
+}
