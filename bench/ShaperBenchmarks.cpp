@@ -1,4 +1,5 @@
 #include "JilesAthertonShaper.h"
+#include "Langevin.h"
 #include "Oversampler.h"
 #include "reference/ReferenceOversampler.h"
 #include "reference/ReferenceShaper.h"
@@ -71,14 +72,17 @@ void BM_Shaper (benchmark::State& state)
     reportPerSample (state);
 }
 
-void BM_ShaperReference (benchmark::State& state)
+// The plain scalar form: with the double-precision Langevin function (the tests' yardstick) or
+// with the product's single-precision one.
+template <typename PlainShaper>
+void BM_ShaperPlain (benchmark::State& state)
 {
     const int quality = static_cast<int> (state.range (0));
     const int channels = static_cast<int> (state.range (1));
     const int factor = JilesAthertonShaper::factorForQuality (quality);
     const Signal in = makeSignal (blockSize * factor);
     Signal out = makeSignal (blockSize * factor);
-    reference::ReferenceShaper shaper (sampleRate);
+    PlainShaper shaper (sampleRate);
     shaper.setParameters (7u, quality, busyAmounts);
     const float* up[] = { in.left.data(), in.right.data() };
     float* shaped[] = { out.left.data(), out.right.data() };
@@ -149,6 +153,7 @@ void BM_StereoBandReference (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_Shaper)->Apply (shaperArgs);
-BENCHMARK (BM_ShaperReference)->Apply (shaperArgs);
+BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::ReferenceShaper)->Name ("BM_ShaperReference")->Apply (shaperArgs);
+BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::PlainShaper<langevin>)->Name ("BM_ShaperPlainSingle")->Apply (shaperArgs);
 BENCHMARK (BM_StereoBand)->ArgName ("quality")->DenseRange (0, 3);
 BENCHMARK (BM_StereoBandReference)->ArgName ("quality")->DenseRange (0, 3);

@@ -19,11 +19,12 @@ inline float referenceLangevin (float x)
 
 /** Plain scalar shaper used to check the fast one: every step written out as the model reads, one
     channel after the other, the coefficients recomputed every base-rate sample and the activity
-    slope evaluated on its own. */
-class ReferenceShaper
+    slope evaluated on its own. The Langevin function is a parameter (double precision by default). */
+template <float (*langevinFunction) (float)>
+class PlainShaper
 {
 public:
-    explicit ReferenceShaper (float sampleRate)
+    explicit PlainShaper (float sampleRate)
     {
         for (int i = 0; i < 7; ++i)
             smoothers[i].coefficient = std::exp (-1.0f / (sampleRate * (i == 0 ? 0.03f : 0.05f)));
@@ -133,7 +134,7 @@ private:
 
     float irreversibleSlope (float h, float mIrr, float m, float direction) const
     {
-        const float man = referenceLangevin ((alpha * m + h) / a);
+        const float man = langevinFunction ((alpha * m + h) / a);
         float denominator = direction * k - alpha * (man - mIrr);
         if (denominator == 0.0f)
             denominator = 1.0e-12f;
@@ -163,7 +164,7 @@ private:
         }
         float m = s.m;
         for (int pass = 0; pass < 2; ++pass)
-            m = c * referenceLangevin ((alpha * m + h) / a) + (1.0f - c) * mIrrNew;
+            m = c * langevinFunction ((alpha * m + h) / a) + (1.0f - c) * mIrrNew;
         if (std::isfinite (mIrrNew))
             s.mIrr = mIrrNew;
         if (std::isfinite (m))
@@ -179,4 +180,6 @@ private:
     int quality = 1;
     float a = 0, k = 0, c = 0, alpha = 0, biasOffset = 0, driveGain = 1, outputGain = 1;
 };
+
+using ReferenceShaper = PlainShaper<referenceLangevin>;
 } // namespace tamberlune::reference
