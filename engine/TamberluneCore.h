@@ -53,6 +53,8 @@ public:
     void reset();
     void release() noexcept { lanes.release(); }
     bool isPrepared() const noexcept { return lanes.isPrepared(); }
+    /** The most samples a lane (and an analyser tap) sees at once: min(host maximum, 2048). */
+    int getSubBlockSize() const noexcept { return lanes.getSubBlockSize(); }
 
     /** Runs the block through the lanes in place; silence while unprepared. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
