@@ -1,7 +1,8 @@
 // What the CLAP layer adds to a block: the same processor driven through
-// processBlock directly and through the CLAP process call (with no events,
-// and with eight host parameter events per block whose link mirroring sends
-// events back). 48 kHz stereo noise, Design quality.
+// processBlock directly and through the CLAP process call, without parameter
+// changes and with eight per block (set on the parameters directly, or sent
+// as host events whose link mirroring sends events back). 48 kHz stereo
+// noise, Design quality.
 #include "ClapPluginInstance.h"
 
 #include <benchmark/benchmark.h>
@@ -96,11 +97,12 @@ struct Events
                                   } };
 };
 
+const char* const eventIds[] = { "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim" };
+
 void runClap (benchmark::State& state, int eventsPerBlock)
 {
     BenchHost bench;
     const auto frames = (uint32_t) state.range (0);
-    const char* ids[] = { "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim" };
 
     Events events;
     clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
@@ -117,7 +119,7 @@ void runClap (benchmark::State& state, int eventsPerBlock)
         {
             clap_event_param_value_t e {};
             e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-            e.param_id = idFor (ids[i % 8]);
+            e.param_id = idFor (eventIds[i % 8]);
             e.note_id = -1;
             e.port_index = e.channel = e.key = -1;
             e.value = flip ? 0.25 : 0.5;
@@ -132,15 +134,31 @@ void runClap (benchmark::State& state, int eventsPerBlock)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
-void BM_ProcessBlockDirect (benchmark::State& state)
+void runDirect (benchmark::State& state, int changesPerBlock)
 {
     BenchHost bench; // prepared and processing; driven here without the layer
     const auto frames = (int) state.range (0);
     juce::AudioBuffer<float> buffer (2, frames);
     juce::MidiBuffer midi;
 
+    std::vector<juce::RangedAudioParameter*> targets;
+
+    for (auto* id : eventIds)
+        for (auto* p : lastProcessor->getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID == id)
+                targets.push_back (ranged);
+
+    bool flip = false;
+
     for (auto _ : state)
     {
+        for (int i = 0; i < changesPerBlock; ++i)
+        {
+            auto* target = targets[(size_t) i % targets.size()];
+            target->setValueNotifyingHost (target->convertTo0to1 (flip ? 0.25f : 0.5f));
+        }
+
+        flip = ! flip;
         buffer.copyFrom (0, 0, bench.left.data(), frames);
         buffer.copyFrom (1, 0, bench.right.data(), frames);
         lastProcessor->processBlock (buffer, midi);
@@ -150,11 +168,14 @@ void BM_ProcessBlockDirect (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
+void BM_ProcessBlockDirect (benchmark::State& state) { runDirect (state, 0); }
+void BM_ProcessBlockDirectWithEightChanges (benchmark::State& state) { runDirect (state, 8); }
 void BM_ClapProcess (benchmark::State& state) { runClap (state, 0); }
 void BM_ClapProcessWithEightEvents (benchmark::State& state) { runClap (state, 8); }
 }
 
 BENCHMARK (BM_ProcessBlockDirect)->Arg (64)->Arg (512);
+BENCHMARK (BM_ProcessBlockDirectWithEightChanges)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
 
