@@ -335,6 +335,44 @@ TEST_F (ClapModuleTest, ProcessesBlocksOfEverySizeUpToTheMaximum)
     });
 }
 
+TEST_F (ClapModuleTest, RandomValuesOfEveryParameterKeepTheOutputFinite)
+{
+    ASSERT_TRUE (host.activate (48000.0, 512));
+
+    std::vector<clap_param_info_t> infos (host.params->count (host.plugin));
+
+    for (uint32_t i = 0; i < infos.size(); ++i)
+        ASSERT_TRUE (host.params->get_info (host.plugin, i, &infos[i]));
+
+    std::mt19937 random (99);
+    bool finite = true;
+
+    host.runOnAudioThread ([&]
+    {
+        for (int block = 0; block < 24; ++block)
+        {
+            EventList in;
+
+            for (const auto& info : infos)
+            {
+                std::uniform_real_distribution<double> range (info.min_value, info.max_value);
+                const auto value = range (random);
+                in.addValue (info.id, (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? std::round (value) : value);
+            }
+
+            auto l = sine (512, 110.0 * (block + 1)), r = sine (512, 55.0 * (block + 1), 0.5);
+
+            for (auto& s : l)
+                s *= 4.0f; // +6 dBFS peaks
+
+            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
+            finite = finite && allFinite (l) && allFinite (r);
+        }
+    });
+
+    EXPECT_TRUE (finite);
+}
+
 TEST_F (ClapModuleTest, HostValuesApplyAndLinkedChangesGoBackAsGestures)
 {
     ASSERT_TRUE (host.activate (48000.0, 512));
