@@ -42,6 +42,7 @@ void TamberluneAudioProcessor::prepareToPlay (double newSampleRate, int maximumE
     sampleRate = newSampleRate;
     core.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
     loadMeasurer.reset (newSampleRate, maximumExpectedSamplesPerBlock);
+    prepareAnalysers (newSampleRate);
     for (auto& delay : hostBypassDelay)
         delay.reset();
     restartAfterHostBypass = false;
@@ -49,8 +50,29 @@ void TamberluneAudioProcessor::prepareToPlay (double newSampleRate, int maximumE
     setLatencySamples (core.getLatencySamples());
 }
 
+void TamberluneAudioProcessor::prepareAnalysers (double newSampleRate)
+{
+    // The lanes push at most one sub-block at a time.
+    const int laneBlockSize = core.getSubBlockSize();
+    const auto rate = static_cast<float> (newSampleRate);
+    for (auto* spectrum : { &spectrumA, &spectrumB })
+        spectrum->prepare (newSampleRate, 4096, 0, 512);
+    for (auto* xyLoop : { &xyLoopA, &xyLoopB })
+        xyLoop->prepare (rate, laneBlockSize);
+    for (auto* thd : { &thdA, &thdB })
+        thd->prepare (rate, laneBlockSize);
+    core.setAnalysisSinks (&spectrumA, &xyLoopA, &thdA, &spectrumB, &xyLoopB, &thdB);
+}
+
 void TamberluneAudioProcessor::releaseResources()
 {
+    core.setAnalysisSinks (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (auto* spectrum : { &spectrumA, &spectrumB })
+        spectrum->reset();
+    for (auto* xyLoop : { &xyLoopA, &xyLoopB })
+        xyLoop->reset();
+    for (auto* thd : { &thdA, &thdB })
+        thd->reset();
     core.release();
 }
 

@@ -2,7 +2,10 @@
 
 #include "AlignmentDelay.h"
 #include "MeterLevels.h"
+#include "SpectrumAnalyser.h"
+#include "THDAnalyser.h"
 #include "TamberluneCore.h"
+#include "XYLoopCapture.h"
 #include "settings/EngineModeController.h"
 #include "strips/FooterTelemetry.h"
 
@@ -71,7 +74,15 @@ public:
     /** Sets "quality" to the mode's index as one host-notified gesture. */
     void setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode);
 
+    // The analysers of lane 1 (A) and lane 2 (B): fed by the lanes on the audio
+    // thread, updated and read by the editor on the message thread.
+    tamberlune::SpectrumAnalyser spectrumA { 2 }, spectrumB { 2 };
+    tamberlune::XYLoopCapture xyLoopA, xyLoopB;
+    tamberlune::THDAnalyser thdA, thdB;
+
 private:
+    void prepareAnalysers (double sampleRate);
+
     tamberlune::TamberluneCore core;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     int currentProgram = 0;

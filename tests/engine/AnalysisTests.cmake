@@ -30,3 +30,13 @@ if(TAMBERLUNE_TSAN_TESTS)
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66"
     TIMEOUT 300)
 endif()
+
+# The analysers inside a real processor: preparation and the lanes' taps.
+if(TAMBERLUNE_WITH_JUCE)
+  add_executable(tamberlune_analysis_tap_tests
+    ${TAMBERLUNE_ANALYSIS_TEST_DIR}/AnalysisTapTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio/AudioPathTestSupport.cpp)
+  target_link_libraries(tamberlune_analysis_tap_tests PRIVATE tamberlune_shared tamberlune_juce_test_main GTest::gtest)
+  target_include_directories(tamberlune_analysis_tap_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/audio)
+  gtest_discover_tests(tamberlune_analysis_tap_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endif()
