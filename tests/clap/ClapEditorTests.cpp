@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace tamberlune::claptest;
 
@@ -46,6 +47,22 @@ namespace
 
         if (children != nullptr)
             XFree (children);
+
+        return g;
+    }
+
+    /** Serves the host's main loop until the plug-in's window looks as
+        wanted, or a few seconds have passed (the X server runs apart). */
+    Geometry waitForChild (ClapTestHost& host, Display* display, Window parent,
+                           const std::function<bool (const Geometry&)>& wanted)
+    {
+        auto g = childOf (display, parent);
+
+        for (int i = 0; i < 150 && ! wanted (g); ++i)
+        {
+            host.pump (20);
+            g = childOf (display, parent);
+        }
 
         return g;
     }
@@ -98,9 +115,11 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
         const auto window = x11Window (parent);
         ASSERT_TRUE (host.gui->set_parent (host.plugin, &window));
         ASSERT_TRUE (host.gui->show (host.plugin));
-        host.pump (300);
 
-        auto g = childOf (display, parent);
+        auto g = waitForChild (host, display, parent, [&] (const Geometry& c)
+        {
+            return c.children == 1 && c.viewable && c.width == (int) width && c.height == (int) height;
+        });
         ASSERT_EQ (g.children, 1);
         EXPECT_TRUE (g.viewable);
         EXPECT_EQ (g.width, (int) width);
@@ -123,14 +142,16 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
 
             XResizeWindow (display, parent, w, h);
             ASSERT_TRUE (host.gui->set_size (host.plugin, w, h));
-            host.pump (200);
 
             uint32_t nowW = 0, nowH = 0;
             ASSERT_TRUE (host.gui->get_size (host.plugin, &nowW, &nowH));
             EXPECT_EQ (nowW, w);
             EXPECT_EQ (nowH, h);
 
-            g = childOf (display, parent);
+            g = waitForChild (host, display, parent, [&] (const Geometry& c)
+            {
+                return c.width == (int) w && c.height == (int) h;
+            });
             EXPECT_EQ (g.width, (int) w);
             EXPECT_EQ (g.height, (int) h);
 
@@ -142,12 +163,10 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
         }
 
         ASSERT_TRUE (host.gui->hide (host.plugin));
-        host.pump (100);
-        EXPECT_FALSE (childOf (display, parent).viewable);
+        EXPECT_FALSE (waitForChild (host, display, parent, [] (const Geometry& c) { return ! c.viewable; }).viewable);
 
         host.gui->destroy (host.plugin);
-        host.pump (100);
-        EXPECT_EQ (childOf (display, parent).children, 0);
+        EXPECT_EQ (waitForChild (host, display, parent, [] (const Geometry& c) { return c.children == 0; }).children, 0);
     }
 
     for (const auto& violation : host.threadViolations())
