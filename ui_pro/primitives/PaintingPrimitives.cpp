@@ -2,6 +2,8 @@
 
 #include "GrainTexture.h"
 
+#include <cmath>
+
 namespace quarnwell::ui_pro::primitives
 {
 namespace
@@ -11,6 +13,20 @@ bool isEmpty (juce::Rectangle<float> area) { return area.getWidth() <= 0.0f || a
 juce::Rectangle<float> nonNegative (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
+}
+
+/** Leaves out of the clip an axis-aligned rectangle inside the disc of the
+    given radius around centre, where a radial gradient is fully transparent. */
+void excludeClearDisc (juce::Graphics& g, juce::Point<float> centre, float clearRadius, juce::Rectangle<float> area)
+{
+    const auto radius = clearRadius - 2.0f; // margin for the gradient table's resolution
+    if (radius <= 0.0f)
+        return;
+
+    const auto halfHeight = juce::jmin (area.getHeight() * 0.5f, radius * juce::MathConstants<float>::sqrt2 * 0.5f);
+    const auto halfWidth = juce::jmin (area.getWidth() * 0.5f, std::sqrt (radius * radius - halfHeight * halfHeight));
+    const juce::Rectangle<float> clear (centre.x - halfWidth, centre.y - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight);
+    g.excludeClipRegion (clear.getSmallestIntegerContainer().reduced (1));
 }
 
 const juce::Colour white (0xFFFFFFFF);
@@ -41,6 +57,9 @@ void paintVignette (juce::Graphics& g, juce::Rectangle<float> area, float corner
     const auto reach = 0.55f * juce::jmax (area.getWidth(), area.getHeight());
     juce::ColourGradient gradient (transparentBlack, centre, black.withAlpha (0.22f), centre.translated (reach, reach), true);
     gradient.addColour (0.55, transparentBlack);
+
+    // Only the corners darken: skip the clear middle, which costs the most to fill.
+    excludeClearDisc (g, centre, 0.55f * reach * juce::MathConstants<float>::sqrt2, area);
     g.setGradientFill (gradient);
     g.fillRect (area);
 }

@@ -1,0 +1,127 @@
+#include "TamberluneAudioProcessorEditor.h"
+
+#include "ProductInfo.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/style/DesignTokens.h"
+
+namespace style = quarnwell::ui_pro::style;
+
+namespace
+{
+// The editor lays its content out on the token canvas less this much height.
+constexpr int canvasHeightTrim = 83;
+constexpr int refreshRateHz = 30;
+constexpr float smallestScale = 0.01f;
+constexpr double openingScale = 0.5;
+constexpr double largestScale = 2.0;
+} // namespace
+
+TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      tamberluneProcessor (processorToEdit)
+{
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (true);
+
+    // The background and the header only change when the window is resized
+    // or a header text changes: keep their pixels so that the 30 Hz repaints
+    // above them cost an image copy instead of gradients and grain.
+    rootBackground.setBufferedToImage (true);
+    headerBar.setBufferedToImage (true);
+
+    addAndMakeVisible (rootBackground);
+    addAndMakeVisible (canvas);
+
+    canvas.addAndMakeVisible (headerBar);
+    canvas.addAndMakeVisible (footerBar);
+
+    const auto& product = tamberlune::getProductInfo();
+    headerBar.setBrandText ("QUARNWELL");
+    headerBar.setTitleText (product.name);
+    headerBar.setSubtitleText (product.tagline);
+    headerBar.setStatusText (tamberluneProcessor.getProgramName (tamberluneProcessor.getCurrentProgram()));
+
+    applyWindowLimits();
+
+    startTimerHz (refreshRateHz);
+    setSize (juce::roundToInt (canvasWidth() * openingScale), juce::roundToInt (canvasHeight() * openingScale));
+}
+
+TamberluneAudioProcessorEditor::~TamberluneAudioProcessorEditor()
+{
+    stopTimer();
+
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (nullptr);
+}
+
+int TamberluneAudioProcessorEditor::canvasWidth()
+{
+    return style::canvas().canvas.width;
+}
+
+int TamberluneAudioProcessorEditor::canvasHeight()
+{
+    return style::canvas().canvas.height - canvasHeightTrim;
+}
+
+void TamberluneAudioProcessorEditor::applyWindowLimits()
+{
+    const auto width = static_cast<double> (canvasWidth());
+    const auto height = static_cast<double> (canvasHeight());
+
+    setResizable (true, true);
+    setResizeLimits (static_cast<int> (width * openingScale + 0.5), static_cast<int> (height * openingScale + 0.5),
+                     static_cast<int> (largestScale * width + 0.5), static_cast<int> (largestScale * height + 0.5));
+
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (width / height);
+
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (&resizeHandleLookAndFeel);
+}
+
+void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
+{
+    // The root background covers the whole window.
+}
+
+void TamberluneAudioProcessorEditor::resized()
+{
+    const auto bounds = getLocalBounds();
+    rootBackground.setBounds (bounds);
+
+    const auto designWidth = canvasWidth();
+    const auto designHeight = canvasHeight();
+
+    contentScale = juce::jmax (juce::jmin (static_cast<float> (bounds.getHeight()) / static_cast<float> (designHeight),
+                                           static_cast<float> (bounds.getWidth()) / static_cast<float> (designWidth)),
+                               smallestScale);
+    contentWidth = juce::roundToInt (contentScale * static_cast<float> (designWidth));
+    contentHeight = juce::roundToInt (contentScale * static_cast<float> (designHeight));
+    contentOffsetX = bounds.getX() + (bounds.getWidth() - contentWidth) / 2;
+    contentOffsetY = bounds.getY() + (bounds.getHeight() - contentHeight) / 2;
+
+    canvas.setBounds (0, 0, designWidth, designHeight);
+    canvas.setTransform (juce::AffineTransform::scale (contentScale)
+                             .translated (static_cast<float> (contentOffsetX), static_cast<float> (contentOffsetY)));
+
+    headerBar.setBounds (0, 0, designWidth, style::spacingTokens().headerHeight);
+
+    const auto& footer = style::footerBarTokens();
+    footerBar.setBounds (footer.x, footer.y - canvasHeightTrim, footer.width, footer.height);
+}
+
+void TamberluneAudioProcessorEditor::timerCallback()
+{
+    const int blockCount = tamberluneProcessor.getProcessedBlockCount();
+    audioIdle = blockCount == lastBlockCount;
+    lastBlockCount = blockCount;
+}
+
+void TamberluneAudioProcessorEditor::refreshAll()
+{
+    headerBar.setStatusText (tamberluneProcessor.getProgramName (tamberluneProcessor.getCurrentProgram()));
+    resized();
+    repaint();
+}

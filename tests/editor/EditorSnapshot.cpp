@@ -1,0 +1,87 @@
+// Renders the editor of a real processor to PNG files at the smallest, the
+// design and the largest window size, for people to look at. Usage:
+//   tamberlune_editor_snapshot <output folder>
+#include "editor/TamberluneAudioProcessorEditor.h"
+#include "engine/TamberluneAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+void feedSomeAudio (TamberluneAudioProcessor& processor)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i, phase += step)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, static_cast<float> (0.4 * std::sin (phase)));
+
+        processor.processBlock (buffer, midi);
+    }
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+
+    const auto folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                 : juce::File::getCurrentWorkingDirectory().getChildFile ("snapshots");
+    if (! folder.createDirectory())
+    {
+        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    TamberluneAudioProcessor processor;
+    feedSomeAudio (processor);
+
+    int failures = 0;
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto* frame = dynamic_cast<TamberluneAudioProcessorEditor*> (editor.get());
+        if (frame == nullptr)
+        {
+            std::cerr << "the processor did not create the product's editor\n";
+            return 1;
+        }
+
+        frame->timerCallback();
+
+        for (const auto& [width, height] : { std::pair { 836, 434 }, std::pair { 1672, 868 }, std::pair { 3344, 1736 } })
+        {
+            frame->setSize (width, height);
+            const auto image = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
+            const auto file = folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png");
+
+            const bool sized = image.getWidth() == width && image.getHeight() == height;
+            const bool written = sized && writePng (image, file) && file.getSize() > 0;
+            std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+            failures += written ? 0 : 1;
+        }
+    }
+
+    processor.releaseResources();
+    return failures == 0 ? 0 : 1;
+}
