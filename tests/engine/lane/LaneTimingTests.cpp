@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -53,8 +54,11 @@ TEST_P (LaneImpulsePeak, ArrivesAtTheReportedLatency)
     LaneEngine lane;
     prepareLane (lane, p);
     const auto out = runLane (lane, impulse (1024, 200, 0.5f), 256);
-    EXPECT_EQ (indexOfPeak (out.left), static_cast<size_t> (200 + lane.getLatencySamples()));
-    EXPECT_EQ (indexOfPeak (out.right), static_cast<size_t> (200 + lane.getLatencySamples()));
+    const auto at = static_cast<size_t> (200 + lane.getLatencySamples());
+    EXPECT_EQ (indexOfPeak (out.left), at);
+    EXPECT_EQ (indexOfPeak (out.right), at);
+    // A whole-sample delay: a path half a sample off would split the peak in two.
+    EXPECT_LT (std::max (std::abs (out.left[at - 1]), std::abs (out.left[at + 1])), 0.5f * std::abs (out.left[at]));
 }
 
 INSTANTIATE_TEST_SUITE_P (QualitiesAndMixes, LaneImpulsePeak,
