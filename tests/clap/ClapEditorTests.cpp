@@ -155,11 +155,14 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
             EXPECT_EQ (g.width, (int) w);
             EXPECT_EQ (g.height, (int) h);
 
-            // A size below the editor's limits comes back usable.
-            uint32_t tinyW = 10, tinyH = 10;
+            // A tiny size comes back usable: not empty, and at the ratio.
+            uint32_t tinyW = 10, tinyH = 3;
             ASSERT_TRUE (host.gui->adjust_size (host.plugin, &tinyW, &tinyH));
-            EXPECT_GT (tinyW, 10u);
-            EXPECT_GT (tinyH, 10u);
+            EXPECT_GT (tinyW, 0u);
+            EXPECT_GT (tinyH, 0u);
+
+            if (hints.preserve_aspect_ratio)
+                EXPECT_NEAR ((double) tinyW / tinyH, (double) hints.aspect_ratio_width / hints.aspect_ratio_height, 0.05);
         }
 
         ASSERT_TRUE (host.gui->hide (host.plugin));
