@@ -343,7 +343,13 @@ bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxF
     processor->prepareToPlay (sampleRate, preparedBlockSize);
     activating = false;
 
-    reportedLatency = (uint32_t) std::max (0, processor->getLatencySamples());
+    // The latency may only change while the host activates the plug-in
+    // (and before, while it is inactive): tell the host here.
+    const auto previousLatency = reportedLatency.exchange ((uint32_t) std::max (0, processor->getLatencySamples()));
+
+    if (reportedLatency.load() != previousLatency && hostLatency != nullptr && hostLatency->changed != nullptr)
+        hostLatency->changed (host);
+
     restartRequested = false;
     active = true;
     return true;
@@ -644,18 +650,14 @@ void ClapPluginInstance::latencyMayHaveChanged()
     if (activating.load() || processor == nullptr)
         return;
 
+    // An active plug-in keeps its latency until the host restarts it; an
+    // inactive one reports the new value when it is next activated.
     if (active.load())
     {
-        // An active plug-in keeps its latency until the host restarts it.
         const auto latencyNow = (uint32_t) std::max (0, processor->getLatencySamples());
 
         if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true) && host->request_restart != nullptr)
             host->request_restart (host);
-    }
-    else
-    {
-        pendingLatencyChange = true;
-        requestMainThreadWork();
     }
 }
 
@@ -663,9 +665,6 @@ void ClapPluginInstance::onMainThread()
 {
     if (eventLoop != nullptr)
         eventLoop->onMainThread();
-
-    if (pendingLatencyChange.exchange (false) && ! active.load() && hostLatency != nullptr && hostLatency->changed != nullptr)
-        hostLatency->changed (host);
 
     if (pendingInfoRescan.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_INFO | CLAP_PARAM_RESCAN_TEXT);

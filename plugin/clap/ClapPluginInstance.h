@@ -145,8 +145,7 @@ private:
     std::atomic<std::thread::id> loadingThread {};    // inside a state load
     std::atomic<int> hostValueIndex { -1 };           // parameter taking a host value
 
-    std::atomic<bool> pendingLatencyChange { false }, pendingInfoRescan { false };
-    std::atomic<bool> pendingValueRescan { false }, pendingDirty { false };
+    std::atomic<bool> pendingInfoRescan { false }, pendingValueRescan { false }, pendingDirty { false };
 
     JUCE_DECLARE_NON_COPYABLE (ClapPluginInstance)
 };

@@ -424,6 +424,7 @@ TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActiva
     ASSERT_NE (host.latency, nullptr);
     ASSERT_TRUE (host.activate (48000.0, 512));
     EXPECT_EQ (host.latency->get (host.plugin), 30u); // Design, 2x
+    EXPECT_EQ (host.latencyChanges.load(), 1);         // from 0 before the first activation
 
     EventList in;
     in.addValue (idOf ("quality"), 3.0); // Master, 8x
@@ -444,6 +445,12 @@ TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActiva
     host.deactivate();
     ASSERT_TRUE (host.activate (48000.0, 512));
     EXPECT_GT (host.latency->get (host.plugin), 30u); // Master runs three 2x stages
+    EXPECT_EQ (host.latencyChanges.load(), 2);
+
+    // Same quality again: no news for the host.
+    host.deactivate();
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    EXPECT_EQ (host.latencyChanges.load(), 2);
 }
 
 TEST_F (ClapModuleTest, DrivesJucesMessageLoopThroughTheHost)
