@@ -40,6 +40,7 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
     {
         auto* withRange = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         rangedParameters.push_back (withRange);
+        floatParameters.push_back (dynamic_cast<juce::AudioParameterFloat*> (parameter));
 
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             ids.push_back (idForString (withId->getParameterID()));
@@ -158,6 +159,9 @@ float ClapParameterMap::normalisedFromPlain (int index, double plain) const noex
 
 double ClapParameterMap::currentPlainValue (int index) const noexcept
 {
+    if (auto* withFloat = floatParameters[(size_t) index])
+        return (double) withFloat->get();
+
     return plainFromNormalised (index, parameterAt (index).getValue());
 }
 

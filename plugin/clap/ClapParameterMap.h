@@ -34,6 +34,7 @@ public:
 
     double plainFromNormalised (int index, float normalised) const noexcept;
     float normalisedFromPlain (int index, double plain) const noexcept;
+    /** The value now, in plain units (read exactly where the parameter keeps one). */
     double currentPlainValue (int index) const noexcept;
 
     bool valueToText (clap_id id, double plain, char* display, uint32_t size) const;
@@ -59,6 +60,7 @@ private:
 
     std::vector<juce::AudioProcessorParameter*> parameters;
     std::vector<juce::RangedAudioParameter*> rangedParameters;
+    std::vector<juce::AudioParameterFloat*> floatParameters;
     std::vector<clap_id> ids;
     std::vector<Domain> domains;
     std::vector<IdEntry> byId;

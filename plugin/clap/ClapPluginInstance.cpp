@@ -570,7 +570,7 @@ void ClapPluginInstance::requestMainThreadWork()
         host->request_callback (host);
 }
 
-void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float newValue)
+void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int parameterIndex, float)
 {
     const auto thisThread = std::this_thread::get_id();
 
@@ -585,7 +585,7 @@ void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, 
 
     // A change that follows from host automation is not recorded again.
     const uint32_t flags = fromHostEvent ? (uint32_t) CLAP_EVENT_DONT_RECORD : 0u;
-    const auto plain = parameters->plainFromNormalised (parameterIndex, newValue);
+    const auto plain = parameters->currentPlainValue (parameterIndex); // exact, unlike the normalised value
 
     if (gestureOpen[(size_t) parameterIndex].load())
     {
