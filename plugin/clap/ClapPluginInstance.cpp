@@ -338,10 +338,12 @@ bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxF
     spareChannels.assign ((size_t) preparedBlockSize * 2, 0.0f);
     playHead.setSampleRate (sampleRate);
 
-    activating = true;
-    processor->setRateAndBufferSizeDetails (sampleRate, preparedBlockSize);
-    processor->prepareToPlay (sampleRate, preparedBlockSize);
-    activating = false;
+    {
+        const auto clearActivating = juce::ScopeGuard { [this] { activating = false; } };
+        activating = true;
+        processor->setRateAndBufferSizeDetails (sampleRate, preparedBlockSize);
+        processor->prepareToPlay (sampleRate, preparedBlockSize);
+    }
 
     // The latency may only change while the host activates the plug-in
     // (and before, while it is inactive): tell the host here.
