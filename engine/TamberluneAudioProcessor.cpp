@@ -1,5 +1,7 @@
 #include "TamberluneAudioProcessor.h"
 
+#include "editor/TamberluneAudioProcessorEditor.h"
+
 #include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
@@ -148,7 +150,7 @@ bool TamberluneAudioProcessor::hasEditor() const
 
 juce::AudioProcessorEditor* TamberluneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TamberluneAudioProcessorEditor (*this);
 }
 
 int TamberluneAudioProcessor::getNumPrograms()
