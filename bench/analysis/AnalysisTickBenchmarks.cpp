@@ -2,6 +2,8 @@
 // share of the analysis (the pushes of one lane per block).
 
 #include "Fft.h"
+#include "LaneEngine.h"
+#include "LaneParameters.h"
 #include "SpectrumAnalyser.h"
 #include "THDAnalyser.h"
 #include "XYLoopCapture.h"
@@ -136,10 +138,47 @@ void BM_LaneAnalysisPushes (benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed (state.iterations() * blocksPerDrain);
-    state.counters["ns_per_block"] = benchmark::Counter (double (state.iterations() * blocksPerDrain),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_block"] = benchmark::Counter (double (state.iterations() * blocksPerDrain),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (BM_LaneAnalysisPushes)->Unit (benchmark::kMicrosecond);
+
+/** One linked stereo lane (default parameters, quality Design) processing
+    512-sample blocks, without (0) and with (1) all three analysers attached;
+    the difference is the taps' audio-thread cost. */
+void BM_LaneWithAndWithoutTaps (benchmark::State& state)
+{
+    const bool withTaps = state.range (0) != 0;
+    LaneAnalysers analysers (48000.0);
+    LaneEngine lane;
+    lane.prepare (48000.0f, blockSize);
+    lane.setParameters (LaneParameters {});
+    lane.stereoPairMode = true;
+    if (withTaps)
+        lane.setAnalysisSinks (&analysers.spectrum, analysers.xyLoop.get(), analysers.thd.get());
+
+    const TestSignal signal (48000.0, blockSize);
+    std::vector<float> left (blockSize), right (blockSize);
+    constexpr int blocksPerDrain = 16;
+
+    for (auto _ : state)
+    {
+        for (int block = 0; block < blocksPerDrain; ++block)
+        {
+            lane.process (signal.input.data(), signal.wet.data(), left.data(), right.data(), blockSize);
+            benchmark::DoNotOptimize (left.data());
+        }
+        state.PauseTiming();
+        if (! withTaps) // the same editor work in both runs, so both see the same caches
+            for (int block = 0; block < blocksPerDrain; ++block)
+                analysers.push (signal.input.data(), signal.wet.data(), left.data(), blockSize);
+        analysers.update();
+        state.ResumeTiming();
+    }
+    state.counters["time_per_block"] = benchmark::Counter (double (state.iterations() * blocksPerDrain),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_LaneWithAndWithoutTaps)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
 void BM_Fft (benchmark::State& state)
 {
