@@ -29,3 +29,19 @@ add_executable(tamberlune_clap_layer_editor_tests ${CMAKE_CURRENT_LIST_DIR}/Clap
 target_link_libraries(tamberlune_clap_layer_editor_tests PRIVATE
   tamberlune_clap_layer tamberlune_shared tamberlune_clap_test_host GTest::gtest_main X11::X11)
 gtest_discover_tests(tamberlune_clap_layer_editor_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS display)
+
+# The outgoing event queue under ThreadSanitizer (plain C++, compiled again
+# with the sanitizer into this one program).
+if(TAMBERLUNE_TSAN_TESTS)
+  add_executable(tamberlune_clap_queue_stress
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterEventQueueStress.cpp
+    ${TAMBERLUNE_ROOT}/plugin/clap/ParameterEventQueue.cpp)
+  target_include_directories(tamberlune_clap_queue_stress PRIVATE ${TAMBERLUNE_ROOT}/plugin/clap)
+  target_compile_options(tamberlune_clap_queue_stress PRIVATE -fsanitize=thread -g -O1 -Wall -Wextra)
+  target_link_options(tamberlune_clap_queue_stress PRIVATE -fsanitize=thread)
+  target_link_libraries(tamberlune_clap_queue_stress PRIVATE Threads::Threads)
+  add_test(NAME ClapEventQueueStress.UnderThreadSanitizer COMMAND tamberlune_clap_queue_stress)
+  set_tests_properties(ClapEventQueueStress.UnderThreadSanitizer PROPERTIES
+    ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66"
+    TIMEOUT 300)
+endif()
