@@ -249,6 +249,18 @@ void fillFooter (DesignTokens::Footer& f)
     f.topLine = argb (0xFF1B2228);
 }
 
+/** The colours shared by the footer read-outs and the output-mode read-out. */
+template <typename Section>
+void fillReadoutColours (Section& s)
+{
+    s.face = argb (0xFF0B1013);
+    s.faceDisabled = argb (0xFF090C0E);
+    s.border = argb (0xFF252D34);
+    s.labelColour = argb (0xFFAAB2BA);
+    s.valueColour = argb (0xFFF2F4F6);
+    s.textDisabled = argb (0xFF4A535B);
+}
+
 void fillReadout (DesignTokens::Readout& r, int width)
 {
     r.width = width;
@@ -259,12 +271,7 @@ void fillReadout (DesignTokens::Readout& r, int width)
     r.valueY = 20;
     r.labelFontHeight = 11.0f;
     r.valueFontHeight = 15.0f;
-    r.face = argb (0xFF0B1013);
-    r.faceDisabled = argb (0xFF090C0E);
-    r.border = argb (0xFF252D34);
-    r.labelColour = argb (0xFFAAB2BA);
-    r.valueColour = argb (0xFFF2F4F6);
-    r.textDisabled = argb (0xFF4A535B);
+    fillReadoutColours (r);
 }
 
 void fillOutputMode (DesignTokens::OutputMode& o)
@@ -279,12 +286,7 @@ void fillOutputMode (DesignTokens::OutputMode& o)
     o.knobBounds = { 76, 0, 96, 44 };
     o.labelFontHeight = 11.0f;
     o.valueFontHeight = 15.0f;
-    o.face = argb (0xFF0B1013);
-    o.faceDisabled = argb (0xFF090C0E);
-    o.border = argb (0xFF252D34);
-    o.labelColour = argb (0xFFAAB2BA);
-    o.valueColour = argb (0xFFF2F4F6);
-    o.textDisabled = argb (0xFF4A535B);
+    fillReadoutColours (o);
 }
 
 void fillOversampling (DesignTokens::Oversampling& o)
