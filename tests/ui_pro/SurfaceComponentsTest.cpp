@@ -1,0 +1,83 @@
+#include "ui_pro/primitives/RootBackground.h"
+#include "ui_pro/primitives/SectionTitle.h"
+#include "ui_pro/primitives/SidePanel.h"
+
+#include <gtest/gtest.h>
+
+namespace primitives = quarnwell::ui_pro::primitives;
+
+namespace
+{
+juce::Image paintOf (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST (RootBackground, OpaqueWithTheDeepColourOutsideItsRoundedCorners)
+{
+    primitives::RootBackground background;
+    background.setSize (300, 200);
+    EXPECT_TRUE (background.isOpaque());
+
+    const auto image = paintOf (background);
+    EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), 0xFF050708u);
+    EXPECT_EQ (image.getPixelAt (299, 199).getARGB(), 0xFF050708u);
+    EXPECT_EQ (image.getPixelAt (150, 100).getAlpha(), 255);
+    EXPECT_NE (image.getPixelAt (150, 40), image.getPixelAt (150, 180)) << "lighter at the top";
+}
+
+TEST (SectionTitle, RulesSitAtTheBottomAndClicksPassThrough)
+{
+    primitives::SectionTitle title ("SHAPER");
+    bool self = true, children = true;
+    title.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+
+    struct Case
+    {
+        int height, ruleY;
+    };
+
+    for (const auto& c : { Case { 24, 18 }, Case { 4, 0 } })
+    {
+        title.setSize (120, c.height);
+        const auto image = paintOf (title);
+        EXPECT_EQ (image.getPixelAt (60, c.ruleY).getARGB(), 0xFF3A4650u) << "height " << c.height;
+        EXPECT_EQ (image.getPixelAt (60, c.ruleY + 1).getARGB(), 0xFF000000u) << "height " << c.height;
+    }
+}
+
+TEST (SidePanel, DrawsItsDividerOnlyWhenPlacedAndNotEmpty)
+{
+    primitives::SidePanel panel;
+    panel.setSize (200, 120);
+    const auto plain = paintOf (panel);
+
+    panel.setDivider (100, 60, 60);
+    EXPECT_TRUE (sameImages (plain, paintOf (panel))) << "top == bottom";
+
+    panel.setDivider (100, 80, 20);
+    EXPECT_TRUE (sameImages (plain, paintOf (panel))) << "top > bottom";
+
+    panel.setDivider (100, 20, 100);
+    const auto divided = paintOf (panel);
+    EXPECT_NE (divided.getPixelAt (100, 60), plain.getPixelAt (100, 60));
+    EXPECT_EQ (divided.getPixelAt (100, 110), plain.getPixelAt (100, 110));
+
+    panel.setDivider (-1, 20, 100);
+    EXPECT_TRUE (sameImages (plain, paintOf (panel))) << "removed";
+}
