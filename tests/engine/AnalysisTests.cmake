@@ -2,13 +2,14 @@
 set(TAMBERLUNE_ANALYSIS_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/analysis)
 
 add_executable(tamberlune_analysis_tests
-  ${TAMBERLUNE_ANALYSIS_TEST_DIR}/AllocationCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/AllocationCounter.cpp
   ${TAMBERLUNE_ANALYSIS_TEST_DIR}/FftTests.cpp
   ${TAMBERLUNE_ANALYSIS_TEST_DIR}/SpectrumAnalyserTests.cpp
   ${TAMBERLUNE_ANALYSIS_TEST_DIR}/XYLoopCaptureTests.cpp
   ${TAMBERLUNE_ANALYSIS_TEST_DIR}/HarmonicAnalyserTests.cpp
   ${TAMBERLUNE_ANALYSIS_TEST_DIR}/THDAnalyserTests.cpp)
 target_link_libraries(tamberlune_analysis_tests PRIVATE tamberlune_dsp GTest::gtest_main)
+target_include_directories(tamberlune_analysis_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/audio)
 target_compile_options(tamberlune_analysis_tests PRIVATE -Wall -Wextra)
 gtest_discover_tests(tamberlune_analysis_tests DISCOVERY_MODE PRE_TEST)
 

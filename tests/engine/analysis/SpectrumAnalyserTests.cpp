@@ -263,7 +263,7 @@ TEST_F (SpectrumAnalyserTest, NeitherTheAudioPathNorARepeatedPrepareAllocates)
     (void) analyser.getSnapshotView();
     EXPECT_TRUE (analyser.prepare (rate, fftSize, 0, 512));
     analyser.reset();
-    EXPECT_EQ (allocations.count(), 0u);
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 } // namespace

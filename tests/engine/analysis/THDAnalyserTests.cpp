@@ -206,7 +206,7 @@ TEST_F (THDAnalyserTest, NeitherPushingNorUpdatingNorRepreparingAllocates)
     THDAnalyser::Snapshot s;
     thd->copySnapshot (s);
     EXPECT_TRUE (thd->prepare (48000.0f, 512));
-    EXPECT_EQ (allocations.count(), 0u);
+    EXPECT_EQ (allocations.count(), 0);
     EXPECT_TRUE (s.valid);
 }
 

@@ -166,7 +166,7 @@ TEST_F (XYLoopCaptureTest, NeitherPushingNorUpdatingNorRepreparingAllocates)
     capture->pushPairs (x.data(), y.data(), 512);
     capture->update();
     EXPECT_TRUE (capture->prepare (48000.0f, 512));
-    EXPECT_EQ (allocations.count(), 0u);
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 } // namespace
