@@ -1,0 +1,43 @@
+#pragma once
+
+#include <clap/plugin.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/note-ports.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
+
+#include "ClapExtensions.h"
+
+namespace tamberlune::clap
+{
+
+class ClapPluginInstance;
+
+/** The C function tables a CLAP host calls: the plug-in's own and one per
+    extension. Each entry finds its ClapPluginInstance through plugin_data
+    and forwards; nothing thrown reaches the host. */
+struct ClapCallbacks
+{
+    static const clap_plugin_t plugin; // desc and plugin_data are set per instance
+
+    static const clap_plugin_params_t params;
+    static const clap_plugin_state_t state;
+    static const clap_plugin_latency_t latency;
+    static const clap_plugin_tail_t tail;
+    static const clap_plugin_audio_ports_t audioPorts;
+    static const clap_plugin_note_ports_t notePorts;
+    static const clap_plugin_note_name_t noteName;
+    static const clap_plugin_render_t render;
+    static const clap_plugin_track_info_t trackInfo;
+    static const clap_plugin_gui_t gui;
+    static const clap_plugin_timer_support_t timerSupport;
+    static const clap_plugin_posix_fd_support_t fdSupport;
+
+private:
+    static ClapPluginInstance& of (const clap_plugin_t* p) noexcept;
+};
+
+} // namespace tamberlune::clap
