@@ -89,12 +89,6 @@ public:
     //==============================================================================
     // Consumer side.
 
-    std::size_t getNumReady() const noexcept
-    {
-        return static_cast<std::size_t> (static_cast<Index> (writeIndex.load (std::memory_order_acquire)
-                                                             - readIndex.load (std::memory_order_relaxed)));
-    }
-
     /** Hands every element available now to consume (pointer, count), in at
         most two contiguous spans, then releases them. Returns the count. */
     template <typename ConsumeSpan>
