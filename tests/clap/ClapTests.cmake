@@ -1,5 +1,6 @@
 # Tamberlune.clap under a small CLAP host of our own (plain C++, dlopen; no
-# JUCE in the host). The editor test needs an X display.
+# JUCE in the host), and the layer in-process where a test must act on the
+# plug-in side. Tests labelled "display" need an X display.
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 
