@@ -1,9 +1,11 @@
+#include "ImageTestSupport.h"
 #include "ui_pro/layout/FooterBar.h"
 #include "ui_pro/layout/HeaderBar.h"
 
 #include <gtest/gtest.h>
 
 namespace layout = quarnwell::ui_pro::layout;
+using quarnwell::ui_pro::testing::paintOf;
 
 namespace
 {
@@ -45,13 +47,6 @@ void checkItemStrip (Bar& bar)
     bar.removeAllChildren();
 }
 
-juce::Image paintBar (juce::Component& bar)
-{
-    juce::Image image (juce::Image::ARGB, bar.getWidth(), bar.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    bar.paintEntireComponent (g, true);
-    return image;
-}
 } // namespace
 
 TEST (HeaderBar, ItemStrip)
@@ -95,9 +90,9 @@ TEST (HeaderBar, PaintsLogoAndUpperCaseSubtitle)
     header.setTitleText ("Tamberlune");
 
     header.setSubtitleText ("magnetic colour");
-    const auto lower = paintBar (header);
+    const auto lower = paintOf (header);
     header.setSubtitleText ("MAGNETIC COLOUR");
-    const auto upper = paintBar (header);
+    const auto upper = paintOf (header);
 
     bool identical = true;
     for (int y = 40; y < 60 && identical; ++y)
@@ -120,7 +115,7 @@ TEST (FooterBar, PaintsAnOpaqueInsetFace)
 {
     layout::FooterBar footer;
     footer.setBounds (0, 0, 1648, 56);
-    const auto image = paintBar (footer);
+    const auto image = paintOf (footer);
     EXPECT_EQ (image.getPixelAt (800, 30).getAlpha(), 255);
     EXPECT_EQ (image.getPixelAt (800, 0).getARGB(), 0xFF252D34u); // the rim over the top line
     EXPECT_EQ (image.getPixelAt (800, 55).getARGB(), 0xFF252D34u);

@@ -1,3 +1,4 @@
+#include "ImageTestSupport.h"
 #include "ui_pro/primitives/GrainTexture.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 
@@ -6,6 +7,7 @@
 #include <functional>
 
 namespace primitives = quarnwell::ui_pro::primitives;
+using quarnwell::ui_pro::testing::sameImages;
 
 namespace
 {
@@ -16,15 +18,6 @@ juce::Image filledImage (int w, int h)
     juce::Image image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
     image.clear (image.getBounds(), backdrop);
     return image;
-}
-
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
 }
 
 bool untouched (const juce::Image& image)

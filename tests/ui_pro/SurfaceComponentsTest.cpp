@@ -1,3 +1,4 @@
+#include "ImageTestSupport.h"
 #include "ui_pro/primitives/RootBackground.h"
 #include "ui_pro/primitives/SectionTitle.h"
 #include "ui_pro/primitives/SidePanel.h"
@@ -6,25 +7,8 @@
 
 namespace primitives = quarnwell::ui_pro::primitives;
 
-namespace
-{
-juce::Image paintOf (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-} // namespace
+using quarnwell::ui_pro::testing::paintOf;
+using quarnwell::ui_pro::testing::sameImages;
 
 TEST (RootBackground, OpaqueWithTheDeepColourOutsideItsRoundedCorners)
 {
