@@ -27,13 +27,13 @@ float DcBlocker::limitCutoff (float hz) const noexcept
     return std::min (hz, upper);
 }
 
-void DcBlocker::prepare (const Spec& spec)
+void DcBlocker::prepare (const Setup& setup)
 {
-    sampleRate = std::isfinite (spec.sampleRate) ? std::max (1.0, spec.sampleRate) : 48000.0;
-    states.assign (spec.numChannels, ChannelState {});
+    sampleRate = std::isfinite (setup.sampleRate) ? std::max (1.0, setup.sampleRate) : 48000.0;
+    states.assign (setup.numChannels, ChannelState {});
     cutoffHz = limitCutoff (cutoffHz);
-    numChannels = spec.numChannels;
-    maxBlockSize = spec.maxBlockSize;
+    numChannels = setup.numChannels;
+    maxBlockSize = setup.maxBlockSize;
     updateCoefficient();
     prepared = true;
 }

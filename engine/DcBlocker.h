@@ -9,7 +9,7 @@ namespace tamberlune
 class DcBlocker
 {
 public:
-    struct Spec
+    struct Setup
     {
         double sampleRate = 48000.0;
         std::uint32_t numChannels = 0;
@@ -26,7 +26,7 @@ public:
     DcBlocker() noexcept;
 
     /** Sizes the per-channel states (allocates) and recomputes the coefficient. */
-    void prepare (const Spec& spec);
+    void prepare (const Setup& setup);
     void setCutoff (float hz) noexcept;
     /** Filters the block in place. */
     void process (const BlockView& block) noexcept;

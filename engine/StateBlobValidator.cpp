@@ -37,6 +37,17 @@ bool StateBlobValidator::isValid (const void* data, std::size_t numBytes, const 
     return validator.readTree (0);
 }
 
+std::optional<std::string> StateBlobValidator::rootTypeOfCompleteTree (const void* data, std::size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0)
+        return std::nullopt;
+    StateBlobValidator validator (static_cast<const uint8_t*> (data), numBytes, Limits {});
+    if (! validator.readTree (0) || validator.pos != numBytes)
+        return std::nullopt;
+    const auto* type = static_cast<const char*> (data);
+    return std::string (type); // the root type is the first zero-terminated string
+}
+
 bool StateBlobValidator::skip (std::size_t count) noexcept
 {
     if (count > size - pos)

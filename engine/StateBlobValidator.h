@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tamberlune
 {
@@ -26,6 +28,9 @@ public:
 
     static bool isValid (const void* data, std::size_t size) noexcept;
     static bool isValid (const void* data, std::size_t size, const Limits& limits) noexcept;
+
+    /** The root type when the bytes hold exactly one well-formed tree and nothing after it. */
+    static std::optional<std::string> rootTypeOfCompleteTree (const void* data, std::size_t size);
 
 private:
     StateBlobValidator (const uint8_t* data, std::size_t size, const Limits& limits) noexcept;

@@ -1,7 +1,7 @@
 #include "ClapPluginInstance.h"
 
 #include "ClapCallbacks.h"
-#include "ValueTreeStreamCheck.h"
+#include "StateBlobValidator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,12 +522,12 @@ bool ClapPluginInstance::acceptsState (const juce::MemoryBlock& data)
     // the same root type is handed to it.
     juce::MemoryBlock own;
     processor->getStateInformation (own);
-    const auto ownType = ValueTreeStreamCheck::rootTypeOf (own.getData(), own.getSize());
+    const auto ownType = tamberlune::StateBlobValidator::rootTypeOfCompleteTree (own.getData(), own.getSize());
 
     if (! ownType.has_value())
         return true;
 
-    const auto type = ValueTreeStreamCheck::rootTypeOf (data.getData(), data.getSize());
+    const auto type = tamberlune::StateBlobValidator::rootTypeOfCompleteTree (data.getData(), data.getSize());
     return type.has_value() && *type == *ownType;
 }
 
