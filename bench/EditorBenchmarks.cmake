@@ -1,3 +1,3 @@
 # Editor painting cost.
-add_executable(tamberlune_editor_benchmarks ${CMAKE_CURRENT_LIST_DIR}/EditorPaintBenchmark.cpp)
-target_link_libraries(tamberlune_editor_benchmarks PRIVATE tamberlune_shared benchmark::benchmark)
+add_executable(tamberlune_editor_bench ${CMAKE_CURRENT_LIST_DIR}/EditorPaintBenchmark.cpp)
+target_link_libraries(tamberlune_editor_bench PRIVATE tamberlune_shared benchmark::benchmark)
