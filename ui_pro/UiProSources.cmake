@@ -24,4 +24,14 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/GlobalIoPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/InputOutputPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/EffectEditorScaffold.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ABControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/CommandButtonPair.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/UndoRedoControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/CopyPasteControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/EditorCommandController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MenuItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MenuControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MenuControlPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/PresetSelector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/PresetSelectorBrowserPopup.cpp
 )

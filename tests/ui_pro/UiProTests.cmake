@@ -7,3 +7,4 @@ tamberlune_add_juce_test(tamberlune_ui_pro_tests
   ${CMAKE_CURRENT_LIST_DIR}/BarsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResizeHandleLookAndFeelTest.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/KnobsTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderTests.cmake)
