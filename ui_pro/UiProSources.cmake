@@ -34,4 +34,13 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/MenuControlPopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/PresetSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/PresetSelectorBrowserPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/ReadoutTile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/CpuUsageControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/LatencyControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SampleRateControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/OutputModeControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/OversamplingControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/overlays/SlideInOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanelPainting.cpp
 )

@@ -8,3 +8,4 @@ tamberlune_add_juce_test(tamberlune_ui_pro_tests
   ${CMAKE_CURRENT_LIST_DIR}/ResizeHandleLookAndFeelTest.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/KnobsTests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HeaderTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/FooterTests.cmake)
