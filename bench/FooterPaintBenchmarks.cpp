@@ -1,0 +1,148 @@
+// What the footer tiles cost to paint and to feed at the editor's 30 Hz tick,
+// what the oversampling list and the support panel cost to paint, and what
+// building the diagnostics report costs.
+#include "ui_pro/controls/CpuUsageControl.h"
+#include "ui_pro/controls/LatencyControl.h"
+#include "ui_pro/controls/OutputModeControl.h"
+#include "ui_pro/controls/OversamplingControl.h"
+#include "ui_pro/controls/SampleRateControl.h"
+#include "ui_pro/controls/SupportDiagnosticsPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+namespace controls = quarnwell::ui_pro::controls;
+
+void paintInto (juce::Component& component, juce::Image& image)
+{
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    benchmark::DoNotOptimize (image.getPixelAt (component.getWidth() / 2, component.getHeight() / 2));
+}
+
+struct FooterTiles
+{
+    juce::Component strip;
+    controls::OversamplingControl os;
+    controls::SampleRateControl rate;
+    controls::LatencyControl latency;
+    controls::CpuUsageControl cpu;
+    controls::OutputModeControl mode;
+    int quality = 1;
+
+    FooterTiles()
+    {
+        strip.setSize (560, 60);
+        int x = 8;
+        for (juce::Component* c : std::initializer_list<juce::Component*> { &os, &rate, &latency, &cpu, &mode })
+        {
+            strip.addAndMakeVisible (c);
+            c->setTopLeftPosition (x, 8);
+            x += c->getWidth() + 8;
+        }
+        os.setCallbacks ({ [this] { return static_cast<controls::OversamplingQuality> (quality); },
+                           [this] (controls::OversamplingQuality q) { quality = static_cast<int> (q); }, {} });
+        mode.setKnobVisible (false);
+    }
+
+    ~FooterTiles() { strip.removeAllChildren(); }
+};
+
+void footerTilesPaint (benchmark::State& state)
+{
+    FooterTiles tiles;
+    tiles.cpu.setCpuPercent (12.5f);
+    juce::Image image (juce::Image::ARGB, tiles.strip.getWidth(), tiles.strip.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+        paintInto (tiles.strip, image);
+}
+
+// One editor tick with unchanged telemetry: no tile asks for painting.
+void footerSteadyTick (benchmark::State& state)
+{
+    FooterTiles tiles;
+    for (auto _ : state)
+    {
+        tiles.cpu.setCpuPercent (12.5f);
+        tiles.latency.setLatencyMs (0.9f);
+        tiles.rate.setSampleRate (48000.0);
+        tiles.mode.setMode (1);
+        tiles.os.refresh();
+    }
+}
+
+void oversamplingListPaint (benchmark::State& state)
+{
+    juce::Component host;
+    host.setSize (1672, 951);
+    FooterTiles tiles;
+    host.addAndMakeVisible (tiles.strip);
+    tiles.strip.setTopLeftPosition (0, 880);
+    tiles.os.showPopup();
+    auto* popup = tiles.os.getPopup();
+    juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+        paintInto (*popup, image);
+
+    tiles.os.hidePopup();
+    host.removeAllChildren();
+}
+
+controls::SupportDiagnosticsPanel::SystemInfo exampleInfo()
+{
+    controls::SupportDiagnosticsPanel::SystemInfo info;
+    info.pluginName = "Tamberlune";
+    info.version = "1.2.1";
+    info.format = "VST3";
+    info.architecture = "x64";
+    info.pluginType = "Hysteresis / Saturation";
+    info.osName = "Linux";
+    info.cpuName = "Example Processor @ 3.20GHz";
+    info.channelLayout = "Stereo";
+    info.ramMb = 32768;
+    info.numInputs = 2;
+    info.numOutputs = 2;
+    info.bufferSize = 512;
+    info.sampleRate = 48000.0;
+    return info;
+}
+
+// Argument: panel width in design units (1672 = scale 1).
+void supportPanelPaint (benchmark::State& state)
+{
+    controls::SupportDiagnosticsPanel panel (exampleInfo());
+    const auto width = static_cast<int> (state.range (0));
+    panel.setSize (width, width * 941 / 1672);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+        paintInto (panel, image);
+}
+
+void diagnosticsReport (benchmark::State& state)
+{
+    controls::SupportDiagnosticsPanel panel (exampleInfo());
+    for (auto _ : state)
+        benchmark::DoNotOptimize (panel.buildReport());
+}
+} // namespace
+
+BENCHMARK (footerTilesPaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (footerSteadyTick)->Unit (benchmark::kNanosecond);
+BENCHMARK (oversamplingListPaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (supportPanelPaint)->Arg (836)->Arg (1672)->Unit (benchmark::kMillisecond);
+BENCHMARK (diagnosticsReport)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
