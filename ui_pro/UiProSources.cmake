@@ -30,6 +30,7 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/CopyPasteControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/EditorCommandController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/MenuItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/overlays/PopupHosting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/MenuControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/MenuControlPopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/PresetSelector.cpp

@@ -1,6 +1,7 @@
 // Writes pictures of the header's command controls, the menu with its open list,
 // the preset selector and the preset browser, for a look by eye.
 // Usage: tamberlune_ui_pro_header_snapshots <output folder>
+#include "ImageTestSupport.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
 #include "ui_pro/controls/MenuControl.h"
@@ -30,13 +31,8 @@ public:
 
 bool save (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    const bool ok = out.openedOk() && png.writeImageToStream (image, out);
-    std::cout << (ok ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+    const bool ok = quarnwell::ui_pro::testing::writeSnapshot (component, folder, name, scale);
+    std::cout << (ok ? "wrote " : "FAILED ") << folder.getChildFile (name + ".png").getFullPathName() << "\n";
     return ok;
 }
 
@@ -140,7 +136,7 @@ int main (int argc, char** argv)
         selector.setCurrentPreset (2, 18, "Iron Drive");
         selector.setPresets (samplePresets());
         selector.selectKey (2);
-        save (selector, folder, "header-preset-selector", 3.0f);
+        ok = save (selector, folder, "header-preset-selector", 3.0f) && ok;
         selector.showBrowser();
         ok = save (window, folder, "header-preset-browser", 1.0f) && ok;
         selector.setPresets ({});

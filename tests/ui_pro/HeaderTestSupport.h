@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui_pro/controls/PresetSelector.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
 
 namespace quarnwell::ui_pro::testing
 {
@@ -22,5 +26,28 @@ inline void clickAt (juce::Component& component, int x, int y,
 {
     component.mouseUp (mouseAt (component, x, y, mods));
 }
+
+/** A preset selector where the editor's header puts it, in a window-sized top-level component. */
+struct SelectorInWindow
+{
+    juce::Component window;
+    controls::PresetSelector selector;
+    std::vector<juce::String> events;
+
+    SelectorInWindow()
+    {
+        window.setSize (1672, 868);
+        window.addAndMakeVisible (selector);
+        selector.setBounds (1108, 18, 286, 32);
+        selector.onPresetChosen = [this] (int key) { events.push_back ("chosen " + juce::String (key)); };
+        selector.onBrowserClosed = logger ("closed");
+    }
+
+    /** A callback that records its name in events. */
+    std::function<void()> logger (const char* name)
+    {
+        return [this, name] { events.push_back (name); };
+    }
+};
 
 } // namespace quarnwell::ui_pro::testing

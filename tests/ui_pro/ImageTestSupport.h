@@ -27,4 +27,15 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+/** Writes a component and its children, drawn at a scale, to folder/name.png. */
+inline bool writeSnapshot (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
 } // namespace quarnwell::ui_pro::testing

@@ -12,20 +12,10 @@ using quarnwell::ui_pro::testing::paintOf;
 namespace
 {
 /** A selector in a window with its browser open over twenty entries. */
-struct BrowserFixture : ::testing::Test
+struct BrowserFixture : ::testing::Test, quarnwell::ui_pro::testing::SelectorInWindow
 {
-    juce::Component window;
-    PresetSelector selector;
-    std::vector<juce::String> events;
-
     BrowserFixture()
     {
-        window.setSize (1672, 868);
-        window.addAndMakeVisible (selector);
-        selector.setBounds (1108, 18, 286, 32);
-        selector.onPresetChosen = [this] (int key) { events.push_back ("chosen " + juce::String (key)); };
-        selector.onBrowserClosed = [this] { events.push_back ("closed"); };
-
         std::vector<PresetItem> items;
         for (int key = 0; key < 20; ++key)
         {
@@ -105,13 +95,12 @@ TEST_F (BrowserFixture, ActionButtons)
 
 TEST_F (BrowserFixture, SecondaryActionsFireTheirCallbacks)
 {
-    auto log = [this] (const char* name) { return [this, name] { events.push_back (name); }; };
-    selector.onSaveAs = log ("save as");
-    selector.onRename = log ("rename");
-    selector.onDuplicate = log ("duplicate");
-    selector.onDelete = log ("delete");
-    selector.onImport = log ("import");
-    selector.onExport = log ("export");
+    selector.onSaveAs = logger ("save as");
+    selector.onRename = logger ("rename");
+    selector.onDuplicate = logger ("duplicate");
+    selector.onDelete = logger ("delete");
+    selector.onImport = logger ("import");
+    selector.onExport = logger ("export");
 
     for (auto p : { juce::Point<int> (900, 480), { 900, 515 }, { 850, 550 }, { 950, 550 }, { 850, 590 }, { 950, 590 } })
         click (p.x, p.y);

@@ -166,25 +166,15 @@ TEST (PresetSelector, Filters)
 
 namespace
 {
-struct SelectorFixture : ::testing::Test
+struct SelectorFixture : ::testing::Test, quarnwell::ui_pro::testing::SelectorInWindow
 {
-    juce::Component window;
-    PresetSelector selector;
-    std::vector<juce::String> events;
-
     SelectorFixture()
     {
-        window.setSize (1672, 868);
-        window.addAndMakeVisible (selector);
-        selector.setBounds (1108, 18, 286, 32);
-        auto log = [this] (const char* name) { return [this, name] { events.push_back (name); }; };
-        selector.onInit = log ("init");
-        selector.onPrevious = log ("previous");
-        selector.onNext = log ("next");
-        selector.onBrowseClicked = log ("browse");
-        selector.onBrowserOpened = log ("opened");
-        selector.onBrowserClosed = log ("closed");
-        selector.onPresetChosen = [this] (int key) { events.push_back ("chosen " + juce::String (key)); };
+        selector.onInit = logger ("init");
+        selector.onPrevious = logger ("previous");
+        selector.onNext = logger ("next");
+        selector.onBrowseClicked = logger ("browse");
+        selector.onBrowserOpened = logger ("opened");
     }
 };
 } // namespace
@@ -262,7 +252,7 @@ TEST_F (SelectorFixture, ChoosingAndDestructionCloseTheBrowser)
     {
         PresetSelector shortLived;
         window.addAndMakeVisible (shortLived);
-        shortLived.onBrowserClosed = [this] { events.push_back ("closed"); };
+        shortLived.onBrowserClosed = logger ("closed");
         shortLived.showBrowser();
         EXPECT_EQ (window.getNumChildComponents(), 3);
     }

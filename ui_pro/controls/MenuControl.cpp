@@ -1,5 +1,6 @@
 #include "MenuControl.h"
 
+#include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -80,15 +81,7 @@ void MenuControl::showPopup()
         popup = std::make_unique<Popup> (*this);
 
     auto* top = getTopLevelComponent();
-
-    if (popup->getParentComponent() != top)
-    {
-        if (auto* oldParent = popup->getParentComponent())
-            oldParent->removeChildComponent (popup.get());
-
-        top->addAndMakeVisible (*popup);
-    }
-
+    overlays::moveToHost (*popup, *top);
     popup->setBounds (top->getLocalBounds());
     popup->toFront (false);
 
@@ -108,14 +101,7 @@ void MenuControl::hidePopup()
 
     const bool wasOpen = popupOpen;
     popupOpen = false;
-
-    if (popup != nullptr)
-    {
-        if (auto* parent = popup->getParentComponent())
-            parent->removeChildComponent (popup.get());
-
-        popup.reset();
-    }
+    popup.reset(); // a component leaves its parent when deleted
 
     if (wasOpen && onClose)
         onClose();

@@ -1,5 +1,6 @@
 #include "PresetSelector.h"
 
+#include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
@@ -334,14 +335,7 @@ void PresetSelector::closeBrowser()
 
     const bool wasOpen = browserOpen;
     browserOpen = false;
-
-    if (browser != nullptr)
-    {
-        if (auto* parent = browser->getParentComponent())
-            parent->removeChildComponent (browser.get());
-
-        browser.reset();
-    }
+    browser.reset(); // a component leaves its parent when deleted
 
     if (wasOpen && onBrowserClosed)
         onBrowserClosed();
@@ -375,13 +369,7 @@ void PresetSelector::openBrowser()
         host = (parent != nullptr && parent->getParentComponent() != nullptr) ? parent->getParentComponent()
              : (parent != nullptr ? parent : this);
 
-    if (browser->getParentComponent() != host)
-    {
-        if (auto* oldParent = browser->getParentComponent())
-            oldParent->removeChildComponent (browser.get());
-
-        host->addAndMakeVisible (*browser);
-    }
+    overlays::moveToHost (*browser, *host);
 
     const auto& t = style::presetSelectorTokens();
     const auto area = host == this ? getLocalBounds() : host->getLocalArea (this, getLocalBounds());

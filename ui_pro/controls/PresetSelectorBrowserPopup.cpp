@@ -452,7 +452,7 @@ void PresetSelector::BrowserPopup::paintActionButtons (juce::Graphics& g) const
 void PresetSelector::BrowserPopup::paintFooter (juce::Graphics& g) const
 {
     const auto& palette = style::palette();
-    const juce::Rectangle<int> area (254, 618, 538, 28);
+    const auto area = style::presetSelectorTokens().statusBounds.reduced (16, 0);
     const auto* selected = owner.getSelectedItem();
 
     g.setFont (style::sansFont (style::fontTokens().browserCaption.height));

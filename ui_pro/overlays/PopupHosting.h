@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quarnwell::ui_pro::overlays
+{
+
+/** Makes popup a visible child of host on top of its other children, taking
+    it from any other parent first; a popup already on the host stays put. */
+void moveToHost (juce::Component& popup, juce::Component& host);
+
+} // namespace quarnwell::ui_pro::overlays
