@@ -44,4 +44,12 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/overlays/SlideInOverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanelPainting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SpectrumChartComponent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/THDChartComponent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/DraggableCrossoverHandle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MultibandChartOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MeterScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MeterStrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/SmallMeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/MeterPair.cpp
 )

@@ -9,3 +9,4 @@ tamberlune_add_juce_test(tamberlune_ui_pro_tests
 include(${CMAKE_CURRENT_LIST_DIR}/KnobsTests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HeaderTests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/FooterTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ChartsTests.cmake)

@@ -1,0 +1,397 @@
+#include "MultibandChartOverlay.h"
+
+#include "ui_pro/style/FontFactory.h"
+
+#include <cmath>
+
+namespace quarnwell::ui_pro::controls
+{
+namespace
+{
+constexpr float sqrtTwo = 1.4142135f;
+constexpr float axisMinimum = 20.0f;
+constexpr float axisMaximum = 20000.0f;
+
+const juce::Colour mixLineColour (0xFF4D535Bu);
+const juce::Colour boxFill (0xFF0A0D11u);
+const juce::Colour labelColour (0xFFE6E8ECu);
+const juce::Colour tagOutline (0xFF8A92A0u);
+const float dashPattern[] = { 5.0f, 4.0f };
+
+bool isBand (int band) { return band >= 0 && band <= 2; }
+} // namespace
+
+//==============================================================================
+bool MultibandChartOverlay::HitForwardingHandle::hitTest (int x, int y)
+{
+    return getKnobBounds().contains (x, y);
+}
+
+//==============================================================================
+MultibandChartOverlay::FrequencyTag::FrequencyTag()
+{
+    setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+}
+
+MultibandChartOverlay::FrequencyTag::~FrequencyTag() = default;
+
+void MultibandChartOverlay::FrequencyTag::setFrequency (float hz)
+{
+    if (juce::exactlyEqual (hz, frequency))
+        return;
+
+    frequency = hz;
+    repaint();
+}
+
+juce::String MultibandChartOverlay::FrequencyTag::textFor (float hz)
+{
+    if (hz <= lowEndStop || hz >= highEndStop)
+        return "Create band";
+
+    if (hz >= 1000.0f)
+    {
+        const float khz = hz / 1000.0f;
+        return juce::String (khz, khz < 10.0f ? 2 : 1) + " kHz";
+    }
+    return juce::String (juce::roundToInt (hz)) + " Hz";
+}
+
+void MultibandChartOverlay::FrequencyTag::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> body (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
+
+    g.setColour (boxFill);
+    g.fillRoundedRectangle (body, 4.0f);
+    g.setColour (tagOutline.withAlpha (0.85f));
+    g.drawRoundedRectangle (body, 4.0f, 1.0f);
+
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, cx, cy));
+    g.setColour (labelColour);
+    g.setFont (style::sansFont (12.0f, true));
+    g.drawFittedText (textFor (frequency), juce::Rectangle<float> (cx - h / 2.0f, cy - w / 2.0f, h, w).toNearestInt(),
+                      juce::Justification::centred, 1);
+}
+
+void MultibandChartOverlay::FrequencyTag::mouseDown (const juce::MouseEvent& e)
+{
+    grabX = e.getPosition().x;
+    if (onDragStart)
+        onDragStart();
+}
+
+void MultibandChartOverlay::FrequencyTag::mouseDrag (const juce::MouseEvent& e)
+{
+    const int parentX = getX() + e.getPosition().x;
+    if (onDrag)
+        onDrag (parentX - grabX + tagWidth / 2);
+}
+
+void MultibandChartOverlay::FrequencyTag::mouseUp (const juce::MouseEvent&)
+{
+    if (onDragEnd)
+        onDragEnd();
+}
+
+//==============================================================================
+MultibandChartOverlay::MultibandChartOverlay()
+{
+    setPaintingIsUnclipped (true);
+
+    handles[0].setFrequency (axisMinimum);
+    handles[1].setIndex (1);
+    handles[1].setFrequency (axisMaximum);
+
+    for (auto& handle : handles)
+        addAndMakeVisible (handle);
+    for (auto& tag : tags)
+    {
+        tag.setPaintingIsUnclipped (true);
+        addAndMakeVisible (tag);
+    }
+
+    tags[0].setFrequency (axisMinimum);
+    tags[1].setFrequency (axisMaximum);
+
+    wireHandle (0);
+    wireHandle (1);
+    updateAllowedRanges();
+}
+
+MultibandChartOverlay::~MultibandChartOverlay() = default;
+
+void MultibandChartOverlay::wireHandle (int i)
+{
+    auto& handle = handles[(size_t) i];
+    auto& tag = tags[(size_t) i];
+
+    handle.onDragStart = [this]
+    {
+        if (onCrossoverDragStarted)
+            onCrossoverDragStarted();
+    };
+    handle.onDragEnd = [this]
+    {
+        if (onCrossoverDragEnded)
+            onCrossoverDragEnded();
+    };
+    handle.onFrequencyChanged = [this, i] (float hz) { handleFrequencyChanged (i, hz); };
+
+    tag.onDragStart = [&handle]
+    {
+        if (handle.onDragStart)
+            handle.onDragStart();
+    };
+    tag.onDrag = [this, &handle] (int x)
+    {
+        const float t = juce::jlimit (0.0f, 1.0f, (float) x / (float) juce::jmax (getWidth(), 1));
+        const float hz = handle.clampToAllowedRange (axisMinimum * std::exp (std::log (1000.0f) * t));
+        if (handle.onFrequencyChanged)
+            handle.onFrequencyChanged (hz);
+    };
+    tag.onDragEnd = [&handle]
+    {
+        if (handle.onDragEnd)
+            handle.onDragEnd();
+    };
+}
+
+void MultibandChartOverlay::handleFrequencyChanged (int i, float hz)
+{
+    handles[(size_t) i].setFrequency (hz);
+    updateAllowedRanges();
+    tags[(size_t) i].setFrequency (hz);
+    updateTagBounds();
+
+    auto& callback = i == 0 ? onLowCrossoverChanged : onHighCrossoverChanged;
+    if (callback)
+        callback (hz);
+    repaint();
+}
+
+void MultibandChartOverlay::updateAllowedRanges()
+{
+    handles[0].setAllowedRange (axisMinimum, handles[1].getFrequency() / sqrtTwo);
+    handles[1].setAllowedRange (handles[0].getFrequency() * sqrtTwo, axisMaximum);
+}
+
+void MultibandChartOverlay::updateTagBounds()
+{
+    for (size_t i = 0; i < 2; ++i)
+        tags[i].setBounds (handles[i].getHandleX() - tagWidth / 2, tagTop, tagWidth, tagHeight);
+}
+
+//==============================================================================
+void MultibandChartOverlay::setCrossovers (float lowHz, float highHz)
+{
+    handles[0].setFrequency (lowHz);
+    handles[1].setFrequency (highHz);
+    updateAllowedRanges();
+    for (size_t i = 0; i < 2; ++i)
+        tags[i].setFrequency (handles[i].getFrequency());
+    updateTagBounds();
+    repaint();
+}
+
+float MultibandChartOverlay::getLowCrossover() const noexcept { return handles[0].getFrequency(); }
+float MultibandChartOverlay::getHighCrossover() const noexcept { return handles[1].getFrequency(); }
+
+void MultibandChartOverlay::setBandMix (int band, float percent)
+{
+    if (! isBand (band))
+        return;
+
+    const float mix = percent > 0.0f ? juce::jmin (percent, 100.0f) : 0.0f; // NaN lands on 0 too
+    if (juce::exactlyEqual (mix, bandMix[(size_t) band]))
+        return;
+
+    bandMix[(size_t) band] = mix;
+    repaint();
+}
+
+float MultibandChartOverlay::getBandMix (int band) const noexcept
+{
+    return isBand (band) ? bandMix[(size_t) band] : 0.0f;
+}
+
+void MultibandChartOverlay::setSelectedBand (int band)
+{
+    if (band == selectedBand)
+        return;
+
+    selectedBand = band;
+    repaint();
+}
+
+void MultibandChartOverlay::setBandColours (juce::Colour low, juce::Colour mid, juce::Colour high)
+{
+    bandColours = { low, mid, high };
+    repaint();
+}
+
+juce::Colour MultibandChartOverlay::getBandColour (int band) const noexcept
+{
+    return isBand (band) ? bandColours[(size_t) band] : juce::Colour();
+}
+
+//==============================================================================
+namespace
+{
+struct BandSpan
+{
+    int start, end;
+};
+
+BandSpan spanOf (int band, int lowX, int highX, int width)
+{
+    if (band == 0)
+        return { 0, lowX };
+    if (band == 1)
+        return { lowX, highX };
+    return { highX, width };
+}
+} // namespace
+
+juce::Rectangle<float> MultibandChartOverlay::mixBoxBounds (int band, int lowX, int highX) const
+{
+    band = juce::jlimit (0, 2, band);
+    const auto span = spanOf (band, lowX, highX, getWidth());
+    const float usable = (float) juce::jmax (getHeight() - 2 * margin, 1);
+    const float y = (float) margin + (1.0f - bandMix[(size_t) band] / 100.0f) * usable;
+
+    const float start = (float) span.start, end = (float) span.end;
+    const float upper = juce::jmax (start, juce::jmin ((float) getWidth() - mixBoxWidth, end - mixBoxWidth));
+    const float x = juce::jlimit (start, upper, (start + end) / 2.0f - mixBoxWidth / 2.0f);
+    return { x, y - mixBoxHeight / 2.0f, mixBoxWidth, mixBoxHeight };
+}
+
+bool MultibandChartOverlay::bandIsWideEnough (int band, int lowX, int highX) const
+{
+    const auto span = spanOf (band, lowX, highX, getWidth());
+    return span.end - span.start >= minimumBandWidth;
+}
+
+int MultibandChartOverlay::mixBoxAt (juce::Point<int> p) const
+{
+    const int lowX = handles[0].getHandleX(), highX = handles[1].getHandleX();
+    for (int band = 0; band < 3; ++band)
+        if (bandIsWideEnough (band, lowX, highX) && mixBoxBounds (band, lowX, highX).contains (p.toFloat()))
+            return band;
+    return -1;
+}
+
+void MultibandChartOverlay::resized()
+{
+    for (auto& handle : handles)
+    {
+        handle.setBounds (0, margin, getWidth(), juce::jmax (getHeight() - 2 * margin, 0));
+        handle.setFrequencyRange ({ axisMinimum, axisMaximum, axisMinimum, axisMaximum });
+    }
+    updateAllowedRanges();
+    updateTagBounds();
+}
+
+void MultibandChartOverlay::paint (juce::Graphics& g)
+{
+    const int width = getWidth();
+    const int lowX = handles[0].getHandleX(), highX = handles[1].getHandleX();
+    const float usable = (float) juce::jmax (getHeight() - 2 * margin, 0);
+    const auto top = (float) margin;
+
+    const bool collapsed = getLowCrossover() <= lowEndStop && getHighCrossover() >= highEndStop;
+    if (! collapsed && isBand (selectedBand))
+    {
+        const auto span = spanOf (selectedBand, lowX, highX, width);
+        g.setColour (bandColours[(size_t) selectedBand].withAlpha (0.22f));
+        g.fillRect (juce::Rectangle<float> ((float) span.start, top, (float) juce::jmax (span.end - span.start, 0),
+                                            usable));
+    }
+
+    g.setFont (style::sansFont (10.5f, true));
+    for (int band = 0; band < 3; ++band)
+    {
+        if (! bandIsWideEnough (band, lowX, highX))
+            continue;
+
+        const auto span = spanOf (band, lowX, highX, width);
+        const float mix = bandMix[(size_t) band];
+        const float y = top + (1.0f - mix / 100.0f) * usable;
+
+        g.setColour (mixLineColour);
+        g.drawDashedLine (juce::Line<float> ((float) span.start, y, (float) span.end, y), dashPattern, 2, 1.5f);
+
+        const auto box = mixBoxBounds (band, lowX, highX);
+        g.setColour (boxFill);
+        g.fillRoundedRectangle (box, 3.0f);
+        g.setColour (bandColours[(size_t) band].withAlpha (0.85f));
+        g.drawRoundedRectangle (box, 3.0f, 1.0f);
+
+        g.setColour (labelColour);
+        g.drawFittedText ("Mix: " + juce::String (juce::roundToInt (mix)) + "%", box.toNearestInt(),
+                          juce::Justification::centred, 1);
+    }
+}
+
+//==============================================================================
+void MultibandChartOverlay::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+    const int box = mixBoxAt (p);
+    if (box >= 0)
+    {
+        dragBand = box;
+        return;
+    }
+
+    if (! getLocalBounds().contains (p))
+        return;
+
+    const int lowX = handles[0].getHandleX(), highX = handles[1].getHandleX();
+    const int band = p.x < lowX ? 0 : (p.x > highX ? 2 : 1);
+    if (band == selectedBand)
+        return;
+
+    selectedBand = band;
+    if (onBandSelected)
+        onBandSelected (static_cast<Band> (band));
+    repaint();
+}
+
+void MultibandChartOverlay::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragBand < 0)
+        return;
+
+    const float usable = (float) juce::jmax (getHeight() - 2 * margin, 1);
+    const float mix = juce::jlimit (0.0f, 100.0f, (usable - (float) (e.getPosition().y - margin)) * 100.0f / usable);
+    if (! juce::exactlyEqual (mix, bandMix[(size_t) dragBand]))
+    {
+        bandMix[(size_t) dragBand] = mix;
+        if (onMixChanged)
+            onMixChanged (static_cast<Band> (dragBand), mix);
+    }
+    repaint();
+}
+
+void MultibandChartOverlay::mouseUp (const juce::MouseEvent&)
+{
+    dragBand = -1;
+}
+
+bool MultibandChartOverlay::hitTest (int x, int y)
+{
+    if (y >= margin && y < getHeight() - margin)
+        return true;
+    return mixBoxAt ({ x, y }) >= 0;
+}
+
+juce::MouseCursor MultibandChartOverlay::getMouseCursor()
+{
+    return mixBoxAt (getMouseXYRelative()) >= 0 ? juce::MouseCursor::UpDownResizeCursor
+                                                 : juce::MouseCursor::NormalCursor;
+}
+
+} // namespace quarnwell::ui_pro::controls

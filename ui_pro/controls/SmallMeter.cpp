@@ -1,0 +1,63 @@
+#include "SmallMeter.h"
+
+#include "MeterScale.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
+
+namespace quarnwell::ui_pro::controls
+{
+
+SmallMeter::SmallMeter()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+SmallMeter::~SmallMeter() = default;
+
+void SmallMeter::setLevel (float linear)
+{
+    setLevelAt (linear, juce::Time::getMillisecondCounterHiRes());
+}
+
+void SmallMeter::setLevelAt (float linear, double nowMs)
+{
+    const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
+    levelDb = meterScale::follow (levelDb, meterScale::linearToMeterDb (linear), elapsed);
+    repaint();
+}
+
+void SmallMeter::setColour (juce::Colour newColour)
+{
+    if (newColour == colour)
+        return;
+
+    colour = newColour;
+    repaint();
+}
+
+void SmallMeter::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    // The track reaches past every edge and is clipped by the component.
+    primitives::paintMeterTrack (g, { -1.5f, -1.5f, juce::jmax (0.0f, w + 3.0f), juce::jmax (0.0f, h + 3.0f) }, 2.0f);
+
+    const float pitch = w / (float) numSegments;
+    const float thickness = juce::jmax (1.0f, pitch - (pitch > 3.0f ? 1.0f : 0.0f));
+    const int count = meterScale::litSegmentCount (levelDb, numSegments);
+
+    for (int i = 0; i < numSegments; ++i)
+    {
+        const bool lit = i < count;
+        const float edge = (float) (i + 1) / (float) numSegments * meterScale::spanDb + meterScale::floorDb;
+        const juce::Rectangle<float> segment ((float) i * pitch, 0.0f, thickness, h);
+
+        g.setColour (lit ? meterScale::litSegmentColour (edge, colour) : meterScale::unlitSegment);
+        g.fillRect (segment);
+        if (lit)
+        {
+            g.setColour (meterScale::segmentHighlight);
+            g.fillRect (segment.withWidth (juce::jmax (1.0f, 0.3f * thickness)));
+        }
+    }
+}
+
+} // namespace quarnwell::ui_pro::controls

@@ -1,0 +1,500 @@
+#include "SpectrumChartComponent.h"
+
+#include "ui_pro/style/DesignTokens.h"
+#include "ui_pro/style/FontFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarnwell::ui_pro::controls
+{
+namespace
+{
+constexpr float levelFillAlpha = 0.62f;
+constexpr float levelStroke = 1.15f;
+constexpr float differenceAlpha = 0.88f;
+constexpr float differenceStroke = 1.45f;
+
+bool isDifferenceKind (int kind) { return kind == 1 || kind == 2; }
+
+juce::Colour orAccent (juce::Colour colour, juce::Colour accent)
+{
+    return colour.isTransparent() ? accent : colour;
+}
+
+bool snapshotHasTraces (const SpectrumChartSnapshot& snapshot)
+{
+    return snapshot.hasData && snapshot.numBins >= 2 && snapshot.inputDb != nullptr;
+}
+
+bool extraTraceHasData (const SpectrumChartExtraTrace& trace)
+{
+    return trace.values != nullptr && trace.numValues >= 2;
+}
+} // namespace
+
+SpectrumChartComponent::SpectrumChartComponent()
+{
+    setWantsKeyboardFocus (false);
+}
+
+SpectrumChartComponent::~SpectrumChartComponent() = default;
+
+//==============================================================================
+float SpectrumChartComponent::defaultBinFrequency (size_t i, size_t n)
+{
+    if (n <= 1)
+        return minFrequency;
+    return minFrequency * std::pow (1000.0f, (float) i / (float) (n - 1));
+}
+
+float SpectrumChartComponent::frequencyToX (float frequency, juce::Rectangle<float> area)
+{
+    if (! std::isfinite (frequency) || frequency <= 0.0f || area.getWidth() <= 0.0f)
+        return area.getX();
+
+    const float proportion = std::log (frequency / minFrequency) / std::log (1000.0f);
+    return area.getX() + area.getWidth() * juce::jlimit (0.0f, 1.0f, proportion);
+}
+
+float SpectrumChartComponent::levelToY (float value, juce::Rectangle<float> area, float lo, float hi)
+{
+    const float clamped = juce::jlimit (lo, hi, value);
+    return area.getY() + area.getHeight() - (clamped - lo) / (hi - lo) * area.getHeight();
+}
+
+float SpectrumChartComponent::highFrequencyFade (float frequency)
+{
+    if (! std::isfinite (frequency) || frequency <= 18000.0f)
+        return 1.0f;
+    return 1.0f - juce::jlimit (0.0f, 1.0f, (frequency - 18000.0f) / 2000.0f);
+}
+
+float SpectrumChartComponent::signedDifference (float difference, float frequency)
+{
+    const float d = std::isfinite (difference) ? difference : 0.0f;
+    return juce::jlimit (-differenceRangeDb, differenceRangeDb, d * highFrequencyFade (frequency));
+}
+
+float SpectrumChartComponent::positiveDifference (float difference, float frequency)
+{
+    const float d = std::isfinite (difference) ? difference : 0.0f;
+    return juce::jmin (differenceRangeDb, juce::jmax (d, 0.0f) * highFrequencyFade (frequency));
+}
+
+bool SpectrumChartComponent::isSilentTrace (const float* values, size_t n)
+{
+    if (values == nullptr)
+        return true;
+
+    for (size_t i = 0; i < n; ++i)
+        if (std::isfinite (values[i]) && values[i] > silenceThresholdDb)
+            return false;
+    return true;
+}
+
+int SpectrumChartComponent::legendChipWidth (const juce::String& label)
+{
+    return juce::jmax (48, 7 * label.length() + 24);
+}
+
+//==============================================================================
+juce::Path SpectrumChartComponent::buildTracePath (juce::Rectangle<float> area, const float* values, size_t count,
+                                                   const std::function<float (size_t)>& binFrequency, int kind,
+                                                   bool tilt)
+{
+    juce::Path path;
+    if (values == nullptr || count < 2)
+        return path;
+
+    const size_t n = juce::jmin (count, maxBins);
+    const bool tiltActive = tilt && ! isDifferenceKind (kind) && ! isSilentTrace (values, n);
+
+    float lo = levelFloorDb, hi = levelCeilingDb;
+    if (kind == 1)
+        lo = -differenceRangeDb, hi = differenceRangeDb;
+    else if (kind == 2)
+        lo = 0.0f, hi = differenceRangeDb;
+
+    bool started = false;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float f = binFrequency ? binFrequency (i) : defaultBinFrequency (i, n);
+        if (! std::isfinite (f) || f <= 0.0f)
+            continue;
+        if (f > maxFrequency)
+            break;
+
+        float d;
+        if (kind == 2)
+            d = positiveDifference (values[i], f);
+        else if (kind == 1)
+            d = signedDifference (values[i], f);
+        else
+        {
+            d = std::isfinite (values[i]) ? juce::jmax (values[i], levelFloorDb) : levelFloorDb;
+            if (tiltActive && d > silenceThresholdDb)
+                d += tiltDbPerOctave * std::log2 (f / 1000.0f);
+        }
+
+        const juce::Point<float> point (frequencyToX (f, area), levelToY (d, area, lo, hi));
+        if (started)
+            path.lineTo (point);
+        else
+            path.startNewSubPath (point);
+        started = true;
+    }
+    return path;
+}
+
+void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const float* values,
+                                         size_t count, const std::function<float (size_t)>& binFrequency,
+                                         juce::Colour colour, bool fill, int kind, bool tilt, float alpha,
+                                         float strokeWidth)
+{
+    const auto path = buildTracePath (area, values, count, binFrequency, kind, tilt);
+    if (path.isEmpty())
+        return;
+
+    if (fill)
+    {
+        const float base = kind == 1 ? area.getY() + area.getHeight() - 0.5f * area.getHeight() : area.getBottom();
+        auto filled = path;
+        filled.lineTo (area.getRight(), base);
+        filled.lineTo (area.getX(), base);
+        filled.closeSubPath();
+
+        g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
+                                                 colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(),
+                                                 false));
+        g.fillPath (filled);
+    }
+
+    const float width = strokeWidth > 0.0f ? strokeWidth : (isDifferenceKind (kind) ? differenceStroke : levelStroke);
+    g.setColour (colour.withAlpha (alpha));
+    g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+juce::Path SpectrumChartComponent::buildDifferencePath (juce::Rectangle<float> area,
+                                                        const SpectrumChartSnapshot& snapshot, size_t len)
+{
+    if (snapshot.inputDb == nullptr || snapshot.outputDb == nullptr)
+        return {};
+
+    len = juce::jmin (len, maxBins);
+    const auto& binFrequency = snapshot.binFrequency;
+
+    float difference[maxBins];
+    for (size_t i = 0; i < len; ++i)
+    {
+        const float f = binFrequency ? binFrequency (i) : defaultBinFrequency (i, len);
+        const float a = std::isfinite (snapshot.inputDb[i]) ? snapshot.inputDb[i] : levelFloorDb;
+        const float b = std::isfinite (snapshot.outputDb[i]) ? snapshot.outputDb[i] : levelFloorDb;
+        const float raw = juce::jmax (a, b) < differenceGateDb ? 0.0f : b - a;
+        difference[i] = signedDifference (raw, f);
+    }
+
+    // The stored values pass the fade once more on their way into the path.
+    return buildTracePath (area, difference, len, binFrequency, 1, false);
+}
+
+//==============================================================================
+std::vector<SpectrumChartComponent::LegendEntry>
+SpectrumChartComponent::buildLegendEntries (SpectrumChartVisibility visibility, juce::Colour accent,
+                                            const SpectrumChartTraceConfig& config,
+                                            const std::vector<SpectrumChartExtraTrace>& extraTraces)
+{
+    std::vector<LegendEntry> entries;
+    if (config.inputEnabled)
+        entries.push_back ({ "IN", config.inputColour, visibility.showInput, 0 });
+    if (config.outputEnabled)
+        entries.push_back ({ "OUT", config.outputColour, visibility.showOutput, 1 });
+    if (config.diffEnabled)
+        entries.push_back ({ "DIFF", orAccent (config.diffColour, accent), visibility.showDiff, 2 });
+
+    for (size_t i = 0; i < extraTraces.size(); ++i)
+    {
+        const auto& trace = extraTraces[i];
+        if (trace.showInLegend)
+            entries.push_back ({ trace.name.isEmpty() ? juce::String ("TRACE") : trace.name,
+                                 orAccent (trace.colour, accent), trace.visible, 3 + i });
+    }
+    return entries;
+}
+
+std::vector<juce::Rectangle<int>> SpectrumChartComponent::layoutLegend (juce::Rectangle<float> area,
+                                                                        const std::vector<LegendEntry>& entries)
+{
+    std::vector<juce::Rectangle<int>> chips;
+    if (entries.empty())
+        return chips;
+
+    int total = legendChipGap * ((int) entries.size() - 1);
+    for (const auto& entry : entries)
+        total += legendChipWidth (entry.label);
+
+    int x = juce::roundToInt (area.getX() + area.getWidth() - (float) total);
+    const int y = juce::roundToInt (area.getY() + (float) legendTopOffset);
+    for (const auto& entry : entries)
+    {
+        const int w = legendChipWidth (entry.label);
+        chips.emplace_back (x, y, w, legendChipHeight);
+        x += w + legendChipGap;
+    }
+    return chips;
+}
+
+void SpectrumChartComponent::paintLegend (juce::Graphics& g, juce::Rectangle<float> area,
+                                          const std::vector<LegendEntry>& entries, float scale)
+{
+    const auto& palette = style::palette();
+    const auto chips = layoutLegend (area, entries);
+    g.setFont (style::sansFont (10.0f * scale, true));
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries[i];
+        const auto r = chips[i].toFloat();
+        const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+
+        g.setColour (entry.visible ? entry.colour.withAlpha (0.13f) : juce::Colour (0xFF05080Au).withAlpha (0.78f));
+        g.fillRoundedRectangle (r, 3.0f);
+
+        g.setColour (entry.visible ? entry.colour.withAlpha (0.70f) : palette.border.withAlpha (0.48f));
+        g.drawRoundedRectangle (x + 0.5f, y + 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 3.0f,
+                                0.8f);
+
+        g.setColour (entry.visible ? entry.colour : entry.colour.withAlpha (0.24f));
+        g.fillEllipse (x + 4.0f, y + 6.0f, 7.0f, 7.0f);
+
+        if (! entry.visible)
+        {
+            g.setColour (palette.textMuted.withAlpha (0.58f));
+            g.drawLine (x + 3.0f, y + 15.0f, x + w - 5.0f, y + 4.0f, 1.0f);
+        }
+
+        g.setColour (entry.visible ? palette.textPrimary.withAlpha (0.9f) : palette.textMuted.withAlpha (0.52f));
+        g.drawText (entry.label, juce::Rectangle<float> (x + 14.0f, y, juce::jmax (w - 14.0f, 0.0f), h),
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+//==============================================================================
+void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<float> area,
+                                         const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility,
+                                         style::AccentColorRole accentRole, float scale,
+                                         SpectrumChartTraceConfig config,
+                                         const std::vector<SpectrumChartExtraTrace>& extraTraces)
+{
+    const auto accent = style::colourFor (accentRole);
+    const auto diffColour = orAccent (config.diffColour, accent);
+    const auto legend = buildLegendEntries (visibility, accent, config, extraTraces);
+
+    const bool hasSnapshotTraces = snapshotHasTraces (snapshot);
+    const bool hasSomething = hasSnapshotTraces
+                              || std::any_of (extraTraces.begin(), extraTraces.end(), extraTraceHasData);
+
+    if (! hasSomething)
+    {
+        g.setFont (style::sansFont (12.0f * scale, true));
+        g.setColour (style::palette().textMuted.withAlpha (0.5f));
+        g.drawText ("WAITING FOR AUDIO", area.toNearestInt(), juce::Justification::centred, true);
+        paintLegend (g, area, legend, scale);
+        return;
+    }
+
+    g.setColour (accent.withAlpha (0.24f));
+    g.fillRect (juce::Rectangle<float> (area.getX(), area.getBottom() - 1.0f, area.getWidth(), 1.0f));
+
+    const size_t len = juce::jmin (snapshot.numBins, maxBins);
+    if (hasSnapshotTraces)
+    {
+        const auto& frequencyOf = snapshot.binFrequency;
+
+        if (config.inputEnabled && visibility.showInput)
+            paintTrace (g, area, snapshot.inputDb, len, frequencyOf, config.inputColour, true, 0, true,
+                        levelFillAlpha, levelStroke);
+
+        if (config.outputEnabled && visibility.showOutput && snapshot.outputDb != nullptr)
+            paintTrace (g, area, snapshot.outputDb, len, frequencyOf, config.outputColour, true, 0, true,
+                        levelFillAlpha, levelStroke);
+
+        if (config.diffEnabled && visibility.showDiff && snapshot.outputDb != nullptr)
+        {
+            const auto path = buildDifferencePath (area, snapshot, len);
+            if (! path.isEmpty())
+            {
+                g.setColour (diffColour.withAlpha (differenceAlpha));
+                g.strokePath (path, juce::PathStrokeType (differenceStroke, juce::PathStrokeType::curved,
+                                                          juce::PathStrokeType::rounded));
+            }
+        }
+    }
+
+    for (const auto& trace : extraTraces)
+        if (trace.visible && extraTraceHasData (trace))
+            paintTrace (g, area, trace.values, trace.numValues, trace.binFrequency, orAccent (trace.colour, accent),
+                        trace.fill, trace.kind, trace.tilt, trace.alpha, trace.strokeWidth);
+
+    paintLegend (g, area, legend, scale);
+}
+
+//==============================================================================
+int SpectrumChartComponent::hitTestLegend (juce::Point<int> p, juce::Rectangle<float> area)
+{
+    return hitTestLegend (p, area, SpectrumChartTraceConfig {}, {});
+}
+
+int SpectrumChartComponent::hitTestLegend (juce::Point<int> p, juce::Rectangle<float> area,
+                                           SpectrumChartTraceConfig config)
+{
+    return hitTestLegend (p, area, config, {});
+}
+
+int SpectrumChartComponent::hitTestLegend (juce::Point<int> p, juce::Rectangle<float> area,
+                                           SpectrumChartTraceConfig config,
+                                           const std::vector<SpectrumChartExtraTrace>& extraTraces)
+{
+    const auto entries = buildLegendEntries ({}, style::colourFor (style::linkedLaneRole), config, extraTraces);
+    const auto chips = layoutLegend (area, entries);
+
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (chips[i].contains (p))
+            return (int) entries[i].index;
+    return -1;
+}
+
+std::array<juce::Rectangle<int>, 3> SpectrumChartComponent::getLegendItemBounds (juce::Rectangle<float> area,
+                                                                                 SpectrumChartTraceConfig config)
+{
+    const auto entries = buildLegendEntries ({}, style::colourFor (style::linkedLaneRole), config, {});
+    const auto chips = layoutLegend (area, entries);
+
+    std::array<juce::Rectangle<int>, 3> result;
+    for (size_t i = 0; i < chips.size(); ++i)
+        result[entries[i].index] = chips[i];
+    return result;
+}
+
+//==============================================================================
+void SpectrumChartComponent::setSnapshot (SpectrumChartSnapshot&& newSnapshot)
+{
+    snapshot = std::move (newSnapshot);
+    repaint();
+}
+
+void SpectrumChartComponent::setVisibility (SpectrumChartVisibility newVisibility)
+{
+    visibility = newVisibility;
+    repaint();
+}
+
+void SpectrumChartComponent::setTraceConfig (SpectrumChartTraceConfig newConfig)
+{
+    traceConfig = newConfig;
+    repaint();
+}
+
+void SpectrumChartComponent::setExtraTraces (std::vector<SpectrumChartExtraTrace>&& traces)
+{
+    extraTraces = std::move (traces);
+    repaint();
+}
+
+void SpectrumChartComponent::clearExtraTraces()
+{
+    extraTraces.clear();
+    repaint();
+}
+
+void SpectrumChartComponent::setExtraTraceVisible (size_t index, bool visible)
+{
+    if (index >= extraTraces.size())
+        return;
+
+    extraTraces[index].visible = visible;
+    repaint();
+}
+
+void SpectrumChartComponent::setInputEnabled (bool enabled)
+{
+    traceConfig.inputEnabled = enabled;
+    repaint();
+}
+
+void SpectrumChartComponent::setOutputEnabled (bool enabled)
+{
+    traceConfig.outputEnabled = enabled;
+    repaint();
+}
+
+void SpectrumChartComponent::setDiffEnabled (bool enabled)
+{
+    traceConfig.diffEnabled = enabled;
+    repaint();
+}
+
+void SpectrumChartComponent::setInputColour (juce::Colour colour)
+{
+    traceConfig.inputColour = colour;
+    repaint();
+}
+
+void SpectrumChartComponent::setOutputColour (juce::Colour colour)
+{
+    traceConfig.outputColour = colour;
+    repaint();
+}
+
+void SpectrumChartComponent::setDiffColour (juce::Colour colour)
+{
+    traceConfig.diffColour = colour;
+    repaint();
+}
+
+void SpectrumChartComponent::setAccentRole (style::AccentColorRole role)
+{
+    accentRole = role;
+    repaint();
+}
+
+void SpectrumChartComponent::setScale (float newScale)
+{
+    scale = juce::jmax (newScale, 0.25f);
+    repaint();
+}
+
+//==============================================================================
+void SpectrumChartComponent::paint (juce::Graphics& g)
+{
+    paintChart (g, getLocalBounds().toFloat(), snapshot, visibility, accentRole, scale, traceConfig, extraTraces);
+}
+
+void SpectrumChartComponent::mouseDown (const juce::MouseEvent& e)
+{
+    const int index = hitTestLegend (e.getPosition(), getLocalBounds().toFloat(), traceConfig, extraTraces);
+    if (index < 0)
+        return;
+
+    if (index <= 2)
+    {
+        auto& flag = index == 0 ? visibility.showInput : (index == 1 ? visibility.showOutput : visibility.showDiff);
+        flag = ! flag;
+        if (onVisibilityChanged)
+            onVisibilityChanged (visibility);
+        repaint();
+        return;
+    }
+
+    const auto traceIndex = (size_t) index - 3;
+    if (traceIndex >= extraTraces.size())
+        return;
+
+    auto& trace = extraTraces[traceIndex];
+    trace.visible = ! trace.visible;
+    if (onExtraTraceVisibilityChanged)
+        onExtraTraceVisibilityChanged (traceIndex, trace.visible);
+    repaint();
+}
+
+} // namespace quarnwell::ui_pro::controls

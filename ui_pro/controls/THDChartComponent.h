@@ -1,0 +1,76 @@
+#pragma once
+
+#include "THDChartSnapshot.h"
+#include "ui_pro/style/AccentColorRole.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quarnwell::ui_pro::controls
+{
+
+/** A harmonic-distortion read-out: a header with THD in percent, the fundamental's
+    frequency and level, and a bar chart of the first twelve harmonics on a 0 to
+    -100 dB scale with an envelope through the bar tops. Every size, fonts included,
+    is multiplied by the scale argument.
+
+    All painting is in the static paintChart(); the component only stores the inputs. */
+class THDChartComponent : public juce::Component
+{
+public:
+    /** The chart's geometry for an area and scale. */
+    struct Layout
+    {
+        juce::Rectangle<float> area, header;
+        float plotTop = 0, plotHeight = 0, plotBottom = 0;
+        float columnWidth = 0, barWidth = 0, dotRadius = 0;
+
+        float columnCentreX (int column) const noexcept;
+        float yForLevel (float db) const noexcept;
+    };
+
+    static constexpr float levelFloorDb = -100.0f;
+    static constexpr float valueLabelThresholdDb = -70.0f;
+
+    THDChartComponent();
+    ~THDChartComponent() override;
+
+    static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
+                            style::AccentColorRole accentRole, float scale);
+
+    static Layout layoutFor (juce::Rectangle<float> area, float scale);
+
+    /** Level j as drawn: 0 for the fundamental's bar, else the harmonic clamped to
+        -100..0 dB with non-finite values at the floor. */
+    static float displayedLevel (const THDChartSnapshot& snapshot, int j);
+
+    static juce::String thdText (const THDChartSnapshot& snapshot);
+    static juce::String fundamentalText (float fundamentalHz);
+    static juce::String amplitudeText (float fundamentalDb);
+    /** The number drawn over a harmonic's dot; empty when none is drawn. */
+    static juce::String valueLabel (int j, float displayedDb);
+
+    void setSnapshot (const THDChartSnapshot& newSnapshot);
+    void setAccentRole (style::AccentColorRole role);
+    void setScale (float newScale);
+
+    const THDChartSnapshot& getSnapshot() const noexcept { return snapshot; }
+    style::AccentColorRole getAccentRole() const noexcept { return accentRole; }
+    float getScale() const noexcept { return scale; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    static void paintHeader (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
+                             const THDChartSnapshot& snapshot, juce::Colour accent, float s);
+    static void paintGrid (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout, float s);
+    static void paintHarmonics (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
+                                const THDChartSnapshot& snapshot, juce::Colour accent, float s);
+
+    THDChartSnapshot snapshot;
+    style::AccentColorRole accentRole = style::linkedLaneRole;
+    float scale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (THDChartComponent)
+};
+
+} // namespace quarnwell::ui_pro::controls
