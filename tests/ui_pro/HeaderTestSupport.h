@@ -30,9 +30,9 @@ inline void clickAt (juce::Component& component, int x, int y,
 /** A preset selector where the editor's header puts it, in a window-sized top-level component. */
 struct SelectorInWindow
 {
+    std::vector<juce::String> events; // outlives the selector, whose destruction reports a close
     juce::Component window;
     controls::PresetSelector selector;
-    std::vector<juce::String> events;
 
     SelectorInWindow()
     {

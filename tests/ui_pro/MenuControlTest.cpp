@@ -32,11 +32,11 @@ std::vector<MenuItem> actions (int count)
 /** A window-sized host with the menu button in it. */
 struct MenuFixture : ::testing::Test
 {
-    juce::Component window;
-    MenuControl menu;
-    int opened = 0, closed = 0;
+    int opened = 0, closed = 0; // outlive the menu, whose destruction reports a close
     std::vector<juce::String> chosen;
     bool keepOpen = false;
+    juce::Component window;
+    MenuControl menu;
 
     MenuFixture()
     {

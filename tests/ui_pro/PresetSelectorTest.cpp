@@ -259,3 +259,19 @@ TEST_F (SelectorFixture, ChoosingAndDestructionCloseTheBrowser)
     EXPECT_EQ (events, (std::vector<juce::String> { "closed" }));
     EXPECT_EQ (window.getNumChildComponents(), 1);
 }
+
+TEST (PresetSelector, TheOwnerMayDeleteTheSelectorWhileItLoadsAPreset)
+{
+    juce::Component window;
+    window.setSize (1672, 868);
+    auto selector = std::make_unique<PresetSelector>();
+    window.addAndMakeVisible (*selector);
+    selector->setPresets ({ preset (1, "Only") });
+    selector->showBrowser();
+    int chosen = -1;
+    selector->onPresetChosen = [&] (int key) { chosen = key; selector.reset(); };
+
+    clickAt (*selector->getBrowser(), 900, 440); // LOAD
+    EXPECT_EQ (chosen, 1);
+    EXPECT_EQ (window.getNumChildComponents(), 0);
+}
