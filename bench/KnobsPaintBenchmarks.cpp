@@ -2,6 +2,7 @@
 // cost to paint with JUCE's software renderer, and what a full re-synchronisation
 // of the scaffold from its parameters costs (run after every bulk change).
 #include "engine/TamberluneAudioProcessor.h"
+#include "tests/ui_pro/ScaffoldParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/style/DesignTokens.h"
@@ -36,27 +37,10 @@ void knobPaint (benchmark::State& state)
 struct ScaffoldUnderTest
 {
     TamberluneAudioProcessor processor;
-    controls::EffectEditorScaffold scaffold { processor.getValueTreeState(), ids(), style::colourFor (style::linkedLaneRole),
+    controls::EffectEditorScaffold scaffold { processor.getValueTreeState(),
+                                              quarnwell::ui_pro::testing::productScaffoldIds(),
+                                              style::colourFor (style::linkedLaneRole),
                                               style::colourFor (style::cyanRole), nullptr };
-
-    static controls::EffectEditorScaffold::ParameterIds ids()
-    {
-        controls::EffectEditorScaffold::ParameterIds ids;
-        ids.masterBypassId = "bypass";
-        ids.linkId = "link";
-        ids.stereoModeId = "stereoMode";
-        ids.laneABypassId = "laneABypass";
-        ids.laneBBypassId = "laneBBypass";
-        ids.inGainLinkId = "inGainLink";
-        ids.outGainLinkId = "outGainLink";
-        ids.autoGainInId = "autoGainIn";
-        ids.autoGainOutId = "autoGainOut";
-        ids.inputGainAId = "inputGain1";
-        ids.inputGainBId = "inputGain2";
-        ids.outputTrimAId = "outputTrim";
-        ids.outputTrimBId = "outputTrim2";
-        return ids;
-    }
 
     ScaffoldUnderTest()
     {

@@ -1,4 +1,5 @@
 #include "KnobsTestSupport.h"
+#include "ScaffoldParameterIds.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/style/DesignTokens.h"
@@ -72,21 +73,7 @@ public:
 /** The table the product's editor passes. */
 EffectEditorScaffold::ParameterIds editorIds()
 {
-    EffectEditorScaffold::ParameterIds ids;
-    ids.masterBypassId = "bypass";
-    ids.linkId = "link";
-    ids.stereoModeId = "stereoMode";
-    ids.laneABypassId = "laneABypass";
-    ids.laneBBypassId = "laneBBypass";
-    ids.inGainLinkId = "inGainLink";
-    ids.outGainLinkId = "outGainLink";
-    ids.autoGainInId = "autoGainIn";
-    ids.autoGainOutId = "autoGainOut";
-    ids.inputGainAId = "inputGain1";
-    ids.inputGainBId = "inputGain2";
-    ids.outputTrimAId = "outputTrim";
-    ids.outputTrimBId = "outputTrim2";
-    return ids;
+    return quarnwell::ui_pro::testing::productScaffoldIds();
 }
 
 /** Counts a parameter's gestures and changes. */

@@ -1,6 +1,7 @@
 // Writes pictures of the knob, the toggle buttons, the scaffold panels and the
 // whole scaffold bound to the product's parameters, for a look by eye.
 // Usage: tamberlune_ui_pro_knobs_snapshots <output folder>
+#include "ScaffoldParameterIds.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
@@ -105,20 +106,7 @@ int main (int argc, char** argv)
     {
         TamberluneAudioProcessor processor;
         auto& state = processor.getValueTreeState();
-        controls::EffectEditorScaffold::ParameterIds ids;
-        ids.masterBypassId = "bypass";
-        ids.linkId = "link";
-        ids.stereoModeId = "stereoMode";
-        ids.laneABypassId = "laneABypass";
-        ids.laneBBypassId = "laneBBypass";
-        ids.inGainLinkId = "inGainLink";
-        ids.outGainLinkId = "outGainLink";
-        ids.autoGainInId = "autoGainIn";
-        ids.autoGainOutId = "autoGainOut";
-        ids.inputGainAId = "inputGain1";
-        ids.inputGainBId = "inputGain2";
-        ids.outputTrimAId = "outputTrim";
-        ids.outputTrimBId = "outputTrim2";
+        const auto ids = quarnwell::ui_pro::testing::productScaffoldIds();
         controls::EffectEditorScaffold scaffold (state, ids, style::colourFor (style::linkedLaneRole),
                                                  style::colourFor (style::cyanRole), nullptr);
         controls::KnobControl mix;

@@ -120,6 +120,14 @@ juce::RangedAudioParameter* EffectEditorScaffold::findParameter (const char* id)
     return valueTreeState.getParameter (id);
 }
 
+juce::RangedAudioParameter* EffectEditorScaffold::parameterOrDisable (const char* id, juce::Component& control) const
+{
+    auto* parameter = findParameter (id);
+    if (parameter == nullptr)
+        control.setEnabled (false);
+    return parameter;
+}
+
 float EffectEditorScaffold::rawValue (const char* id) const
 {
     // Read from the parameter itself: while an attachment reacts to a change, the
@@ -145,12 +153,9 @@ void EffectEditorScaffold::wireBoolButton (const char* id, juce::Button& button,
                                            std::unique_ptr<juce::ButtonParameterAttachment>& slot,
                                            std::function<void()> onChange)
 {
-    auto* parameter = findParameter (id);
+    auto* parameter = parameterOrDisable (id, button);
     if (parameter == nullptr)
-    {
-        button.setEnabled (false);
         return;
-    }
 
     button.setClickingTogglesState (true);
     slot.reset();
@@ -169,12 +174,9 @@ void EffectEditorScaffold::wireLaneEnableButton (const char* id, juce::Button& b
                                                  std::unique_ptr<juce::ParameterAttachment>& slot,
                                                  std::function<void()> onChange, bool inverted)
 {
-    auto* parameter = findParameter (id);
+    auto* parameter = parameterOrDisable (id, button);
     if (parameter == nullptr)
-    {
-        button.setEnabled (false);
         return;
-    }
 
     button.setClickingTogglesState (true);
     slot.reset();
@@ -199,13 +201,10 @@ void EffectEditorScaffold::wireLaneEnableButton (const char* id, juce::Button& b
 void EffectEditorScaffold::wireMsModeButton()
 {
     auto& button = globalIoPanel.msModeButton;
-    auto* parameter = findParameter (ids.stereoModeId);
+    // Unbound, it would only change its own look: keep it disabled like every other unbound switch.
+    auto* parameter = parameterOrDisable (ids.stereoModeId, button);
     if (parameter == nullptr)
-    {
-        // Unbound, it would only change its own look: keep it disabled like every other unbound switch.
-        button.setEnabled (false);
         return;
-    }
 
     button.setClickingTogglesState (true);
     msModeIsChoice = parameter->getNormalisableRange().end > 1.5f;
@@ -282,12 +281,9 @@ void EffectEditorScaffold::wireLaneModeChoice()
 
 void EffectEditorScaffold::wireKnob (const char* id, KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot)
 {
-    auto* parameter = findParameter (id);
+    auto* parameter = parameterOrDisable (id, knob);
     if (parameter == nullptr)
-    {
-        knob.setEnabled (false);
         return;
-    }
 
     slot.reset();
     slot = std::make_unique<juce::ParameterAttachment> (

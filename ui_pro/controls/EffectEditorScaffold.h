@@ -73,6 +73,8 @@ public:
 
 private:
     juce::RangedAudioParameter* findParameter (const char* id) const;
+    /** The parameter, or null after disabling the control that it would drive. */
+    juce::RangedAudioParameter* parameterOrDisable (const char* id, juce::Component& control) const;
     /** The current plain value of a parameter; 0 when the ID is null or unknown. */
     float rawValue (const char* id) const;
     void fireLayoutChanged();
