@@ -174,6 +174,18 @@ TEST (GlobalIoPanel, ExtraControlSlotNeverOwnsItsControl)
     EXPECT_EQ (panel.linkButton.getBounds(), othersBefore);
 }
 
+TEST (GlobalIoPanel, ForgetsAnExtraControlDeletedByItsOwner)
+{
+    controls::GlobalIoPanel panel (orange, cyan);
+    auto mix = std::make_unique<juce::Component>();
+    panel.setExtraControl (mix.get());
+    mix.reset();
+
+    EXPECT_EQ (panel.getExtraControl(), nullptr);
+    panel.setExtraControlHeight (240); // lays out again without touching the deleted control
+    EXPECT_EQ (panel.getNumChildComponents(), 21) << "the panel's own children only";
+}
+
 TEST (InputOutputPanel, GainRowsFollowSingleLaneAndAutoGain)
 {
     struct Case

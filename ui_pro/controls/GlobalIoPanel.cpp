@@ -81,16 +81,16 @@ juce::Rectangle<int> GlobalIoPanel::getExtraControlBounds() const
 
 void GlobalIoPanel::setExtraControl (juce::Component* control)
 {
-    if (control == extraControl)
+    if (control == extraControl.getComponent())
         return;
 
     if (extraControl != nullptr)
-        removeChildComponent (extraControl);
+        removeChildComponent (extraControl.getComponent());
 
     extraControl = control;
     if (extraControl != nullptr)
     {
-        addAndMakeVisible (extraControl);
+        addAndMakeVisible (extraControl.getComponent());
         extraControl->setBounds (getExtraControlBounds());
     }
 }

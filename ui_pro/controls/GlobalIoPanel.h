@@ -24,7 +24,7 @@ public:
 
     /** Shows a control owned elsewhere in the slot; nullptr empties it. Never deletes it. */
     void setExtraControl (juce::Component* control);
-    juce::Component* getExtraControl() const noexcept { return extraControl; }
+    juce::Component* getExtraControl() const noexcept { return extraControl.getComponent(); }
 
     /** Height of the slot, at least 180. */
     void setExtraControlHeight (int height);
@@ -54,7 +54,8 @@ public:
 private:
     int leftColumnWidth() const;
 
-    juce::Component* extraControl = nullptr;
+    // Not owned; forgets the control by itself should its owner delete it first.
+    juce::Component::SafePointer<juce::Component> extraControl;
     int extraControlHeight = 180;
     bool singleLane = false;
     bool inputAutoGain = false;
