@@ -394,3 +394,13 @@ TEST (EffectEditorScaffold, BindsEveryControlOfTheProductsParameters)
     EXPECT_EQ (io.inputGainA.getDisplayedValueText(),
                state.getParameter ("inputGain1")->getText (state.getParameter ("inputGain1")->getValue(), 0));
 }
+
+TEST_F (ScaffoldFixture, UnknownLaneModeChoiceDisablesBothSwitches)
+{
+    auto ids = editorIds();
+    ids.laneModeChoiceId = "noSuchChoice";
+    build (ids);
+    EXPECT_FALSE (global().linkButton.isEnabled());
+    EXPECT_FALSE (global().msModeButton.isEnabled());
+    EXPECT_EQ (lanes().getLaneMode(), 0) << "an absent choice reads as index 0, the linked entry";
+}
