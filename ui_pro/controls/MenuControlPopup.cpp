@@ -52,7 +52,7 @@ void MenuControl::Popup::mouseMove (const juce::MouseEvent& event)
     if (row != hoveredIndex)
     {
         hoveredIndex = row;
-        repaint();
+        repaint (owner.getListBounds()); // only the panel shows the hover
     }
 }
 
@@ -61,7 +61,7 @@ void MenuControl::Popup::mouseExit (const juce::MouseEvent&)
     if (hoveredIndex != -1)
     {
         hoveredIndex = -1;
-        repaint();
+        repaint (owner.getListBounds());
     }
 }
 

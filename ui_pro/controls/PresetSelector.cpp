@@ -241,23 +241,33 @@ bool PresetSelector::matchesFilter (const PresetItem& item) const
 
 std::vector<const PresetItem*> PresetSelector::getVisibleItems() const
 {
-    std::vector<const PresetItem*> visible;
+    // Each sort key is made once, not once per comparison.
+    struct Entry
+    {
+        juce::String sortKey;
+        const PresetItem* item;
+    };
+
+    std::vector<Entry> entries;
 
     for (const auto& item : items)
         if (matchesFilter (item))
-            visible.push_back (&item);
+            entries.push_back ({ item.name.trim().toLowerCase(), &item });
 
     const bool descending = sortDescending;
-    std::stable_sort (visible.begin(), visible.end(), [descending] (const PresetItem* a, const PresetItem* b)
+    std::stable_sort (entries.begin(), entries.end(), [descending] (const Entry& a, const Entry& b)
     {
-        const auto nameA = a->name.trim().toLowerCase();
-        const auto nameB = b->name.trim().toLowerCase();
+        if (a.sortKey != b.sortKey)
+            return descending ? b.sortKey < a.sortKey : a.sortKey < b.sortKey;
 
-        if (nameA != nameB)
-            return descending ? nameB < nameA : nameA < nameB;
-
-        return a->key < b->key;
+        return a.item->key < b.item->key;
     });
+
+    std::vector<const PresetItem*> visible;
+    visible.reserve (entries.size());
+
+    for (const auto& entry : entries)
+        visible.push_back (entry.item);
 
     return visible;
 }

@@ -46,12 +46,12 @@ public:
         int visibleRowAt (juce::Point<int> position, const std::vector<int>& keys) const;
         void paintToolbar (juce::Graphics& g) const;
         void paintSidebar (juce::Graphics& g) const;
-        void paintList (juce::Graphics& g) const;
+        void paintList (juce::Graphics& g, const std::vector<const PresetItem*>& visible) const;
         void paintDetails (juce::Graphics& g) const;
         void paintPreview (juce::Graphics& g, bool withEntry) const;
         void paintTags (juce::Graphics& g, const juce::StringArray& tags) const;
         void paintActionButtons (juce::Graphics& g) const;
-        void paintFooter (juce::Graphics& g) const;
+        void paintFooter (juce::Graphics& g, int visibleCount) const;
 
         PresetSelector& owner;
 

@@ -219,11 +219,13 @@ void PresetSelector::BrowserPopup::paint (juce::Graphics& g)
 
     fillAndOutline (g, outlineRect (getLocalBounds()), palette.surfaceRaised, palette.border, corner);
 
+    const auto visible = owner.getVisibleItems();
+
     paintToolbar (g);
     paintSidebar (g);
-    paintList (g);
+    paintList (g, visible);
     paintDetails (g);
-    paintFooter (g);
+    paintFooter (g, (int) visible.size());
 }
 
 void PresetSelector::BrowserPopup::paintToolbar (juce::Graphics& g) const
@@ -278,7 +280,7 @@ void PresetSelector::BrowserPopup::paintSidebar (juce::Graphics& g) const
     }
 }
 
-void PresetSelector::BrowserPopup::paintList (juce::Graphics& g) const
+void PresetSelector::BrowserPopup::paintList (juce::Graphics& g, const std::vector<const PresetItem*>& visible) const
 {
     const auto& palette = style::palette();
     const auto& fonts = style::fontTokens();
@@ -298,7 +300,6 @@ void PresetSelector::BrowserPopup::paintList (juce::Graphics& g) const
 
     g.setFont (style::sansFont (fonts.browserBody.height));
 
-    const auto visible = owner.getVisibleItems();
     const int rows = juce::jmin ((int) visible.size(), (list.getBottom() - tableHeaderBottom) / rowHeight);
 
     for (int i = 0; i < rows; ++i)
@@ -449,7 +450,7 @@ void PresetSelector::BrowserPopup::paintActionButtons (juce::Graphics& g) const
     }
 }
 
-void PresetSelector::BrowserPopup::paintFooter (juce::Graphics& g) const
+void PresetSelector::BrowserPopup::paintFooter (juce::Graphics& g, int visibleCount) const
 {
     const auto& palette = style::palette();
     const auto area = style::presetSelectorTokens().statusBounds.reduced (16, 0);
@@ -457,7 +458,7 @@ void PresetSelector::BrowserPopup::paintFooter (juce::Graphics& g) const
 
     g.setFont (style::sansFont (style::fontTokens().browserCaption.height));
     g.setColour (palette.textSecondary);
-    g.drawText (juce::String ((int) owner.getVisibleKeys().size()) + " presets", area, juce::Justification::centredLeft, true);
+    g.drawText (juce::String (visibleCount) + " presets", area, juce::Justification::centredLeft, true);
 
     if (selected != nullptr && (selected->isCurrent || selected->key == owner.getCurrentIndex()))
     {
