@@ -1,6 +1,7 @@
 // What the footer tiles cost to paint and to feed at the editor's 30 Hz tick,
 // what the oversampling list and the support panel cost to paint, and what
 // building the diagnostics report costs.
+#include "tests/ui_pro/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"
@@ -93,29 +94,10 @@ void oversamplingListPaint (benchmark::State& state)
     host.removeAllChildren();
 }
 
-controls::SupportDiagnosticsPanel::SystemInfo exampleInfo()
-{
-    controls::SupportDiagnosticsPanel::SystemInfo info;
-    info.pluginName = "Tamberlune";
-    info.version = "1.2.1";
-    info.format = "VST3";
-    info.architecture = "x64";
-    info.pluginType = "Hysteresis / Saturation";
-    info.osName = "Linux";
-    info.cpuName = "Example Processor @ 3.20GHz";
-    info.channelLayout = "Stereo";
-    info.ramMb = 32768;
-    info.numInputs = 2;
-    info.numOutputs = 2;
-    info.bufferSize = 512;
-    info.sampleRate = 48000.0;
-    return info;
-}
-
 // Argument: panel width in design units (1672 = scale 1).
 void supportPanelPaint (benchmark::State& state)
 {
-    controls::SupportDiagnosticsPanel panel (exampleInfo());
+    controls::SupportDiagnosticsPanel panel (quarnwell::ui_pro::testing::exampleSystemInfo());
     const auto width = static_cast<int> (state.range (0));
     panel.setSize (width, width * 941 / 1672);
     juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
@@ -126,7 +108,7 @@ void supportPanelPaint (benchmark::State& state)
 
 void diagnosticsReport (benchmark::State& state)
 {
-    controls::SupportDiagnosticsPanel panel (exampleInfo());
+    controls::SupportDiagnosticsPanel panel (quarnwell::ui_pro::testing::exampleSystemInfo());
     for (auto _ : state)
         benchmark::DoNotOptimize (panel.buildReport());
 }

@@ -1,5 +1,7 @@
 // Writes pictures of the footer tiles, the oversampling list, the slide-in
 // overlay and the support panel to the folder given on the command line.
+#include "ImageTestSupport.h"
+#include "SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"
@@ -11,39 +13,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace controls = quarnwell::ui_pro::controls;
+using quarnwell::ui_pro::testing::writeSnapshot;
 
 namespace
 {
-bool save (juce::Component& c, const juce::File& folder, const juce::String& name, float scale = 1.0f)
-{
-    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
-    juce::FileOutputStream out (folder.getChildFile (name + ".png"));
-    out.setPosition (0);
-    out.truncate();
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
-controls::SupportDiagnosticsPanel::SystemInfo exampleInfo()
-{
-    controls::SupportDiagnosticsPanel::SystemInfo info;
-    info.pluginName = "Tamberlune";
-    info.version = "1.0.0";
-    info.format = "VST3";
-    info.architecture = "x64";
-    info.pluginType = "Hysteresis / Saturation";
-    info.osName = "Linux 6.1 (Debian 12)";
-    info.cpuName = "An Exceedingly Long Processor Model Name With Many Cores And A Very Long Marketing Suffix @ 3.20GHz";
-    info.hostName = "Example Host 4";
-    info.channelLayout = "Stereo";
-    info.ramMb = 32768;
-    info.numInputs = 2;
-    info.numOutputs = 2;
-    info.bufferSize = 512;
-    info.sampleRate = 48000.0;
-    return info;
-}
-
 int run (const juce::File& folder)
 {
     folder.createDirectory();
@@ -79,11 +52,11 @@ int run (const juce::File& folder)
     int quality = 3;
     os.setCallbacks ({ [&] { return static_cast<controls::OversamplingQuality> (quality); },
                        [&] (controls::OversamplingQuality q) { quality = static_cast<int> (q); }, {} });
-    ok &= save (band, folder, "footer-tiles", 2.0f);
+    ok &= writeSnapshot (band, folder, "footer-tiles", 2.0f);
 
     cpu.setEnabled (false);
     mode.setKnobVisible (false);
-    ok &= save (band, folder, "footer-tiles-disabled", 2.0f);
+    ok &= writeSnapshot (band, folder, "footer-tiles-disabled", 2.0f);
     cpu.setEnabled (true);
 
     os.showPopup();
@@ -91,15 +64,18 @@ int run (const juce::File& folder)
         popup->mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
                                             controls::OversamplingControl::getRowBounds (os.getListBounds(), 2).getCentre().toFloat(),
                                             {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, popup, popup, juce::Time(), {}, juce::Time(), 1, false));
-    ok &= save (host, folder, "oversampling-open", 2.0f);
+    ok &= writeSnapshot (host, folder, "oversampling-open", 2.0f);
     os.hidePopup();
 
     // The support panel at design size and at half size, and half-way into the overlay.
-    controls::SupportDiagnosticsPanel panel (exampleInfo());
+    auto info = quarnwell::ui_pro::testing::exampleSystemInfo();
+    info.cpuName = "An Exceedingly Long Processor Model Name With Many Cores And A Very Long Marketing Suffix @ 3.20GHz";
+    info.hostName = "Example Host 4";
+    controls::SupportDiagnosticsPanel panel (info);
     panel.setSize (1672, 941);
-    ok &= save (panel, folder, "support-panel");
+    ok &= writeSnapshot (panel, folder, "support-panel", 1.0f);
     panel.setSize (836, 471);
-    ok &= save (panel, folder, "support-panel-half");
+    ok &= writeSnapshot (panel, folder, "support-panel-half", 1.0f);
 
     juce::Component editor;
     editor.setSize (836, 471);
@@ -115,7 +91,7 @@ int run (const juce::File& folder)
     overlay.show (&panel);
     juce::Thread::sleep (110);
     overlay.timerCallback();
-    ok &= save (editor, folder, "slide-in-overlay");
+    ok &= writeSnapshot (editor, folder, "slide-in-overlay", 1.0f);
 
     band.removeAllChildren();
     host.removeAllChildren();

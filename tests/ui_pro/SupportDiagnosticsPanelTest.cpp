@@ -1,5 +1,6 @@
 #include "FooterTestSupport.h"
 #include "ImageTestSupport.h"
+#include "SupportPanelExampleInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +10,11 @@
 
 using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
 using quarnwell::ui_pro::testing::countPixelsNear;
+using quarnwell::ui_pro::testing::exampleSystemInfo;
 using quarnwell::ui_pro::testing::paintOf;
 
 namespace
 {
-SupportDiagnosticsPanel::SystemInfo zuzoRudo()
-{
-    SupportDiagnosticsPanel::SystemInfo info;
-    info.pluginName = "Zuzo Rudo";
-    info.version = "1.2.1";
-    info.format = "VST3";
-    info.architecture = "x64";
-    info.pluginType = "Hysteresis / Saturation";
-    info.osName = "Linux";
-    info.cpuName = "Example CPU";
-    info.hostName = {};
-    info.channelLayout = "Stereo";
-    info.ramMb = 16384;
-    info.numInputs = 2;
-    info.numOutputs = 2;
-    info.bufferSize = 512;
-    info.sampleRate = 44100.0;
-    return info;
-}
-
 /** Runs a body with the process's local time zone set to a POSIX rule. */
 template <typename Body>
 void withTimeZone (const char* rule, Body&& body)
@@ -52,7 +34,7 @@ void withTimeZone (const char* rule, Body&& body)
 
 TEST (SupportDiagnosticsPanel, ReportHoldsTheRecordLineByLine)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     const auto lines = juce::StringArray::fromLines (panel.buildReport());
     const auto report = panel.buildReport();
 
@@ -92,7 +74,7 @@ TEST (SupportDiagnosticsPanel, ReportHoldsTheRecordLineByLine)
     EXPECT_EQ (lines[1].length(), juce::String ("Generated: 2026-01-01T00:00:00.000+00:00").length());
 
     // Values go in as they are; a named host replaces "Standalone".
-    auto info = zuzoRudo();
+    auto info = exampleSystemInfo();
     info.hostName = "Some Host 3 : beta";
     info.sampleRate = 48000.0;
     SupportDiagnosticsPanel named (info);
@@ -138,7 +120,7 @@ TEST (SupportDiagnosticsPanel, SavedReportsUseCrlfWithoutByteOrderMark)
 
 TEST (SupportDiagnosticsPanel, ScaleFollowsTheTighterSideAndIsOneWithoutASize)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     const struct
     {
         int w, h;
@@ -154,7 +136,7 @@ TEST (SupportDiagnosticsPanel, ScaleFollowsTheTighterSideAndIsOneWithoutASize)
 
 TEST (SupportDiagnosticsPanel, ButtonsComeInTableOrderWithTheirLabelsAndStyles)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     EXPECT_FALSE (panel.isOpaque());
     EXPECT_TRUE (panel.hasLogo());
     ASSERT_EQ (panel.getNumChildComponents(), 9);
@@ -181,7 +163,7 @@ TEST (SupportDiagnosticsPanel, ButtonsComeInTableOrderWithTheirLabelsAndStyles)
 
 TEST (SupportDiagnosticsPanel, ResetAndCloseReachTheOwnerWhenSet)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     auto* reset = panel.getButton (SupportDiagnosticsPanel::resetDspAction);
     auto* close = panel.getButton (SupportDiagnosticsPanel::closeAction);
 
@@ -204,7 +186,7 @@ TEST (SupportDiagnosticsPanel, ResetAndCloseReachTheOwnerWhenSet)
 
 TEST (SupportDiagnosticsPanel, ButtonsAreLaidOutOnTheScaledDesignSpace)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     const struct
     {
         int w, h;
@@ -233,7 +215,7 @@ TEST (SupportDiagnosticsPanel, ButtonsAreLaidOutOnTheScaledDesignSpace)
 
 TEST (SupportDiagnosticsPanel, PaintsCardsAndTheActionAreaWhereTheyBelong)
 {
-    SupportDiagnosticsPanel panel (zuzoRudo());
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
     panel.setSize (1672, 941);
     const auto image = paintOf (panel);
     const juce::Colour accent (0xFFF67F2D), primaryFill (0xFFF67F2D);

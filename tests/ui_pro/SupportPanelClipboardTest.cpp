@@ -1,4 +1,5 @@
-// Needs an X display: the clipboard lives in the window system.
+// Needs an X display: the clipboard lives in the window system, and the save
+// dialog is a real window.
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,26 @@ TEST (SupportPanelClipboard, CopiesTheReportAndTheAddress)
     SupportDiagnosticsPanel withAddress (info);
     withAddress.getButton (SupportDiagnosticsPanel::copyEmailAction)->onClick();
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "help@example.com");
+}
+
+// Opens real dialog windows: needs a window manager on the display.
+TEST (SupportPanelSaveDialog, ASecondRequestReplacesTheFirstDialog)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const int before = desktop.getNumComponents();
+    {
+        SupportDiagnosticsPanel::SystemInfo info;
+        info.pluginName = "Zuzo Rudo";
+        SupportDiagnosticsPanel panel (info);
+        auto* save = panel.getButton (SupportDiagnosticsPanel::saveDiagnosticsAction);
+
+        save->onClick();
+        ASSERT_NE (panel.getFileChooser(), nullptr);
+        EXPECT_EQ (desktop.getNumComponents(), before + 1);
+
+        save->onClick();
+        ASSERT_NE (panel.getFileChooser(), nullptr);
+        EXPECT_EQ (desktop.getNumComponents(), before + 1);
+    }
+    EXPECT_EQ (desktop.getNumComponents(), before);
 }

@@ -1,5 +1,6 @@
 #include "OversamplingControl.h"
 
+#include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
@@ -228,17 +229,7 @@ void OversamplingControl::showPopup()
     if (host == nullptr)
         host = this;
 
-    if (popup->getParentComponent() != host)
-    {
-        if (auto* oldParent = popup->getParentComponent())
-            oldParent->removeChildComponent (popup.get());
-        host->addAndMakeVisible (*popup);
-    }
-
-    popup->setBounds (host->getLocalBounds());
-    popup->toFront (false);
-    if (popup->isShowing())
-        popup->grabKeyboardFocus();
+    overlays::coverHost (*popup, *host);
 
     if (onOpen)
         onOpen();

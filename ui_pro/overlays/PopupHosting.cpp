@@ -14,4 +14,14 @@ void moveToHost (juce::Component& popup, juce::Component& host)
     host.addAndMakeVisible (popup);
 }
 
+void coverHost (juce::Component& popup, juce::Component& host)
+{
+    moveToHost (popup, host);
+    popup.setBounds (host.getLocalBounds());
+    popup.toFront (false);
+
+    if (popup.isShowing())
+        popup.grabKeyboardFocus();
+}
+
 } // namespace quarnwell::ui_pro::overlays

@@ -9,4 +9,9 @@ namespace quarnwell::ui_pro::overlays
     it from any other parent first; a popup already on the host stays put. */
 void moveToHost (juce::Component& popup, juce::Component& host);
 
+/** Moves popup onto host (as moveToHost), spreads it over the host's whole
+    area, brings it to the front and gives it the keyboard focus when it is
+    on screen. */
+void coverHost (juce::Component& popup, juce::Component& host);
+
 } // namespace quarnwell::ui_pro::overlays
