@@ -10,6 +10,8 @@ using controls::OversamplingQuality;
 using quarnwell::ui_pro::testing::countPixelsNear;
 using quarnwell::ui_pro::testing::mouseAt;
 using quarnwell::ui_pro::testing::paintOf;
+using quarnwell::ui_pro::testing::RepaintProbe;
+using quarnwell::ui_pro::testing::sameImages;
 
 namespace
 {
@@ -267,6 +269,26 @@ TEST (OversamplingControlList, StaysInsideItsHost)
     alone.setTopLeftPosition (1640, 5);
     EXPECT_EQ (alone.getListBounds(), juce::Rectangle<int> (1672 - 12 - 180, 12, 180, 168));
     EXPECT_EQ (alone.getPopupHost(), nullptr);
+}
+
+TEST_F (OversamplingFixture, HoverLightsTheTileAndRepaintsOnlyOnAChange)
+{
+    const auto plain = paintOf (control);
+    {
+        RepaintProbe probe (control);
+        control.mouseMove (mouseAt (control, { 10, 10 }));
+        control.mouseMove (mouseAt (control, { 20, 30 }));
+        EXPECT_EQ (probe.repaints(), 1);
+    }
+    EXPECT_GT (paintOf (control).getPixelAt (36, 40).getPerceivedBrightness(),
+               plain.getPixelAt (36, 40).getPerceivedBrightness());
+    {
+        RepaintProbe probe (control);
+        control.mouseExit (mouseAt (control, { 100, 10 }));
+        control.mouseExit (mouseAt (control, { 100, 10 }));
+        EXPECT_EQ (probe.repaints(), 1);
+    }
+    EXPECT_TRUE (sameImages (paintOf (control), plain));
 }
 
 TEST_F (OversamplingFixture, PaintsTheChevronOnlyWhileInteractiveAndMarksTheCurrentRow)
