@@ -76,6 +76,7 @@ void footerSteadyTick (benchmark::State& state)
     }
 }
 
+// Argument 0: the whole list over the host as on opening; 1: only the panel, as a hover change repaints it.
 void oversamplingListPaint (benchmark::State& state)
 {
     juce::Component host;
@@ -87,8 +88,17 @@ void oversamplingListPaint (benchmark::State& state)
     auto* popup = tiles.os.getPopup();
     juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true, juce::SoftwareImageType());
 
+    const bool panelOnly = state.range (0) != 0;
+    const auto panel = tiles.os.getListBounds();
+
     for (auto _ : state)
-        paintInto (*popup, image);
+    {
+        juce::Graphics g (image);
+        if (panelOnly)
+            g.reduceClipRegion (panel);
+        popup->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (panel.getCentreX(), panel.getCentreY()));
+    }
 
     tiles.os.hidePopup();
     host.removeAllChildren();
@@ -116,7 +126,7 @@ void diagnosticsReport (benchmark::State& state)
 
 BENCHMARK (footerTilesPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (footerSteadyTick)->Unit (benchmark::kNanosecond);
-BENCHMARK (oversamplingListPaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (oversamplingListPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (supportPanelPaint)->Arg (836)->Arg (1672)->Unit (benchmark::kMillisecond);
 BENCHMARK (diagnosticsReport)->Unit (benchmark::kMicrosecond);
 

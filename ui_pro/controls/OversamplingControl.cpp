@@ -56,7 +56,7 @@ void OversamplingControl::Popup::mouseMove (const juce::MouseEvent& e)
     if (row != hoveredIndex)
     {
         hoveredIndex = row;
-        repaint();
+        repaint (owner.getListBounds()); // only the panel changes, not the whole host
     }
 }
 
@@ -65,7 +65,7 @@ void OversamplingControl::Popup::mouseExit (const juce::MouseEvent&)
     const bool wasRow = hoveredIndex >= 0;
     hoveredIndex = -1;
     if (wasRow)
-        repaint();
+        repaint (owner.getListBounds());
 }
 
 void OversamplingControl::Popup::mouseUp (const juce::MouseEvent& e)
@@ -180,7 +180,7 @@ void OversamplingControl::refresh()
 
     repaint();
     if (popup != nullptr)
-        popup->repaint();
+        popup->repaint (getListBounds());
 }
 
 bool OversamplingControl::isInteractive() const
