@@ -1,5 +1,8 @@
 #include "TamberluneAudioProcessorEditor.h"
 
+#include "CurveView.h"
+#include "LaneOuterPanel.h"
+#include "ProductControlArea.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/DesignTokens.h"
@@ -23,6 +26,9 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
 
+    createLaneViews();
+    createScaffold();
+
     // The background and the header only change when the window is resized
     // or a header text changes: keep their pixels so that the 30 Hz repaints
     // above them cost an image copy instead of gradients and grain.
@@ -31,9 +37,33 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 
     addAndMakeVisible (rootBackground);
     addAndMakeVisible (canvas);
+    setUpSupportOverlay();
+
+    // The scaffold's lane strips and global column lie under the lane panels.
+    canvas.addAndMakeVisible (*scaffold);
+    scaffold->setGlobalExtraControl (&mixKnob);
+    for (auto& panel : laneOuterPanels)
+        canvas.addAndMakeVisible (*panel);
+    for (auto& plate : insetPlates)
+        canvas.addAndMakeVisible (*plate);
+    for (auto& view : curveViews)
+        canvas.addAndMakeVisible (*view);
+
+    for (auto& strip : meterStrips)
+        canvas.addAndMakeVisible (strip);
+
+    for (auto& area : productControlAreas)
+        canvas.addAndMakeVisible (*area);
 
     canvas.addAndMakeVisible (headerBar);
     canvas.addAndMakeVisible (footerBar);
+    canvas.addAndMakeVisible (copyPasteControl);
+    canvas.addAndMakeVisible (oversamplingControl);
+    canvas.addAndMakeVisible (inputMeterPair);
+    canvas.addAndMakeVisible (outputMeterPair);
+    canvas.addAndMakeVisible (versionLabel);
+
+    wireCurveViews();
 
     const auto& product = tamberlune::getProductInfo();
     headerBar.setBrandText ("QUARNWELL");
@@ -41,7 +71,21 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     headerBar.setSubtitleText (product.tagline);
     headerBar.setStatusText (tamberluneProcessor.getProgramName (tamberluneProcessor.getCurrentProgram()));
 
+    setUpHeaderCommands();
+
+    wireContentKnobs();
+
+    setUpFooter();
+
     applyWindowLimits();
+
+    // Shortcuts reach the commands from whichever component has the focus,
+    // including the corner resizer made just above.
+    commandController.attachTo (this);
+
+    refreshLaneAppearance();
+    refreshMeterColours();
+    refreshTelemetry();
 
     startTimerHz (refreshRateHz);
     setSize (juce::roundToInt (canvasWidth() * openingScale), juce::roundToInt (canvasHeight() * openingScale));
@@ -49,7 +93,9 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 
 TamberluneAudioProcessorEditor::~TamberluneAudioProcessorEditor()
 {
+    commandController.detach();
     stopTimer();
+    switchAnalysers (false);
 
     if (resizableCorner != nullptr)
         resizableCorner->setLookAndFeel (nullptr);
@@ -90,6 +136,7 @@ void TamberluneAudioProcessorEditor::resized()
 {
     const auto bounds = getLocalBounds();
     rootBackground.setBounds (bounds);
+    overlay.setBounds (bounds);
 
     const auto designWidth = canvasWidth();
     const auto designHeight = canvasHeight();
@@ -110,6 +157,11 @@ void TamberluneAudioProcessorEditor::resized()
 
     const auto& footer = style::footerBarTokens();
     footerBar.setBounds (footer.x, footer.y - canvasHeightTrim, footer.width, footer.height);
+
+    scaffold->setBounds (12, 78, 1636, 704);
+    layOutLanes();
+
+    layOutFooter();
 }
 
 void TamberluneAudioProcessorEditor::timerCallback()
@@ -117,11 +169,28 @@ void TamberluneAudioProcessorEditor::timerCallback()
     const int blockCount = tamberluneProcessor.getProcessedBlockCount();
     audioIdle = blockCount == lastBlockCount;
     lastBlockCount = blockCount;
+
+    if (! audioIdle)
+        updateAnalysers();
+    repaintCurveViews();
+
+    commandController.refreshControls();
+    abControl.refresh();
+    refreshTelemetry();
+    refreshLaneAppearance();
+    refreshMeterColours();
 }
 
 void TamberluneAudioProcessorEditor::refreshAll()
 {
-    headerBar.setStatusText (tamberluneProcessor.getProgramName (tamberluneProcessor.getCurrentProgram()));
+    refreshTelemetry();
+    scaffold->refresh();
+    syncBandOverlays();
+    refreshLaneAppearance();
+    refreshMeterColours();
+    rebuildPresetList();
+    commandController.refreshControls();
+    abControl.refresh();
     resized();
     repaint();
 }

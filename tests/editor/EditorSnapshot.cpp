@@ -1,6 +1,7 @@
 // Renders the editor of a real processor to PNG files at the smallest, the
 // design and the largest window size, for people to look at. Usage:
 //   tamberlune_editor_snapshot <output folder>
+#include "editor/CurveView.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 
@@ -11,7 +12,7 @@
 
 namespace
 {
-void feedSomeAudio (TamberluneAudioProcessor& processor)
+void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -23,7 +24,7 @@ void feedSomeAudio (TamberluneAudioProcessor& processor)
     double phase = 0.0;
     const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
 
-    for (int block = 0; block < 40; ++block)
+    for (int block = 0; block < blocks; ++block)
     {
         for (int i = 0; i < blockSize; ++i, phase += step)
             for (int channel = 0; channel < 2; ++channel)
@@ -80,6 +81,34 @@ int main (int argc, char** argv)
             std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
             failures += written ? 0 : 1;
         }
+
+        // Two lanes with the X-Y loop and the THD read-out, after the analysers settled.
+        if (auto* link = processor.getValueTreeState().getParameter ("link"))
+            link->setValueNotifyingHost (0.0f);
+        frame->getCurveView (0).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::XYLoop);
+        frame->getCurveView (1).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::Thd);
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            feedSomeAudio (processor, 3);
+            frame->timerCallback();
+        }
+        frame->setSize (1672, 868);
+        frame->refreshAll();
+        const auto lanes = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
+        const auto lanesFile = folder.getChildFile ("editor-two-lanes-1672x868.png");
+        const bool lanesWritten = writePng (lanes, lanesFile) && lanesFile.getSize() > 0;
+        std::cout << (lanesWritten ? "wrote " : "FAILED ") << lanesFile.getFullPathName() << "\n";
+        failures += lanesWritten ? 0 : 1;
+
+        // The support panel, slid all the way in.
+        frame->openSupportPanel();
+        juce::Thread::sleep (260);
+        frame->getOverlay().timerCallback();
+        const auto support = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
+        const auto supportFile = folder.getChildFile ("editor-support-1672x868.png");
+        const bool supportWritten = writePng (support, supportFile) && supportFile.getSize() > 0;
+        std::cout << (supportWritten ? "wrote " : "FAILED ") << supportFile.getFullPathName() << "\n";
+        failures += supportWritten ? 0 : 1;
     }
 
     processor.releaseResources();

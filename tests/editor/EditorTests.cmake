@@ -11,3 +11,5 @@ set_tests_properties(editor_snapshots PROPERTIES LABELS display)
 
 # The editor of the built VST3 module, opened and closed by a host.
 tamberlune_add_host_test(tamberlune_vst3_editor_host_tests ${CMAKE_CURRENT_LIST_DIR}/Vst3EditorHostTest.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/ChromeTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ContentTests.cmake)

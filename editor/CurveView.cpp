@@ -1,0 +1,369 @@
+#include "CurveView.h"
+
+#include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/controls/SpectrumChartComponent.h"
+#include "ui_pro/controls/THDChartComponent.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/style/DesignTokens.h"
+#include "ui_pro/style/FontFactory.h"
+
+#include <cmath>
+
+namespace controls = quarnwell::ui_pro::controls;
+namespace style = quarnwell::ui_pro::style;
+
+namespace
+{
+constexpr float plotInsetX = 36.0f;
+constexpr float plotInsetTop = 30.0f;
+constexpr float plotInsetBottom = 32.0f;
+constexpr float fontHeight = 10.0f;
+
+constexpr float spectrumMinDb = -60.0f, spectrumMaxDb = 0.0f;
+constexpr float thdMinDb = -100.0f, thdMaxDb = 0.0f;
+constexpr float loopMin = -1.0f, loopMax = 1.0f;
+
+const juce::Colour backgroundTop { 0xFF0A0E12u };
+const juce::Colour backgroundBottom { 0xFF05080Au };
+const juce::Colour backgroundMiddle { 0xFF070A0Du };
+const juce::Colour plotWash { 0xFF14202Au };
+const juce::Colour minorGrid { 0x08FFFFFFu };
+const juce::Colour majorGrid { 0x14FFFFFFu };
+const juce::Colour loopAxes { 0x22FFFFFFu };
+const juce::Colour loopDiagonal { 0x16FFFFFFu };
+const juce::Colour inactiveTabFill { 0xFF070A0Du };
+
+struct GridFrequency
+{
+    float hz;
+    bool major;
+};
+
+constexpr GridFrequency gridFrequencies[] = { { 20.0f, true },     { 50.0f, false },   { 100.0f, true },
+                                              { 200.0f, false },   { 500.0f, false },  { 1000.0f, true },
+                                              { 2000.0f, false },  { 5000.0f, false }, { 10000.0f, true },
+                                              { 20000.0f, true } };
+const char* const tabTexts[] = { "SPECTRUM", "X-Y LOOP", "THD" };
+
+juce::String frequencyLabel (float f)
+{
+    return f >= 1000.0f ? juce::String (juce::roundToInt (f / 1000.0f)) + "k" : juce::String (juce::roundToInt (f));
+}
+
+juce::String levelLabel (float v)
+{
+    return v > 0.0f ? "+" + juce::String (juce::roundToInt (v)) : juce::String (juce::roundToInt (v));
+}
+
+juce::Colour accentColour (int role)
+{
+    return style::colourFor (static_cast<style::AccentColorRole> (role));
+}
+} // namespace
+
+TamberluneAudioProcessorEditor::CurveView::CurveView()
+{
+    addAndMakeVisible (overlay);
+
+    // The legend's chips lie inside the plot, under the overlay: leave them to the view.
+    overlay.isClaimedBelow = [this] (juce::Point<int> p)
+    {
+        return tab == Tab::Spectrum
+               && controls::SpectrumChartComponent::hitTestLegend (p + overlay.getPosition(), getPlotArea()) >= 0;
+    };
+}
+
+TamberluneAudioProcessorEditor::CurveView::~CurveView() = default;
+
+void TamberluneAudioProcessorEditor::CurveView::setProcessor (TamberluneAudioProcessor* newProcessor)
+{
+    processor = newProcessor;
+    repaint();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::setLane (int newLane)
+{
+    lane = juce::jlimit (0, 1, newLane);
+    repaint();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::setTab (Tab newTab)
+{
+    tab = newTab;
+    updateOverlayVisibility();
+    repaint();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::setAccentRole (int role)
+{
+    accentRole = role;
+    repaint();
+}
+
+juce::Rectangle<float> TamberluneAudioProcessorEditor::CurveView::getPlotArea() const
+{
+    const auto b = getLocalBounds().toFloat();
+    return { b.getX() + plotInsetX, b.getY() + plotInsetTop, juce::jmax (b.getWidth() - 2.0f * plotInsetX, 0.0f),
+             juce::jmax (b.getHeight() - plotInsetTop - plotInsetBottom, 0.0f) };
+}
+
+juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getTabBounds (int i) const
+{
+    const int left = juce::roundToInt (static_cast<float> (getLocalBounds().getX()) + 42.0f) + tabPitch * i;
+    return { left, tabTop, tabWidth, tabHeight };
+}
+
+float TamberluneAudioProcessorEditor::CurveView::frequencyToX (float frequency, juce::Rectangle<float> plot)
+{
+    if (! std::isfinite (frequency) || frequency <= 0.0f || plot.getWidth() <= 0.0f)
+        return plot.getX();
+
+    const auto position = std::log (frequency / 20.0f) / std::log (1000.0f);
+    return plot.getX() + juce::jlimit (0.0f, 1.0f, position) * plot.getWidth();
+}
+
+float TamberluneAudioProcessorEditor::CurveView::dbToY (float value, juce::Rectangle<float> plot, float min, float max)
+{
+    return plot.getBottom() - (juce::jlimit (min, max, value) - min) / (max - min) * plot.getHeight();
+}
+
+float TamberluneAudioProcessorEditor::CurveView::loopPointAlpha (int i, int n)
+{
+    return 0.07f + 0.58f * static_cast<float> (i) / static_cast<float> (juce::jmax (n - 1, 1));
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
+{
+    const auto plot = getPlotArea();
+
+    switch (tab)
+    {
+        case Tab::Spectrum:
+            paintGrid (g, plot, spectrumMinDb, spectrumMaxDb);
+            paintSpectrum (g, plot);
+            break;
+        case Tab::XYLoop:
+            paintGrid (g, plot, loopMin, loopMax);
+            paintXYLoop (g, plot);
+            break;
+        case Tab::Thd:
+            paintGrid (g, plot, thdMinDb, thdMaxDb);
+            paintThd (g, plot);
+            break;
+    }
+
+    paintTabs (g);
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min,
+                                                           float max)
+{
+    const auto& palette = style::palette();
+    const auto view = getLocalBounds().toFloat();
+
+    juce::ColourGradient background (backgroundTop, view.getCentreX(), view.getY(), backgroundBottom,
+                                     view.getCentreX(), view.getBottom(), false);
+    background.addColour (0.55, backgroundMiddle);
+    g.setGradientFill (background);
+    g.fillRoundedRectangle (view, 3.0f);
+
+    quarnwell::ui_pro::primitives::paintInnerShadow (g, plot, 2.0f, 0.4f);
+
+    if (! plot.isEmpty())
+    {
+        g.setGradientFill (juce::ColourGradient (plotWash.withAlpha (0.06f), plot.getX(), plot.getY(),
+                                                 plotWash.withAlpha (0.0f), plot.getX(), plot.getBottom(), false));
+        g.fillRect (plot);
+    }
+
+    g.setFont (style::sansFont (fontHeight));
+    const auto labelColour = palette.textPrimary.withAlpha (0.8f);
+
+    for (const auto& line : gridFrequencies)
+    {
+        const auto x = frequencyToX (line.hz, plot);
+        g.setColour (line.major ? majorGrid : minorGrid);
+        g.drawVerticalLine (juce::roundToInt (x), plot.getY(), plot.getBottom());
+
+        g.setColour (labelColour);
+        const int labelX = juce::jlimit (0, juce::jmax (getWidth() - 32, 0), juce::roundToInt (x - 16.0f));
+        g.drawText (frequencyLabel (line.hz), labelX, juce::roundToInt (plot.getBottom() + 2.0f), 32, 14,
+                    juce::Justification::centred, false);
+    }
+
+    const float step = max - min <= 36.0f ? 6.0f : 12.0f;
+    for (float v = max; v >= min - 0.01f; v -= step)
+    {
+        const auto y = dbToY (v, plot, min, max);
+        const bool major = std::abs (v) < 0.01f || std::fmod (std::abs (v), 24.0f) < 0.01f;
+        g.setColour (major ? majorGrid : minorGrid);
+        g.drawHorizontalLine (juce::roundToInt (y), plot.getX(), plot.getRight());
+
+        g.setColour (labelColour);
+        g.drawText (levelLabel (v), 0, juce::roundToInt (y - 7.0f), juce::roundToInt (plot.getX() - 4.0f), 14,
+                    juce::Justification::centredRight, false);
+    }
+
+    g.setColour (palette.border.withAlpha (0.55f));
+    g.drawRect (plot, 0.7f);
+
+    updateOverlayVisibility();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::updateOverlayVisibility()
+{
+    overlay.setVisible (tab != Tab::XYLoop);
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paintTabs (juce::Graphics& g)
+{
+    const auto& palette = style::palette();
+    const auto accent = accentColour (accentRole);
+    g.setFont (style::sansFont (fontHeight, true));
+
+    for (int i = 0; i < numTabs; ++i)
+    {
+        const auto box = getTabBounds (i);
+        const auto outline = box.toFloat().reduced (0.5f);
+        const bool active = i == static_cast<int> (tab);
+
+        g.setColour (active ? accent.withAlpha (0.18f) : inactiveTabFill.withAlpha (0.82f));
+        g.fillRoundedRectangle (box.toFloat(), 3.0f);
+
+        g.setColour (active ? accent.withAlpha (0.85f) : palette.border.withAlpha (0.7f));
+        g.drawRoundedRectangle (outline, 3.0f, active ? 1.2f : 0.8f);
+
+        g.setColour (active ? palette.textPrimary : palette.textMuted);
+        g.drawText (tabTexts[i], box, juce::Justification::centred, true);
+    }
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    if (processor == nullptr)
+        return;
+
+    const auto& analyser = lane == 0 ? processor->spectrumA : processor->spectrumB;
+    // The traces must stay in place while the painter reads them.
+    const auto lock = analyser.lockSnapshot();
+    const auto view = analyser.getSnapshotView();
+
+    controls::SpectrumChartSnapshot snapshot;
+    snapshot.numBins = view.numBins;
+    snapshot.hasData = view.frameCount > 0 && view.numBins > 1 && view.traces != nullptr && view.numChannels > 0
+                       && view.traces[0].magnitudesDb != nullptr;
+    if (snapshot.hasData)
+    {
+        snapshot.inputDb = view.traces[0].magnitudesDb;
+        snapshot.outputDb = view.numChannels >= 2 ? view.traces[1].magnitudesDb : nullptr;
+    }
+    snapshot.binFrequency = [&analyser] (size_t bin) { return analyser.getBinFrequency (bin); };
+
+    controls::SpectrumChartTraceConfig traces;
+    traces.inputColour = juce::Colour (0xFF6F777Bu);
+    traces.outputColour = juce::Colour (0xFF4A5256u);
+    traces.diffColour = juce::Colour (0x00000000u);
+
+    controls::SpectrumChartComponent::paintChart (g, plot, snapshot, { showInput, showOutput, showDiff },
+                                                  static_cast<style::AccentColorRole> (accentRole), 1.0f, traces, {});
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    if (processor == nullptr)
+        return;
+
+    const auto& capture = lane == 0 ? processor->xyLoopA : processor->xyLoopB;
+    auto snapshot = std::make_unique<tamberlune::XYLoopCapture::Snapshot>();
+    capture.copySnapshot (*snapshot);
+
+    const auto midX = plot.getCentreX();
+    const auto midY = plot.getCentreY();
+
+    g.setColour (loopAxes);
+    g.drawLine (plot.getX(), midY, plot.getRight(), midY, 1.0f);
+    g.drawLine (midX, plot.getY(), midX, plot.getBottom(), 1.0f);
+    g.setColour (loopDiagonal);
+    g.drawLine (plot.getX(), plot.getBottom(), plot.getRight(), plot.getY(), 1.0f);
+
+    const auto labelColour = style::palette().textMuted.withAlpha (0.75f);
+    g.setColour (labelColour);
+    g.setFont (style::sansFont (fontHeight));
+    const auto left = juce::Justification::centredLeft;
+    const auto right = juce::Justification::centredRight;
+    g.drawText ("-1", juce::roundToInt (plot.getX()) + 2, juce::roundToInt (midY) + 2, 24, 12, left, false);
+    g.drawText ("+1", juce::roundToInt (plot.getRight()) - 26, juce::roundToInt (midY) + 2, 24, 12, right, false);
+    g.drawText ("+1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getY()) + 2, 24, 12, right, false);
+    g.drawText ("-1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getBottom()) - 14, 24, 12, right, false);
+
+    const int n = juce::jlimit (0, (int) snapshot->points.size(), snapshot->numPoints);
+    if (n <= 0)
+    {
+        g.drawText ("WAITING FOR AUDIO", plot.toNearestInt(), juce::Justification::centred, true);
+        return;
+    }
+
+    const auto accent = accentColour (accentRole);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& point = snapshot->points[(size_t) i];
+        const auto px = plot.getX() + (juce::jlimit (-1.0f, 1.0f, point.x) + 1.0f) * 0.5f * plot.getWidth();
+        const auto py = plot.getY() + (1.0f - (juce::jlimit (-1.0f, 1.0f, point.y) + 1.0f) * 0.5f) * plot.getHeight();
+        g.setColour (accent.withAlpha (loopPointAlpha (i, n)));
+        g.fillEllipse (px - 1.2f, py - 1.2f, 2.4f, 2.4f);
+    }
+}
+
+void TamberluneAudioProcessorEditor::CurveView::paintThd (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    if (processor == nullptr)
+        return;
+
+    const auto& analyser = lane == 0 ? processor->thdA : processor->thdB;
+    tamberlune::THDAnalyser::Snapshot result;
+    analyser.copySnapshot (result);
+
+    controls::THDChartSnapshot record;
+    record.hasData = result.valid;
+    record.thdPercent = result.thdPercent;
+    record.fundamentalHz = result.fundamentalHz;
+    record.harmonicDb[0] = result.fundamentalDb;
+    for (size_t h = 0; h < result.harmonicsDb.size(); ++h)
+        record.harmonicDb[h + 1] = result.harmonicsDb[h];
+
+    controls::THDChartComponent::paintChart (g, plot, record, static_cast<style::AccentColorRole> (accentRole), 1.0f);
+}
+
+void TamberluneAudioProcessorEditor::CurveView::resized()
+{
+    const auto plot = getPlotArea();
+    const int margin = controls::MultibandChartOverlay::margin;
+    overlay.setBounds (juce::roundToInt (plot.getX()), juce::roundToInt (plot.getY()) - margin,
+                       juce::jmax (juce::roundToInt (plot.getWidth()), 0),
+                       juce::jmax (juce::roundToInt (plot.getHeight()) + 2 * margin, 0));
+}
+
+void TamberluneAudioProcessorEditor::CurveView::mouseDown (const juce::MouseEvent& e)
+{
+    const auto p = e.getPosition();
+
+    if (tab == Tab::Spectrum)
+    {
+        switch (controls::SpectrumChartComponent::hitTestLegend (p, getPlotArea()))
+        {
+            case 0: showInput = ! showInput; repaint(); return;
+            case 1: showOutput = ! showOutput; repaint(); return;
+            case 2: showDiff = ! showDiff; repaint(); return;
+            default: break;
+        }
+    }
+
+    for (int i = 0; i < numTabs; ++i)
+    {
+        if (getTabBounds (i).contains (p))
+        {
+            setTab (static_cast<Tab> (i));
+            return;
+        }
+    }
+}

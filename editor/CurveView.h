@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ClickThroughBandOverlay.h"
+#include "TamberluneAudioProcessorEditor.h"
+
+/** One lane's analysis view with three tabs: the input/output spectrum, the
+    X-Y loop of the gained input against the shaped signal, and the harmonic
+    distortion read-out. The lane's crossover overlay lies over the spectrum
+    and THD tabs; clicks on the spectrum legend's chips pass through it to
+    the view. The view reads its lane's analysers while it paints; without
+    a processor it paints only the grid and the tabs. */
+class TamberluneAudioProcessorEditor::CurveView : public juce::Component
+{
+public:
+    enum class Tab : int
+    {
+        Spectrum = 0,
+        XYLoop = 1,
+        Thd = 2
+    };
+
+    static constexpr int numTabs = 3;
+    static constexpr int tabWidth = 88;
+    static constexpr int tabHeight = 22;
+    static constexpr int tabTop = 6;
+    static constexpr int tabPitch = 90;
+
+    CurveView();
+    ~CurveView() override;
+
+    void setProcessor (TamberluneAudioProcessor* newProcessor);
+    TamberluneAudioProcessor* getProcessor() const noexcept { return processor; }
+
+    /** 0 reads the A analysers, 1 the B analysers; other values are clamped. */
+    void setLane (int newLane);
+    int getLane() const noexcept { return lane; }
+
+    void setTab (Tab newTab);
+    Tab getTab() const noexcept { return tab; }
+
+    void setAccentRole (int role);
+    int getAccentRole() const noexcept { return accentRole; }
+
+    bool isInputShown() const noexcept { return showInput; }
+    bool isOutputShown() const noexcept { return showOutput; }
+    bool isDifferenceShown() const noexcept { return showDiff; }
+
+    quarnwell::ui_pro::controls::MultibandChartOverlay& getOverlay() noexcept { return overlay; }
+
+    /** The area the charts are drawn in, for the view's current bounds. */
+    juce::Rectangle<float> getPlotArea() const;
+    /** The clickable box of tab i (0..2) in view coordinates. */
+    juce::Rectangle<int> getTabBounds (int i) const;
+
+    /** x of a frequency on the 20 Hz - 20 kHz log axis of the plot. */
+    static float frequencyToX (float frequency, juce::Rectangle<float> plot);
+    /** y of a level clamped to min..max, max at the top of the plot. */
+    static float dbToY (float value, juce::Rectangle<float> plot, float min, float max);
+    /** Opacity of X-Y point i of n: older points fade out. */
+    static float loopPointAlpha (int i, int n);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+private:
+    void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min, float max);
+    void paintTabs (juce::Graphics& g);
+    void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintThd (juce::Graphics& g, juce::Rectangle<float> plot);
+    void updateOverlayVisibility();
+
+    TamberluneAudioProcessor* processor = nullptr;
+    int lane = 0;
+    Tab tab = Tab::Spectrum;
+    int accentRole = 16;
+    bool showInput = true;
+    bool showOutput = true;
+    bool showDiff = true;
+    tamberlune::ClickThroughBandOverlay overlay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveView)
+};

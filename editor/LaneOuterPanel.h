@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TamberluneAudioProcessorEditor.h"
+
+/** The raised background of one lane's content area. It lets every mouse
+    click through and leaves its left 140 units clear for the lane strip
+    painted underneath. */
+class TamberluneAudioProcessorEditor::LaneOuterPanel : public juce::Component
+{
+public:
+    static constexpr int laneStripWidth = 140;
+
+    LaneOuterPanel();
+    ~LaneOuterPanel() override;
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LaneOuterPanel)
+};

@@ -1,0 +1,172 @@
+// The editor's side of the curve views: analyser switching and updates, the
+// crossover overlays' parameter writes and the band-dependent knob binding.
+#include "TamberluneAudioProcessorEditor.h"
+
+#include "CurveView.h"
+#include "ProductControlArea.h"
+#include "engine/TamberluneAudioProcessor.h"
+
+#include <cmath>
+
+using Band = quarnwell::ui_pro::controls::MultibandChartOverlay::Band;
+
+namespace
+{
+const char* const changeParameterName = "Change parameter";
+
+struct BandOverlayIds
+{
+    const char* lowMid;
+    const char* midHigh;
+    const char* lowMix;
+    const char* midMix;
+    const char* highMix;
+};
+
+constexpr BandOverlayIds laneBandIds[] = {
+    { "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1" },
+    { "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2" },
+};
+
+// The seven shaper amounts of a lane's knobs, before the band and lane suffixes.
+const char* const shaperAmounts[] = { "bias", "saturation", "memory", "drive", "hysteresis", "coupling", "barkhausen" };
+} // namespace
+
+void TamberluneAudioProcessorEditor::wireCurveViews()
+{
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        auto& view = *curveViews[(size_t) lane];
+        view.setProcessor (&tamberluneProcessor);
+        view.setLane (lane);
+        view.getOverlay().onBandSelected = [this, lane] (Band band)
+        {
+            bindLaneKnobsToBand (lane, static_cast<int> (band));
+            refreshLaneAppearance();
+        };
+
+        const auto& ids = laneBandIds[lane];
+        wireBandOverlay (view.getOverlay(), ids.lowMid, ids.midHigh, ids.lowMix, ids.midMix, ids.highMix);
+    }
+
+    syncBandOverlays();
+    switchAnalysers (true);
+}
+
+void TamberluneAudioProcessorEditor::switchAnalysers (bool on)
+{
+    auto& p = tamberluneProcessor;
+    p.spectrumA.setEnabled (on);
+    p.xyLoopA.setEnabled (on);
+    p.thdA.setEnabled (on);
+    p.spectrumB.setEnabled (on);
+    p.xyLoopB.setEnabled (on);
+    p.thdB.setEnabled (on);
+}
+
+void TamberluneAudioProcessorEditor::updateAnalysers()
+{
+    auto& p = tamberluneProcessor;
+    p.spectrumA.update();
+    p.xyLoopA.update();
+    p.thdA.update();
+    p.spectrumB.update();
+    p.xyLoopB.update();
+    p.thdB.update();
+}
+
+void TamberluneAudioProcessorEditor::repaintCurveViews()
+{
+    for (auto& view : curveViews)
+        view->repaint();
+}
+
+void TamberluneAudioProcessorEditor::setParameterPlainValue (const juce::String& parameterID, float plainValue)
+{
+    auto& state = tamberluneProcessor.getValueTreeState();
+    auto* parameter = parameterID.isEmpty() ? nullptr : state.getParameter (parameterID);
+    if (parameter == nullptr || ! std::isfinite (plainValue))
+        return;
+
+    tamberluneProcessor.getCore().getUndoManager().beginNewTransaction (changeParameterName);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+
+    (void) state.copyState();
+    commandController.refreshControls();
+}
+
+void TamberluneAudioProcessorEditor::wireBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay,
+                                                      const char* lowMidId, const char* midHighId,
+                                                      const char* lowMixId, const char* midMixId,
+                                                      const char* highMixId)
+{
+    bandOverlay.onLowCrossoverChanged = [this, lowMidId] (float hz) { setParameterPlainValue (lowMidId, hz); };
+    bandOverlay.onHighCrossoverChanged = [this, midHighId] (float hz) { setParameterPlainValue (midHighId, hz); };
+    bandOverlay.onMixChanged = [this, lowMixId, midMixId, highMixId] (Band band, float percent)
+    {
+        const char* id = band == Band::Low ? lowMixId : band == Band::High ? highMixId : midMixId;
+        setParameterPlainValue (id, juce::jlimit (0.0f, 1.0f, percent / 100.0f));
+    };
+    // Every reported value is its own undo step: the drag callbacks stay unset.
+    bandOverlay.onCrossoverDragStarted = nullptr;
+    bandOverlay.onCrossoverDragEnded = nullptr;
+}
+
+void TamberluneAudioProcessorEditor::syncBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay,
+                                                      const char* lowMidId, const char* midHighId,
+                                                      const char* lowMixId, const char* midMixId,
+                                                      const char* highMixId)
+{
+    auto& state = tamberluneProcessor.getValueTreeState();
+    const auto plainOr = [&state] (const char* id, float fallback)
+    {
+        if (auto* parameter = id != nullptr ? state.getParameter (id) : nullptr)
+            return parameter->convertFrom0to1 (parameter->getValue());
+        return fallback;
+    };
+
+    bandOverlay.setCrossovers (plainOr (lowMidId, 20.0f), plainOr (midHighId, 20000.0f));
+    bandOverlay.setBandMix (0, plainOr (lowMixId, 1.0f) * 100.0f);
+    bandOverlay.setBandMix (1, plainOr (midMixId, 1.0f) * 100.0f);
+    bandOverlay.setBandMix (2, plainOr (highMixId, 1.0f) * 100.0f);
+}
+
+void TamberluneAudioProcessorEditor::syncBandOverlays()
+{
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        const auto& ids = laneBandIds[lane];
+        syncBandOverlay (curveViews[(size_t) lane]->getOverlay(), ids.lowMid, ids.midHigh, ids.lowMix, ids.midMix,
+                         ids.highMix);
+    }
+}
+
+void TamberluneAudioProcessorEditor::bindLaneKnobsToBand (int lane, int band)
+{
+    lane = juce::jlimit (0, numLanes - 1, lane);
+    band = juce::jlimit (0, 2, band);
+
+    const juce::String bandSuffix = band == 0 ? "Lo" : band == 2 ? "Hi" : "";
+    const juce::String laneSuffix = lane == 0 ? "" : "2";
+
+    for (int k = 0; k < knobsPerLane; ++k)
+    {
+        const auto id = juce::String (shaperAmounts[k]) + bandSuffix + laneSuffix;
+        wireKnob (laneKnob (lane, k), laneAttachments[(size_t) lane][(size_t) k], id.toRawUTF8());
+    }
+}
+
+int TamberluneAudioProcessorEditor::shiftAccentRole (int role, int delta)
+{
+    int hue = 0;
+    if (role >= 1 && role <= 14)
+        hue = role;
+    else if (role >= 17 && role <= 28)
+        hue = role - 16;
+    else if (role == 29)
+        hue = 1;
+
+    return ((hue + delta) % 15 + 15) % 15;
+}

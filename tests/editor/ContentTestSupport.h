@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/CurveView.h"
+#include "editor/LaneOuterPanel.h"
+#include "editor/ProductControlArea.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
+#include "engine/TamberluneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tamberlune::testing
+{
+
+/** A real processor with its editor open at the design size. */
+class EditorContent : public ::testing::Test
+{
+protected:
+    TamberluneAudioProcessor processor;
+    TamberluneAudioProcessorEditor editor { processor };
+
+    EditorContent() { editor.setSize (1672, 868); }
+
+    ~EditorContent() override
+    {
+        if (prepared)
+            processor.releaseResources();
+    }
+
+    juce::RangedAudioParameter& parameter (const char* id)
+    {
+        auto* p = processor.getValueTreeState().getParameter (id);
+        if (p == nullptr)
+            throw std::runtime_error (std::string ("no parameter ") + id);
+        return *p;
+    }
+
+    float plain (const char* id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
+
+    /** Sets a parameter the way host automation does. */
+    void setPlain (const char* id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    juce::UndoManager& undoManager() { return processor.getCore().getUndoManager(); }
+    int undoSteps() { return undoManager().getUndoDescriptions().size(); }
+
+    /** Runs blocks of a 220 Hz sine through the processor. */
+    void processSine (int blocks, float amplitude = 0.4f)
+    {
+        constexpr int blockSize = 512;
+        constexpr double sampleRate = 48000.0;
+        if (! prepared)
+        {
+            processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            processor.prepareToPlay (sampleRate, blockSize);
+            prepared = true;
+        }
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i, phase += juce::MathConstants<double>::twoPi * 220.0 / sampleRate)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, amplitude * static_cast<float> (std::sin (phase)));
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+private:
+    bool prepared = false;
+    double phase = 0.0;
+};
+
+} // namespace tamberlune::testing
