@@ -16,12 +16,15 @@ void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    if (! juce::exactlyEqual (processor.getSampleRate(), sampleRate))
+    {
+        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    double phase = 0.0;
+    static double phase = 0.0; // one continuous tone across calls
     const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
 
     for (int block = 0; block < blocks; ++block)

@@ -1,0 +1,225 @@
+// The editor's header commands: programs, undo/redo, A/B compare, copy/paste
+// of the parameter state, the header menu and the keyboard shortcuts.
+
+#include "TamberluneAudioProcessorEditor.h"
+
+#include "FactoryPresetItems.h"
+#include "HeaderMenuItems.h"
+#include "ProductInfo.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/style/DesignTokens.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace controls = quarnwell::ui_pro::controls;
+
+namespace
+{
+/** XML gives every attribute as text: turn each parameter's "value" that reads
+    as a whole finite number into a number. Anything else stays text, and the
+    core then gives that parameter its default. */
+void convertTextValuesToNumbers (juce::ValueTree& parametersTree)
+{
+    for (auto child : parametersTree)
+    {
+        const auto& value = child.getProperty ("value");
+        if (! value.isString())
+            continue;
+
+        const auto text = value.toString().trim();
+        const auto utf8 = text.toStdString();
+        char* end = nullptr;
+        const double number = std::strtod (utf8.c_str(), &end);
+        if (! text.isEmpty() && end == utf8.c_str() + utf8.size() && std::isfinite (number))
+            child.setProperty ("value", number, nullptr);
+    }
+}
+} // namespace
+
+void TamberluneAudioProcessorEditor::setUpHeaderCommands()
+{
+    // Header rectangles come from the design tokens; copy/paste sits 6 units
+    // right of the A/B switch at its preferred 44 x 32.
+    const auto& layout = quarnwell::ui_pro::style::editorLayoutTokens();
+    const auto& ab = layout.abControlBounds;
+    headerBar.addItem (&presetSelector, layout.presetSelectorBounds);
+    headerBar.addItem (&undoRedoControl, layout.undoRedoBounds);
+    headerBar.addItem (&abControl, ab);
+    headerBar.addItem (&copyPasteControl, { ab.getRight() + 6, ab.getY(), 44, 32 });
+    headerBar.addItem (&menuControl, layout.menuBounds);
+
+    rebuildPresetList();
+
+    presetSelector.onInit = [this] { loadInitPreset(); };
+    presetSelector.onPrevious = [this]
+    {
+        const int count = tamberluneProcessor.getNumPrograms();
+        if (count > 0)
+            selectPreset ((tamberluneProcessor.getCurrentProgram() + count - 1) % count);
+    };
+    presetSelector.onNext = [this]
+    {
+        const int count = tamberluneProcessor.getNumPrograms();
+        if (count > 0)
+            selectPreset ((tamberluneProcessor.getCurrentProgram() + 1) % count);
+    };
+    presetSelector.onPresetChosen = [this] (int key) { selectPreset (key); };
+
+    auto& undoManager = tamberluneProcessor.getCore().getUndoManager();
+    controls::EditorCommandController::Callbacks commands;
+    commands.undoRedo.canUndo = [&undoManager] { return undoManager.canUndo(); };
+    commands.undoRedo.canRedo = [&undoManager] { return undoManager.canRedo(); };
+    commands.undoRedo.undo = [this, &undoManager]
+    {
+        if (undoManager.undo())
+            refreshAll();
+    };
+    commands.undoRedo.redo = [this, &undoManager]
+    {
+        if (undoManager.redo())
+            refreshAll();
+    };
+    commands.undoRedo.undoTooltip = [&undoManager] { return undoManager.getUndoDescription(); };
+    commands.undoRedo.redoTooltip = [&undoManager] { return undoManager.getRedoDescription(); };
+    commands.copyPaste.canCopy = [] { return true; };
+    commands.copyPaste.canPaste = [] { return true; };
+    commands.copyPaste.copy = [this] { copyStateToClipboard(); };
+    commands.copyPaste.paste = [this] { pasteStateFromClipboard(); };
+    commands.copyPaste.copyTooltip = [] { return juce::String ("Copy"); };
+    commands.copyPaste.pasteTooltip = [] { return juce::String ("Paste"); };
+    commandController.attachControls (&undoRedoControl, &copyPasteControl);
+    commandController.setCallbacks (std::move (commands));
+
+    abSlots[0] = tamberluneProcessor.getValueTreeState().copyState().createCopy();
+    abSlots[1] = abSlots[0].createCopy();
+    abControl.setCallbacks ({ [this] { return activeAbSlot != 0 ? controls::ABSlot::B : controls::ABSlot::A; },
+                              [this] (controls::ABSlot slot) { selectAbSlot (slot); },
+                              [] { return true; } });
+    abControl.setActiveSlot (controls::ABSlot::A);
+
+    menuControl.setScale (1.0f);
+    rebuildHeaderMenu();
+    menuControl.onItemSelected = [this] (const controls::MenuItem& item)
+    {
+        handleMenuItem (item);
+        return false;
+    };
+}
+
+void TamberluneAudioProcessorEditor::rebuildPresetList()
+{
+    const int count = tamberluneProcessor.getNumPrograms();
+    const int current = tamberluneProcessor.getCurrentProgram();
+    const auto name = tamberluneProcessor.getProgramName (current);
+
+    presetSelector.setCurrentPreset (current, count, name);
+    headerBar.setStatusText (name);
+    presetSelector.setPresets (tamberlune::makeFactoryPresetItems (tamberluneProcessor));
+}
+
+void TamberluneAudioProcessorEditor::selectPreset (int programIndex)
+{
+    tamberluneProcessor.setCurrentProgram (programIndex);
+    refreshAll();
+}
+
+void TamberluneAudioProcessorEditor::loadInitPreset()
+{
+    selectPreset (0);
+}
+
+void TamberluneAudioProcessorEditor::selectAbSlot (controls::ABSlot slot)
+{
+    const int target = slot == controls::ABSlot::B ? 1 : 0;
+
+    if (target == activeAbSlot)
+    {
+        abControl.setActiveSlot (slot);
+        return;
+    }
+
+    auto& state = tamberluneProcessor.getValueTreeState();
+    abSlots[(size_t) activeAbSlot] = state.copyState().createCopy();
+
+    if (! abSlots[(size_t) target].isValid())
+        abSlots[(size_t) target] = state.copyState().createCopy();
+
+    activeAbSlot = target;
+    tamberluneProcessor.getCore().replaceParameterTree (abSlots[(size_t) target].createCopy());
+
+    abControl.setActiveSlot (slot);
+    refreshAll();
+}
+
+bool TamberluneAudioProcessorEditor::isParametersTree (const juce::ValueTree& tree)
+{
+    return tree.isValid() && tree.hasType ("Parameters");
+}
+
+void TamberluneAudioProcessorEditor::copyStateToClipboard()
+{
+    if (auto xml = tamberluneProcessor.getValueTreeState().copyState().createXml())
+        juce::SystemClipboard::copyTextToClipboard (xml->toString());
+}
+
+void TamberluneAudioProcessorEditor::pasteStateFromClipboard()
+{
+    const auto text = juce::SystemClipboard::getTextFromClipboard();
+    if (text.isEmpty())
+        return;
+
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr)
+        return;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! isParametersTree (tree))
+        return;
+
+    // Values that are not finite numbers and missing parameters take their
+    // defaults, so hand-edited text cannot poison the DSP.
+    auto pasted = tree.createCopy();
+    convertTextValuesToNumbers (pasted);
+    if (tamberluneProcessor.getCore().replaceParameterTree (pasted))
+        refreshAll();
+}
+
+void TamberluneAudioProcessorEditor::rebuildHeaderMenu()
+{
+    menuControl.setItems (tamberlune::makeHeaderMenuItems (tamberlune::getProductInfo()));
+}
+
+void TamberluneAudioProcessorEditor::handleMenuItem (const controls::MenuItem& item)
+{
+    if (item.id == "reset")
+        loadInitPreset();
+    else if (item.id == "support")
+        openSupportPanel();
+    else if (item.kind == controls::MenuItem::Link && item.url.isNotEmpty())
+        juce::URL (item.url).launchInDefaultBrowser();
+}
+
+void TamberluneAudioProcessorEditor::setChoiceParameter (const juce::String& parameterID, int index)
+{
+    auto& state = tamberluneProcessor.getValueTreeState();
+    auto* parameter = state.getParameter (parameterID);
+    if (parameter == nullptr)
+        return;
+
+    const int lastIndex = parameterID == "quality" ? 3 : 1;
+    const float value = (float) juce::jlimit (0, lastIndex, index) / (float) lastIndex;
+
+    tamberluneProcessor.getCore().getUndoManager().beginNewTransaction ("Change parameter");
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+    // Taking a copy writes the new value into the state tree inside the transaction.
+    juce::ignoreUnused (state.copyState());
+    commandController.refreshControls();
+}
+
+bool TamberluneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return commandController.handleKeyPress (key);
+}
