@@ -5,10 +5,11 @@ tamberlune_add_juce_test(tamberlune_ui_pro_footer_tests
   ${CMAKE_CURRENT_LIST_DIR}/SlideInOverlayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportDiagnosticsPanelTest.cpp)
 
-# The support panel's clipboard actions need an X display.
+# The support panel's clipboard and save dialog need an X display (the dialog
+# also a window manager; without one its test is skipped).
 add_executable(tamberlune_ui_pro_footer_display_tests ${CMAKE_CURRENT_LIST_DIR}/SupportPanelClipboardTest.cpp)
 target_link_libraries(tamberlune_ui_pro_footer_display_tests PRIVATE
-  tamberlune_shared tamberlune_juce_test_main GTest::gtest)
+  tamberlune_shared tamberlune_juce_test_main GTest::gtest X11)
 gtest_discover_tests(tamberlune_ui_pro_footer_display_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS display)
 

@@ -4,10 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
 
 namespace
 {
+/** True when a window manager runs on the display: JUCE's windows need one. */
+bool windowManagerRuns()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    bool found = false;
+    const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                &items, &remaining, &data) == Success)
+            found = items > 0;
+        if (data != nullptr)
+            XFree (data);
+    }
+    XCloseDisplay (display);
+    return found;
+}
+
 /** The report without its time line, which changes from call to call. */
 juce::String withoutTimeLine (const juce::String& report)
 {
@@ -42,6 +70,9 @@ TEST (SupportPanelClipboard, CopiesTheReportAndTheAddress)
 // Opens real dialog windows: needs a window manager on the display.
 TEST (SupportPanelSaveDialog, ASecondRequestReplacesTheFirstDialog)
 {
+    if (! windowManagerRuns())
+        GTEST_SKIP() << "no window manager on the display";
+
     auto& desktop = juce::Desktop::getInstance();
     const int before = desktop.getNumComponents();
     {
