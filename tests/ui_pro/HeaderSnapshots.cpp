@@ -1,6 +1,7 @@
 // Writes pictures of the header's command controls, the menu with its open list,
 // the preset selector and the preset browser, for a look by eye.
 // Usage: tamberlune_ui_pro_header_snapshots <output folder>
+#include "HeaderTestSupport.h"
 #include "ImageTestSupport.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
@@ -87,14 +88,18 @@ int main (int argc, char** argv)
 
     {
         Backdrop row;
-        row.setSize (560, 52);
-        controls::ABControl ab, abB, abDisabled;
+        row.setSize (700, 52);
+        controls::ABControl ab, abB, abDisabled, abHovered;
         abB.setActiveSlot (controls::ABSlot::B);
         abDisabled.setCallbacks ({ {}, {}, [] { return false; } });
         controls::UndoRedoControl undoRedo, undoRedoOff;
         undoRedo.setCallbacks ({ [] { return true; }, [] { return true; }, [] {}, [] {}, {}, {} });
         controls::CopyPasteControl copyPaste, copyPasteOff;
         copyPaste.setCallbacks ({ {}, {}, [] {}, [] {}, {}, {} });
+        // Hovered: segment B, the redo button and the paste button.
+        abHovered.mouseMove (quarnwell::ui_pro::testing::mouseAt (abHovered, 50, 10));
+        undoRedo.mouseMove (quarnwell::ui_pro::testing::mouseAt (undoRedo, 50, 10));
+        copyPaste.mouseMove (quarnwell::ui_pro::testing::mouseAt (copyPaste, 30, 10));
         row.place (ab, 10, 10);
         row.place (abB, 90, 10);
         row.place (abDisabled, 170, 10);
@@ -102,6 +107,7 @@ int main (int argc, char** argv)
         row.place (undoRedoOff, 338, 10);
         row.place (copyPaste, 426, 10);
         row.place (copyPasteOff, 480, 10);
+        row.place (abHovered, 540, 10);
         ok = save (row, folder, "header-command-controls", 3.0f) && ok;
     }
 
