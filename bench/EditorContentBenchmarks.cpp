@@ -66,6 +66,22 @@ void curveViewPaint (benchmark::State& state)
     }
 }
 
+// The same view without a processor: background, grid, labels and tabs only.
+void curveViewGridOnly (benchmark::State& state)
+{
+    TamberluneAudioProcessorEditor::CurveView view;
+    view.setBounds (0, 0, 1120, 557);
+    view.setTab (static_cast<TamberluneAudioProcessorEditor::CurveView::Tab> (state.range (0)));
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (view.getWidth() / 2, view.getHeight() / 2));
+    }
+}
+
 void editorTickAfterAudio (benchmark::State& state)
 {
     EditorWithAudio under;
@@ -105,6 +121,7 @@ void rebindLaneKnobs (benchmark::State& state)
 } // namespace
 
 BENCHMARK (curveViewPaint)->Arg (0)->Arg (1)->Arg (2)->ArgName ("tab")->Unit (benchmark::kMillisecond);
+BENCHMARK (curveViewGridOnly)->Arg (0)->Arg (1)->Arg (2)->ArgName ("tab")->Unit (benchmark::kMillisecond);
 BENCHMARK (editorTickAfterAudio)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorIdleTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (laneRecolouring)->Unit (benchmark::kMicrosecond);

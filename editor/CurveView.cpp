@@ -274,8 +274,8 @@ void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, 
         return;
 
     const auto& capture = lane == 0 ? processor->xyLoopA : processor->xyLoopB;
-    auto snapshot = std::make_unique<tamberlune::XYLoopCapture::Snapshot>();
-    capture.copySnapshot (*snapshot);
+    tamberlune::XYLoopCapture::Snapshot snapshot;
+    capture.copySnapshot (snapshot);
 
     const auto midX = plot.getCentreX();
     const auto midY = plot.getCentreY();
@@ -296,7 +296,7 @@ void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, 
     g.drawText ("+1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getY()) + 2, 24, 12, right, false);
     g.drawText ("-1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getBottom()) - 14, 24, 12, right, false);
 
-    const int n = juce::jlimit (0, (int) snapshot->points.size(), snapshot->numPoints);
+    const int n = juce::jlimit (0, (int) snapshot.points.size(), snapshot.numPoints);
     if (n <= 0)
     {
         g.drawText ("WAITING FOR AUDIO", plot.toNearestInt(), juce::Justification::centred, true);
@@ -306,7 +306,7 @@ void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, 
     const auto accent = accentColour (accentRole);
     for (int i = 0; i < n; ++i)
     {
-        const auto& point = snapshot->points[(size_t) i];
+        const auto& point = snapshot.points[(size_t) i];
         const auto px = plot.getX() + (juce::jlimit (-1.0f, 1.0f, point.x) + 1.0f) * 0.5f * plot.getWidth();
         const auto py = plot.getY() + (1.0f - (juce::jlimit (-1.0f, 1.0f, point.y) + 1.0f) * 0.5f) * plot.getHeight();
         g.setColour (accent.withAlpha (loopPointAlpha (i, n)));
