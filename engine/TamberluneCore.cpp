@@ -208,6 +208,17 @@ void TamberluneCore::replaceNonFiniteValues (juce::ValueTree& parametersTree, co
         const bool numeric = value.isInt() || value.isInt64() || value.isDouble() || value.isBool();
         if (numeric && std::isfinite (static_cast<double> (value)))
             continue;
+        // A tree read from XML holds its values as text: take text that is a finite number.
+        if (value.isString())
+        {
+            const auto text = value.toString().trim();
+            const auto number = text.getDoubleValue();
+            if (text.isNotEmpty() && text.containsOnly ("0123456789+-.eE") && std::isfinite (number))
+            {
+                child.setProperty ("value", number, nullptr);
+                continue;
+            }
+        }
         // A value that is not a finite number becomes the parameter's default.
         const auto defaultChild = defaults.getChildWithProperty ("id", child.getProperty ("id"));
         if (defaultChild.isValid())

@@ -120,6 +120,10 @@ TEST (StateRestore, TableOfDamagedTrees)
               t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", HUGE_VAL, nullptr); }, 0.0f, 0x1234u, 0 },
         { "text value becomes the default", [] (juce::ValueTree& t) {
               t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "loud", nullptr); }, 0.0f, 0x1234u, 0 },
+        { "numeric text is taken", [] (juce::ValueTree& t) {
+              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", " 9.0", nullptr); }, 9.0f, 0x1234u, 0 },
+        { "text infinity becomes the default", [] (juce::ValueTree& t) {
+              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "1e999", nullptr); }, 0.0f, 0x1234u, 0 },
     };
     for (const auto& c : cases)
     {
@@ -228,6 +232,12 @@ TEST (StateRestore, ReplacingTheParameterTreeClearsHistoryAndKeepsListening)
     EXPECT_FALSE (b.getCore().getCache().link);
     EXPECT_FLOAT_EQ (b.getCore().getCache().drive2, 5.0f);
     EXPECT_FALSE (b.getCore().replaceParameterTree (juce::ValueTree ("Other")));
+
+    // A tree that went through XML (as on the clipboard) holds text values.
+    setPlain (a, "drive2", -4.5f);
+    const auto xml = a.getValueTreeState().copyState().toXmlString();
+    ASSERT_TRUE (b.getCore().replaceParameterTree (juce::ValueTree::fromXml (xml)));
+    EXPECT_FLOAT_EQ (plain (b, "drive2"), -4.5f);
     setPlain (b, "inputGain1", 2.0f); // gain link still works
     EXPECT_FLOAT_EQ (plain (b, "inputGain2"), 2.0f);
 }
