@@ -10,4 +10,4 @@ add_executable(tamberlune_editor_chrome_display_tests ${CMAKE_CURRENT_LIST_DIR}/
 target_link_libraries(tamberlune_editor_chrome_display_tests PRIVATE
   tamberlune_shared tamberlune_juce_test_main GTest::gtest)
 gtest_discover_tests(tamberlune_editor_chrome_display_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS display)
+  PROPERTIES LABELS display RESOURCE_LOCK x_clipboard)

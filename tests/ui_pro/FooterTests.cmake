@@ -11,7 +11,7 @@ add_executable(tamberlune_ui_pro_footer_display_tests ${CMAKE_CURRENT_LIST_DIR}/
 target_link_libraries(tamberlune_ui_pro_footer_display_tests PRIVATE
   tamberlune_shared tamberlune_juce_test_main GTest::gtest X11)
 gtest_discover_tests(tamberlune_ui_pro_footer_display_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS display)
+  PROPERTIES LABELS display RESOURCE_LOCK x_clipboard)
 
 # Pictures of the footer tiles, the list, the overlay and the support panel, written to <build>/snapshots.
 add_executable(tamberlune_ui_pro_footer_snapshots ${CMAKE_CURRENT_LIST_DIR}/FooterSnapshots.cpp)
