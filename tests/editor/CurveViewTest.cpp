@@ -3,6 +3,10 @@
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/style/DesignTokens.h"
 
+#include <array>
+#include <limits>
+#include <vector>
+
 using quarnwell::ui_pro::testing::mouseAt;
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;

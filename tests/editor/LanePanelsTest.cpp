@@ -1,6 +1,10 @@
 #include "ContentTestSupport.h"
 #include "tests/ui_pro/KnobsTestSupport.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 using quarnwell::ui_pro::testing::click;
 using quarnwell::ui_pro::testing::mouseAt;
 using Editor = TamberluneAudioProcessorEditor;
