@@ -80,13 +80,7 @@ void MenuControl::showPopup()
     if (popup == nullptr)
         popup = std::make_unique<Popup> (*this);
 
-    auto* top = getTopLevelComponent();
-    overlays::moveToHost (*popup, *top);
-    popup->setBounds (top->getLocalBounds());
-    popup->toFront (false);
-
-    if (popup->isShowing())
-        popup->grabKeyboardFocus();
+    overlays::coverHost (*popup, *getTopLevelComponent());
 
     if (onOpen)
         onOpen();
