@@ -1,15 +1,12 @@
 // What the curve view's charts and the meters cost per frame with JUCE's software
 // renderer: the spectrum (input, output and difference over 2048 bins), the THD
 // read-out, the band overlay over a plot, and a meter update with its repaint.
+#include "GuiBenchmarkSupport.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterStrip.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/controls/THDChartComponent.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
@@ -18,6 +15,7 @@ namespace
 {
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
+using tamberlune::bench::paintInto;
 
 constexpr int plotWidth = 1100, plotHeight = 330;
 
@@ -80,11 +78,7 @@ void overlayPaint (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, plotWidth, plotHeight, true, juce::SoftwareImageType());
 
     for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        overlay.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (plotWidth / 2, plotHeight / 2));
-    }
+        paintInto (overlay, image);
 }
 
 void meterStripUpdateAndPaint (benchmark::State& state)
@@ -98,9 +92,7 @@ void meterStripUpdateAndPaint (benchmark::State& state)
     {
         gain = gain > 1.5f ? 0.0f : gain + 0.05f;
         strip.setLevels (gain, gain * 0.8f);
-        juce::Graphics g (image);
-        strip.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (45, 160));
+        paintInto (strip, image);
     }
 }
 
@@ -115,9 +107,7 @@ void meterPairUpdateAndPaint (benchmark::State& state)
     {
         gain = gain > 1.5f ? 0.0f : gain + 0.05f;
         pair.setLevels (gain, gain * 0.8f);
-        juce::Graphics g (image);
-        pair.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (130, 22));
+        paintInto (pair, image);
     }
 }
 } // namespace
@@ -127,12 +117,3 @@ BENCHMARK (thdPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (overlayPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (meterStripUpdateAndPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (meterPairUpdateAndPaint)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

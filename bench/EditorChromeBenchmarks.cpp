@@ -46,8 +46,3 @@ void programLoadWithFullRefresh (benchmark::State& state)
 BENCHMARK (footerTelemetryRefresh)->Unit (benchmark::kMicrosecond);
 BENCHMARK (abSwitchThereAndBack)->Unit (benchmark::kMicrosecond);
 BENCHMARK (programLoadWithFullRefresh)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    return tamberlune::bench::runGuiBenchmarks (argc, argv);
-}

@@ -1,13 +1,10 @@
 // The editor's lane content: painting one curve view per tab with settled
 // analysers, the 30 Hz timer tick after a block of audio, the per-tick lane
 // recolouring, and rebinding a lane's seven knobs to another band.
+#include "GuiBenchmarkSupport.h"
 #include "editor/CurveView.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 
@@ -59,11 +56,7 @@ void curveViewPaint (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
 
     for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (view.getWidth() / 2, view.getHeight() / 2));
-    }
+        tamberlune::bench::paintInto (view, image);
 }
 
 // The same view without a processor: background, grid, labels and tabs only.
@@ -75,11 +68,7 @@ void curveViewGridOnly (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
 
     for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (view.getWidth() / 2, view.getHeight() / 2));
-    }
+        tamberlune::bench::paintInto (view, image);
 }
 
 void editorTickAfterAudio (benchmark::State& state)
@@ -126,12 +115,3 @@ BENCHMARK (editorTickAfterAudio)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorIdleTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (laneRecolouring)->Unit (benchmark::kMicrosecond);
 BENCHMARK (rebindLaneKnobs)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,12 +1,9 @@
 // Full paints of the editor at its design size into an image, with JUCE's
 // software renderer: what a repaint of the whole window costs at 30 Hz, and
 // what the first paint after a resize costs (the background drawn anew).
+#include "GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <benchmark/benchmark.h>
 
 namespace
 {
@@ -22,12 +19,7 @@ struct EditorUnderTest
         editor.setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
     }
 
-    void paint()
-    {
-        juce::Graphics g (image);
-        editor.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (editor.getWidth() / 2, editor.getHeight() / 2));
-    }
+    void paint() { tamberlune::bench::paintInto (editor, image); }
 };
 
 void editorFullPaint (benchmark::State& state)
@@ -58,12 +50,3 @@ void editorFirstPaintAfterResize (benchmark::State& state)
 
 BENCHMARK (editorFullPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // What the footer tiles cost to paint and to feed at the editor's 30 Hz tick,
 // what the oversampling list and the support panel cost to paint, and what
 // building the diagnostics report costs.
+#include "GuiBenchmarkSupport.h"
 #include "tests/ui_pro/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
@@ -9,20 +10,10 @@
 #include "ui_pro/controls/SampleRateControl.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <benchmark/benchmark.h>
-
 namespace
 {
 namespace controls = quarnwell::ui_pro::controls;
-
-void paintInto (juce::Component& component, juce::Image& image)
-{
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    benchmark::DoNotOptimize (image.getPixelAt (component.getWidth() / 2, component.getHeight() / 2));
-}
+using tamberlune::bench::paintInto;
 
 struct FooterTiles
 {
@@ -37,13 +28,7 @@ struct FooterTiles
     FooterTiles()
     {
         strip.setSize (560, 60);
-        int x = 8;
-        for (juce::Component* c : std::initializer_list<juce::Component*> { &os, &rate, &latency, &cpu, &mode })
-        {
-            strip.addAndMakeVisible (c);
-            c->setTopLeftPosition (x, 8);
-            x += c->getWidth() + 8;
-        }
+        tamberlune::bench::placeInRow (strip, { &os, &rate, &latency, &cpu, &mode }, 8, 8);
         os.setCallbacks ({ [this] { return static_cast<controls::OversamplingQuality> (quality); },
                            [this] (controls::OversamplingQuality q) { quality = static_cast<int> (q); }, {} });
         mode.setKnobVisible (false);
@@ -129,12 +114,3 @@ BENCHMARK (footerSteadyTick)->Unit (benchmark::kNanosecond);
 BENCHMARK (oversamplingListPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (supportPanelPaint)->Arg (836)->Arg (1672)->Unit (benchmark::kMillisecond);
 BENCHMARK (diagnosticsReport)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -30,14 +30,4 @@ inline void placeInRow (juce::Component& parent, std::initializer_list<juce::Com
     }
 }
 
-/** Runs the registered benchmarks inside JUCE's GUI initialiser. */
-inline int runGuiBenchmarks (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
 } // namespace tamberlune::bench

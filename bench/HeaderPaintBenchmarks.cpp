@@ -168,8 +168,3 @@ BENCHMARK (menuListPaint)->ArgName ("panelOnly")->Arg (0)->Arg (1)->Unit (benchm
 BENCHMARK (presetBrowserPaint)->Arg (10)->Arg (1000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (presetListFilterAndSort)->Arg (10)->Arg (1000)->Arg (10000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (presetListReplace)->Arg (10)->Arg (1000)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    return tamberlune::bench::runGuiBenchmarks (argc, argv);
-}

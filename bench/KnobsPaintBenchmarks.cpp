@@ -1,27 +1,18 @@
 // What one knob, the lane and I/O panels and the whole parameter-bound scaffold
 // cost to paint with JUCE's software renderer, and what a full re-synchronisation
 // of the scaffold from its parameters costs (run after every bulk change).
+#include "GuiBenchmarkSupport.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "tests/ui_pro/ScaffoldParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/style/DesignTokens.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <benchmark/benchmark.h>
-
 namespace
 {
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
-
-void paintInto (juce::Component& component, juce::Image& image)
-{
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    benchmark::DoNotOptimize (image.getPixelAt (component.getWidth() / 2, component.getHeight() / 2));
-}
+using tamberlune::bench::paintInto;
 
 void knobPaint (benchmark::State& state)
 {
@@ -71,12 +62,3 @@ void scaffoldRefresh (benchmark::State& state)
 BENCHMARK (knobPaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (scaffoldFullPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (scaffoldRefresh)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
