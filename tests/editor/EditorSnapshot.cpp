@@ -4,6 +4,7 @@
 #include "editor/CurveView.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "tests/ui_pro/ImageTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+using quarnwell::ui_pro::testing::writePng;
+
 void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
 {
     constexpr double sampleRate = 48000.0;
@@ -35,14 +38,6 @@ void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
 
         processor.processBlock (buffer, midi);
     }
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // Writes pictures of the charts, the band overlay and the meters into the folder
 // given on the command line, for a look by eye.
+#include "ImageTestSupport.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterStrip.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"
@@ -13,18 +14,11 @@
 
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
+using quarnwell::ui_pro::testing::writeImage;
 
 namespace
 {
 const juce::Colour backdrop (0xFF0A0D0Fu);
-
-bool save (const juce::Image& image, const juce::File& folder, const juce::String& name)
-{
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
 
 juce::Image canvas (int w, int h)
 {
@@ -68,7 +62,7 @@ int main (int argc, char** argv)
         controls::SpectrumChartComponent::paintChart (g, { 20.0f, 10.0f, 720.0f, 280.0f }, snapshot,
                                                       { true, true, true }, style::linkedLaneRole, 1.0f, {}, {});
     }
-    ok &= save (spectrum, folder, "spectrum-chart");
+    ok &= writeImage (spectrum, folder, "spectrum-chart");
 
     auto waiting = canvas (760, 300);
     {
@@ -76,7 +70,7 @@ int main (int argc, char** argv)
         controls::SpectrumChartComponent::paintChart (g, { 20.0f, 10.0f, 720.0f, 280.0f }, {}, { true, false, true },
                                                       style::leftLaneRole, 1.0f, {}, {});
     }
-    ok &= save (waiting, folder, "spectrum-chart-waiting");
+    ok &= writeImage (waiting, folder, "spectrum-chart-waiting");
 
     controls::MultibandChartOverlay overlay;
     overlay.setBounds (20, 10, 720, 280);
@@ -89,7 +83,7 @@ int main (int argc, char** argv)
         g.setOrigin (overlay.getPosition());
         overlay.paintEntireComponent (g, true);
     }
-    ok &= save (spectrum, folder, "multiband-overlay");
+    ok &= writeImage (spectrum, folder, "multiband-overlay");
 
     // THD read-out with a margin for its grid labels.
     controls::THDChartSnapshot thd;
@@ -103,20 +97,20 @@ int main (int argc, char** argv)
         juce::Graphics g (thdImage);
         controls::THDChartComponent::paintChart (g, { 40.0f, 10.0f, 700.0f, 300.0f }, thd, style::rightLaneRole, 1.0f);
     }
-    ok &= save (thdImage, folder, "thd-chart");
+    ok &= writeImage (thdImage, folder, "thd-chart");
 
     // Meters: a strip with and without the gain-reduction column, and a footer pair.
     controls::MeterStrip strip;
     strip.setBounds (0, 0, 90, 320);
     strip.setLevels (1.0f, 2.2f);
-    ok &= save (snapshotOf (strip, 90, 320), folder, "meter-strip");
+    ok &= writeImage (snapshotOf (strip, 90, 320), folder, "meter-strip");
     strip.setGainReduction (-9.0f);
-    ok &= save (snapshotOf (strip, 90, 320), folder, "meter-strip-gain-reduction");
+    ok &= writeImage (snapshotOf (strip, 90, 320), folder, "meter-strip-gain-reduction");
 
     controls::MeterPair pair ("OUT L", "OUT R");
     pair.setBounds (0, 0, 260, 44);
     pair.setLevels (0.35f, 1.8f);
-    ok &= save (snapshotOf (pair, 260, 44), folder, "meter-pair");
+    ok &= writeImage (snapshotOf (pair, 260, 44), folder, "meter-pair");
 
     return ok ? 0 : 1;
 }

@@ -11,9 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <iostream>
-
 namespace controls = quarnwell::ui_pro::controls;
+using quarnwell::ui_pro::testing::writeSnapshotAndReport;
 
 namespace
 {
@@ -29,13 +28,6 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF0A0D0Fu)); }
 };
-
-bool save (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
-{
-    const bool ok = quarnwell::ui_pro::testing::writeSnapshot (component, folder, name, scale);
-    std::cout << (ok ? "wrote " : "FAILED ") << folder.getChildFile (name + ".png").getFullPathName() << "\n";
-    return ok;
-}
 
 controls::MenuItem menuRow (const char* id, controls::MenuItem::Kind kind, const char* label,
                             const char* description = "", const char* url = "")
@@ -108,7 +100,7 @@ int main (int argc, char** argv)
         row.place (copyPaste, 426, 10);
         row.place (copyPasteOff, 480, 10);
         row.place (abHovered, 540, 10);
-        ok = save (row, folder, "header-command-controls", 3.0f) && ok;
+        ok = writeSnapshotAndReport (row, folder, "header-command-controls", 3.0f) && ok;
     }
 
     {
@@ -130,7 +122,7 @@ int main (int argc, char** argv)
                          reset,
                          disabled });
         menu.showPopup();
-        ok = save (window, folder, "header-menu-open", 2.0f) && ok;
+        ok = writeSnapshotAndReport (window, folder, "header-menu-open", 2.0f) && ok;
     }
 
     {
@@ -142,11 +134,11 @@ int main (int argc, char** argv)
         selector.setCurrentPreset (2, 18, "Iron Drive");
         selector.setPresets (samplePresets());
         selector.selectKey (2);
-        ok = save (selector, folder, "header-preset-selector", 3.0f) && ok;
+        ok = writeSnapshotAndReport (selector, folder, "header-preset-selector", 3.0f) && ok;
         selector.showBrowser();
-        ok = save (window, folder, "header-preset-browser", 1.0f) && ok;
+        ok = writeSnapshotAndReport (window, folder, "header-preset-browser", 1.0f) && ok;
         selector.setPresets ({});
-        ok = save (*selector.getBrowser(), folder, "header-preset-browser-empty", 1.0f) && ok;
+        ok = writeSnapshotAndReport (*selector.getBrowser(), folder, "header-preset-browser-empty", 1.0f) && ok;
     }
 
     return ok ? 0 : 1;

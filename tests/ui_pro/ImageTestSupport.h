@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iostream>
+
 namespace quarnwell::ui_pro::testing
 {
 
@@ -27,15 +29,34 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-/** Writes a component and its children, drawn at a scale, to folder/name.png. */
-inline bool writeSnapshot (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
+/** Writes an image to file as PNG, replacing what was there. */
+inline bool writePng (const juce::Image& image, const juce::File& file)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+/** Writes an image to folder/name.png. */
+inline bool writeImage (const juce::Image& image, const juce::File& folder, const juce::String& name)
+{
+    return writePng (image, folder.getChildFile (name + ".png"));
+}
+
+/** Writes a component and its children, drawn at a scale, to folder/name.png. */
+inline bool writeSnapshot (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
+{
+    return writeImage (component.createComponentSnapshot (component.getLocalBounds(), true, scale), folder, name);
+}
+
+/** As writeSnapshot, and prints which file it wrote or failed to write. */
+inline bool writeSnapshotAndReport (juce::Component& component, const juce::File& folder, const juce::String& name,
+                                    float scale)
+{
+    const bool ok = writeSnapshot (component, folder, name, scale);
+    std::cout << (ok ? "wrote " : "FAILED ") << folder.getChildFile (name + ".png").getFullPathName() << "\n";
+    return ok;
 }
 
 } // namespace quarnwell::ui_pro::testing

@@ -1,6 +1,7 @@
 // Writes pictures of the knob, the toggle buttons, the scaffold panels and the
 // whole scaffold bound to the product's parameters, for a look by eye.
 // Usage: tamberlune_ui_pro_knobs_snapshots <output folder>
+#include "ImageTestSupport.h"
 #include "ScaffoldParameterIds.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
@@ -12,10 +13,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <iostream>
-
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
+using quarnwell::ui_pro::testing::writeSnapshotAndReport;
 
 namespace
 {
@@ -37,17 +37,6 @@ private:
     int x = 10;
 };
 
-bool save (juce::Component& component, const juce::File& folder, const juce::String& name, float scale)
-{
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    const bool ok = out.openedOk() && png.writeImageToStream (image, out);
-    std::cout << (ok ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
-    return ok;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -79,7 +68,7 @@ int main (int argc, char** argv)
         Row row;
         for (auto* k : { &half, &full, &low, &disabled, &compact, &small })
             row.add (*k);
-        ok &= save (row, folder, "knobs", 3.0f);
+        ok &= writeSnapshotAndReport (row, folder, "knobs", 3.0f);
     }
     {
         const juce::Colour accent (0xFFF67F2Du);
@@ -101,7 +90,7 @@ int main (int argc, char** argv)
         Row row;
         for (juce::Component* b : std::initializer_list<juce::Component*> { &off, &on, &caption, &linkOff, &linkOn, &powerOff, &powerOn })
             row.add (*b);
-        ok &= save (row, folder, "toggle-buttons", 4.0f);
+        ok &= writeSnapshotAndReport (row, folder, "toggle-buttons", 4.0f);
     }
     {
         TamberluneAudioProcessor processor;
@@ -121,15 +110,15 @@ int main (int argc, char** argv)
             p->setValueNotifyingHost (p->convertTo0to1 (plain));
         };
         set ("link", 1.0f);
-        ok &= save (scaffold, folder, "scaffold-linked", 1.0f);
+        ok &= writeSnapshotAndReport (scaffold, folder, "scaffold-linked", 1.0f);
         set ("link", 0.0f);
         set ("stereoMode", 1.0f);
         set ("laneBBypass", 1.0f);
         set ("autoGainOut", 1.0f);
         set ("inputGain2", -6.0f);
-        ok &= save (scaffold, folder, "scaffold-mid-side", 1.0f);
-        ok &= save (scaffold.getGlobalIoPanel(), folder, "global-io-panel", 2.0f);
-        ok &= save (scaffold.getInputOutputPanel(), folder, "input-output-panel", 2.0f);
+        ok &= writeSnapshotAndReport (scaffold, folder, "scaffold-mid-side", 1.0f);
+        ok &= writeSnapshotAndReport (scaffold.getGlobalIoPanel(), folder, "global-io-panel", 2.0f);
+        ok &= writeSnapshotAndReport (scaffold.getInputOutputPanel(), folder, "input-output-panel", 2.0f);
     }
     return ok ? 0 : 1;
 }
