@@ -40,8 +40,7 @@ juce::Image snapshotOf (juce::Component& c, int w, int h)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::File::getCurrentWorkingDirectory().getFullPathName());
-    folder.createDirectory();
+    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
     bool ok = true;
 
     // Spectrum with input, output and difference, then the band overlay on top.

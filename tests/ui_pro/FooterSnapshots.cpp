@@ -19,7 +19,6 @@ namespace
 {
 int run (const juce::File& folder)
 {
-    folder.createDirectory();
     bool ok = true;
 
     // The footer strip: a dark band holding the tiles, the list open above the OS tile.
@@ -103,6 +102,5 @@ int run (const juce::File& folder)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::File::getCurrentWorkingDirectory().getFullPathName());
-    return run (folder);
+    return run (quarnwell::ui_pro::testing::snapshotFolder (argc, argv));
 }

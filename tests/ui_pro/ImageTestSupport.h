@@ -29,6 +29,15 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+/** The folder a snapshot program writes into: its first argument, else the working
+    directory; created when missing. */
+inline juce::File snapshotFolder (int argc, char** argv)
+{
+    const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::File::getCurrentWorkingDirectory().getFullPathName());
+    folder.createDirectory();
+    return folder;
+}
+
 /** Writes an image to file as PNG, replacing what was there. */
 inline bool writePng (const juce::Image& image, const juce::File& file)
 {

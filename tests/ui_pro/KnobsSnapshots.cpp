@@ -42,8 +42,7 @@ private:
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File folder (argc > 1 ? juce::String (argv[1]) : juce::File::getCurrentWorkingDirectory().getFullPathName());
-    folder.createDirectory();
+    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
     bool ok = true;
 
     {
