@@ -12,13 +12,13 @@ constexpr float designHeight = 941.0f;
 
 int scaled (float n, float s) { return static_cast<int> (n * s); }
 
-struct ButtonSpec
+struct ButtonDescription
 {
     const char* label;
     int style;
 };
 
-constexpr std::array<ButtonSpec, SupportDiagnosticsPanel::numActions> buttonSpecs { {
+constexpr std::array<ButtonDescription, SupportDiagnosticsPanel::numActions> buttonDescriptions { {
     { "Copy Diagnostics", 0 },
     { "Save Diagnostics", 0 },
     { "Contact Support", 1 },
@@ -61,9 +61,9 @@ void SupportDiagnosticsPanel::initButtons()
 {
     for (int i = 0; i < numActions; ++i)
     {
-        const auto& spec = buttonSpecs[static_cast<size_t> (i)];
+        const auto& description = buttonDescriptions[static_cast<size_t> (i)];
         auto& button = buttons[static_cast<size_t> (i)];
-        button = std::make_unique<IconActionButton> (spec.label, i, spec.style);
+        button = std::make_unique<IconActionButton> (description.label, i, description.style);
         button->onClick = [this, i] { performAction (i); };
     }
 
