@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tamberlune-engine-mode", {}, false);
+                     .getChildFile ("tamberlune-engine-mode-" + juce::Uuid().toString()); // one per test process
         file = folder.getChildFile ("drovemark-enginemode.json");
     }
 
