@@ -132,32 +132,30 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         return;
 
     const bool off = ! (newValue >= 0.5f);
-    const auto* id = parameterID.toRawUTF8();
-    const juce::String idString (parameterID);
 
-    if (idString == "inGainLink")
+    if (parameterID == "inGainLink")
     {
         if (! off)
             copyPlainValue ("inputGain1", "inputGain2");
         return;
     }
-    if (idString == "outGainLink")
+    if (parameterID == "outGainLink")
     {
         if (! off)
             copyPlainValue ("outputTrim", "outputTrim2");
         return;
     }
-    if (cache.inGainLink && (idString == "inputGain1" || idString == "inputGain2"))
+    if (cache.inGainLink && (parameterID == "inputGain1" || parameterID == "inputGain2"))
     {
-        writeLinkedValue (idString == "inputGain1" ? "inputGain2" : "inputGain1", newValue);
+        writeLinkedValue (parameterID == "inputGain1" ? "inputGain2" : "inputGain1", newValue);
         return;
     }
-    if (cache.outGainLink && (idString == "outputTrim" || idString == "outputTrim2"))
+    if (cache.outGainLink && (parameterID == "outputTrim" || parameterID == "outputTrim2"))
     {
-        writeLinkedValue (idString == "outputTrim" ? "outputTrim2" : "outputTrim", newValue);
+        writeLinkedValue (parameterID == "outputTrim" ? "outputTrim2" : "outputTrim", newValue);
         return;
     }
-    if (idString == "link")
+    if (parameterID == "link")
     {
         if (off)
             return;
@@ -172,7 +170,7 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         return;
     }
     if (cache.link)
-        if (const auto* partner = linkPartnerId (id))
+        if (const auto* partner = linkPartnerId (parameterID.toRawUTF8()))
             writeLinkedValue (partner, newValue);
 }
 
