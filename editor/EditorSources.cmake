@@ -7,6 +7,7 @@ list(APPEND TAMBERLUNE_EDITOR_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TamberluneAudioProcessorEditorSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FactoryPresetItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeaderMenuItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PastedParameterText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SupportSystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TamberluneAudioProcessorEditorLanes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TamberluneAudioProcessorEditorCurves.cpp

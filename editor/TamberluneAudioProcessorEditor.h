@@ -70,6 +70,9 @@ public:
     void rebuildPresetList();
     void selectPreset (int programIndex);
     void loadInitPreset();
+    /** Every parameter back to its default as one undo step (the menu's and the
+        support panel's reset); the INIT program sets only its own parameters. */
+    void resetToInit();
     void selectAbSlot (quarnwell::ui_pro::controls::ABSlot slot);
     void copyStateToClipboard();
     void pasteStateFromClipboard();

@@ -5,37 +5,13 @@
 
 #include "FactoryPresetItems.h"
 #include "HeaderMenuItems.h"
+#include "PastedParameterText.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/controls/DesktopLauncher.h"
 #include "ui_pro/style/DesignTokens.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace controls = quarnwell::ui_pro::controls;
-
-namespace
-{
-/** XML gives every attribute as text: turn each parameter's "value" that reads
-    as a whole finite number into a number. Anything else stays text, and the
-    core then gives that parameter its default. */
-void convertTextValuesToNumbers (juce::ValueTree& parametersTree)
-{
-    for (auto child : parametersTree)
-    {
-        const auto& value = child.getProperty ("value");
-        if (! value.isString())
-            continue;
-
-        const auto text = value.toString().trim();
-        const auto utf8 = text.toStdString();
-        char* end = nullptr;
-        const double number = std::strtod (utf8.c_str(), &end);
-        if (! text.isEmpty() && end == utf8.c_str() + utf8.size() && std::isfinite (number))
-            child.setProperty ("value", number, nullptr);
-    }
-}
-} // namespace
 
 void TamberluneAudioProcessorEditor::setUpHeaderCommands()
 {
@@ -129,6 +105,12 @@ void TamberluneAudioProcessorEditor::loadInitPreset()
     selectPreset (0);
 }
 
+void TamberluneAudioProcessorEditor::resetToInit()
+{
+    tamberluneProcessor.resetAllParametersToDefaults();
+    refreshAll();
+}
+
 void TamberluneAudioProcessorEditor::selectAbSlot (controls::ABSlot slot)
 {
     const int target = slot == controls::ABSlot::B ? 1 : 0;
@@ -165,23 +147,11 @@ void TamberluneAudioProcessorEditor::copyStateToClipboard()
 
 void TamberluneAudioProcessorEditor::pasteStateFromClipboard()
 {
-    const auto text = juce::SystemClipboard::getTextFromClipboard();
-    if (text.isEmpty())
-        return;
-
-    const auto xml = juce::parseXML (text);
-    if (xml == nullptr)
-        return;
-
-    const auto tree = juce::ValueTree::fromXml (*xml);
-    if (! isParametersTree (tree))
-        return;
-
-    // Values that are not finite numbers and missing parameters take their
-    // defaults, so hand-edited text cannot poison the DSP.
-    auto pasted = tree.createCopy();
-    convertTextValuesToNumbers (pasted);
-    if (tamberluneProcessor.getCore().replaceParameterTree (pasted))
+    // Only the known parameters come across, each finite and inside its range; text
+    // that is too large, declares entities or is not a parameter state changes nothing.
+    const auto pasted = tamberlune::PastedParameterText::toParametersTree (juce::SystemClipboard::getTextFromClipboard(),
+                                                                           tamberluneProcessor.getValueTreeState());
+    if (isParametersTree (pasted) && tamberluneProcessor.getCore().replaceParameterTree (pasted))
         refreshAll();
 }
 
@@ -193,11 +163,11 @@ void TamberluneAudioProcessorEditor::rebuildHeaderMenu()
 void TamberluneAudioProcessorEditor::handleMenuItem (const controls::MenuItem& item)
 {
     if (item.id == "reset")
-        loadInitPreset();
+        resetToInit();
     else if (item.id == "support")
         openSupportPanel();
-    else if (item.kind == controls::MenuItem::Link && item.url.isNotEmpty())
-        juce::URL (item.url).launchInDefaultBrowser();
+    else if (item.kind == controls::MenuItem::Link)
+        controls::DesktopLauncher::openLink (item.url);
 }
 
 void TamberluneAudioProcessorEditor::setChoiceParameter (const juce::String& parameterID, int index)

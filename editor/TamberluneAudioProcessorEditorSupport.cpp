@@ -25,7 +25,7 @@ void TamberluneAudioProcessorEditor::openSupportPanel()
 
     supportPanel = std::make_unique<quarnwell::ui_pro::controls::SupportDiagnosticsPanel> (
         tamberlune::makeSupportSystemInfo (tamberluneProcessor, tamberlune::getProductInfo()));
-    supportPanel->onResetDsp = [this] { loadInitPreset(); };
+    supportPanel->onResetDsp = [this] { resetToInit(); };
     supportPanel->onClose = [this] { closeSupportPanel(); };
     overlay.show (supportPanel.get());
 }

@@ -185,6 +185,29 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
     currentProgram = index;
 }
 
+void TamberluneAudioProcessor::resetAllParametersToDefaults()
+{
+    auto& parameters = core.getValueTreeState();
+    core.getUndoManager().beginNewTransaction ("Reset to Init");
+    {
+        core.removeParameterListeners();
+        const auto relisten = juce::ScopeGuard { [this] { core.addParameterListeners(); } };
+        for (const auto* id : tamberlune::parameterIds)
+        {
+            if (auto* parameter = parameters.getParameter (id))
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+                parameter->endChangeGesture();
+            }
+        }
+        // Writes the new values into the tree now, so the transaction records them.
+        juce::ignoreUnused (parameters.copyState());
+    }
+    core.syncAllParameters();
+    currentProgram = 0;
+}
+
 const juce::String TamberluneAudioProcessor::getProgramName (int index)
 {
     const auto* preset = tamberlune::factoryPreset (index);

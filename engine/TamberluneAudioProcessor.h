@@ -51,6 +51,10 @@ public:
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
+    /** Sets all 69 parameters to their defaults as one undoable "Reset to Init" step
+        (a program sets only its own parameters) and marks program 0 as current.
+        Message thread. The link rules do not run: every partner gets its own default. */
+    void resetAllParametersToDefaults();
 
     // State
     void getStateInformation (juce::MemoryBlock& destData) override;

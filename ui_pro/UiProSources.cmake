@@ -42,6 +42,7 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/controls/OutputModeControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/OversamplingControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/overlays/SlideInOverlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls/DesktopLauncher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/SupportDiagnosticsPanelPainting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/SpectrumChartComponent.cpp

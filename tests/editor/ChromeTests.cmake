@@ -3,7 +3,8 @@
 tamberlune_add_juce_test(tamberlune_editor_chrome_tests
   ${CMAKE_CURRENT_LIST_DIR}/HeaderCommandsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FooterTelemetryTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SupportPanelHostingTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SupportPanelHostingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PastedParameterTextTest.cpp)
 
 # Copy and paste of the parameter state need an X display for the clipboard.
 add_executable(tamberlune_editor_chrome_display_tests ${CMAKE_CURRENT_LIST_DIR}/ClipboardCommandsTest.cpp)

@@ -1,6 +1,11 @@
 #include "ChromeTestFixture.h"
 
 #include "editor/HeaderMenuItems.h"
+#include "engine/FactoryPresets.h"
+#include "tests/ui_pro/RecordedDesktopCommands.h"
+
+#include <functional>
+#include <set>
 
 using quarnwell::ui_pro::controls::ABSlot;
 using quarnwell::ui_pro::controls::MenuItem;
@@ -9,6 +14,41 @@ namespace
 {
 class HeaderCommands : public ChromeFixture
 {
+protected:
+    std::map<juce::String, float> allValues()
+    {
+        std::map<juce::String, float> values;
+        for (const auto* id : tamberlune::parameterIds)
+            values[id] = processor.getValueTreeState().getParameter (id)->getValue();
+        return values;
+    }
+
+    /** Moves every parameter away from its default, switches flipped, and returns the values. */
+    std::map<juce::String, float> editEveryParameter()
+    {
+        for (const auto* id : tamberlune::parameterIds)
+        {
+            auto* parameter = processor.getValueTreeState().getParameter (id);
+            const float away = parameter->getDefaultValue() < 0.5f ? 0.8f : 0.2f;
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->convertFrom0to1 (away)));
+        }
+        juce::ignoreUnused (processor.getValueTreeState().copyState());
+        return allValues();
+    }
+
+    std::map<juce::String, float> defaultValues()
+    {
+        std::map<juce::String, float> values;
+        for (const auto* id : tamberlune::parameterIds)
+            values[id] = processor.getValueTreeState().getParameter (id)->getDefaultValue();
+        return values;
+    }
+
+    void expectValues (const std::map<juce::String, float>& expected)
+    {
+        for (const auto& [id, value] : allValues())
+            EXPECT_FLOAT_EQ (value, expected.at (id)) << id;
+    }
 };
 
 enum class PresetAction { previous, next, init, choose };
@@ -219,9 +259,97 @@ TEST_F (HeaderCommands, MenuRowsAndActions)
     editor->selectPreset (4);
     EXPECT_TRUE (editor->getMenuControl().selectItemById ("reset"));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (undoManager().getUndoDescription(), "Load preset: Init");
+    EXPECT_EQ (undoManager().getUndoDescription(), "Reset to Init");
     EXPECT_EQ (editor->getHeaderBar().getStatusText(), "Init");
 
     editor->getMenuControl().selectItemById ("support");
     EXPECT_NE (editor->getSupportPanel(), nullptr);
+}
+
+TEST_F (HeaderCommands, ResetRestoresEveryParameterAsOneUndoStep)
+{
+    const std::function<void()> resets[] = {
+        [this] { editor->getMenuControl().selectItemById ("reset"); },
+        [this]
+        {
+            editor->openSupportPanel();
+            editor->getSupportPanel()->getButton (quarnwell::ui_pro::controls::SupportDiagnosticsPanel::resetDspAction)->onClick();
+        },
+    };
+
+    for (const auto& reset : resets)
+    {
+        editor->selectPreset (5);
+        undoManager().beginNewTransaction ("Edit");
+        const auto edited = editEveryParameter();
+        for (const auto& [id, value] : edited)
+            ASSERT_NE (value, defaultValues()[id]) << id;
+        undoManager().beginNewTransaction();
+
+        reset();
+        expectValues (defaultValues());
+        EXPECT_EQ (processor.getCore().getCache().lowMidHz1.get(), 20.0f);
+        EXPECT_EQ (processor.getCurrentProgram(), 0);
+        EXPECT_EQ (editor->getHeaderBar().getStatusText(), "Init");
+        EXPECT_EQ (undoManager().getUndoDescription(), "Reset to Init");
+
+        // One step back returns every edited value, one forward the defaults again.
+        ASSERT_TRUE (undoManager().undo());
+        expectValues (edited);
+        EXPECT_EQ (undoManager().getUndoDescription(), "Edit");
+        ASSERT_TRUE (undoManager().redo());
+        expectValues (defaultValues());
+    }
+}
+
+TEST_F (HeaderCommands, InitProgramSetsOnlyItsOwnParameters)
+{
+    const auto edited = editEveryParameter();
+    editor->getPresetSelector().onInit();
+
+    std::set<juce::String> programIds;
+    for (const auto& value : tamberlune::factoryPresets[0].values)
+        programIds.insert (value.parameterID);
+    ASSERT_EQ (programIds.size(), tamberlune::numPresetValues);
+
+    for (const auto& [id, value] : allValues())
+    {
+        if (programIds.count (id) == 0)
+        {
+            EXPECT_EQ (value, edited.at (id)) << id;
+        }
+    }
+    EXPECT_EQ (undoManager().getUndoDescription(), "Load preset: Init");
+}
+
+TEST_F (HeaderCommands, MenuLinksOpenOnlyAllowedAddresses)
+{
+    const struct
+    {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        { "https://quarnwell.com/manual", true },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "smb://server/share", false },
+        { "https://x.y/$(touch pwned)", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.url);
+        quarnwell::ui_pro::testing::RecordedDesktopCommands recorded;
+        MenuItem link;
+        link.id = "link";
+        link.kind = MenuItem::Link;
+        link.label = "Link";
+        link.url = c.url;
+        editor->getMenuControl().setItems ({ link });
+        EXPECT_TRUE (editor->getMenuControl().selectItemById ("link"));
+        ASSERT_EQ (recorded.commands.size(), c.opened ? 1u : 0u);
+        if (c.opened)
+        {
+            EXPECT_EQ (recorded.commands[0], juce::StringArray ("xdg-open", c.url));
+        }
+    }
 }

@@ -105,7 +105,7 @@ TEST_F (SupportPanelHosting, OnePanelAtATimeDeletedOnceItHasSlidOut)
     EXPECT_NE (editor->getSupportPanel(), nullptr);
 }
 
-TEST_F (SupportPanelHosting, ResetDspLoadsInitAsAnUndoableStepAndKeepsThePanel)
+TEST_F (SupportPanelHosting, ResetDspIsAnUndoableStepAndKeepsThePanel)
 {
     editor->selectPreset (5);
     editor->openSupportPanel();
@@ -114,7 +114,7 @@ TEST_F (SupportPanelHosting, ResetDspLoadsInitAsAnUndoableStepAndKeepsThePanel)
 
     panel->getButton (SupportDiagnosticsPanel::resetDspAction)->onClick();
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (undoManager().getUndoDescription(), "Load preset: Init");
+    EXPECT_EQ (undoManager().getUndoDescription(), "Reset to Init");
     EXPECT_EQ (editor->getHeaderBar().getStatusText(), "Init");
     EXPECT_EQ (editor->getSupportPanel(), panel);
     EXPECT_EQ (editor->getOverlay().getCurrentPanel(), panel);

@@ -3,7 +3,8 @@ tamberlune_add_juce_test(tamberlune_ui_pro_footer_tests
   ${CMAKE_CURRENT_LIST_DIR}/FooterReadoutsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OversamplingControlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SlideInOverlayTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SupportDiagnosticsPanelTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SupportDiagnosticsPanelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopLauncherTest.cpp)
 
 # The support panel's clipboard and save dialog need an X display (the dialog
 # also a window manager; without one its test is skipped).

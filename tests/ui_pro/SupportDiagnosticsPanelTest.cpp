@@ -1,5 +1,6 @@
 #include "FooterTestSupport.h"
 #include "ImageTestSupport.h"
+#include "RecordedDesktopCommands.h"
 #include "SupportPanelExampleInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
@@ -12,6 +13,7 @@ using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
 using quarnwell::ui_pro::testing::countPixelsNear;
 using quarnwell::ui_pro::testing::exampleSystemInfo;
 using quarnwell::ui_pro::testing::paintOf;
+using quarnwell::ui_pro::testing::RecordedDesktopCommands;
 
 namespace
 {
@@ -258,4 +260,170 @@ TEST (SupportDiagnosticsPanel, ButtonFacesFollowTheirHeight)
     SupportDiagnosticsPanel::IconActionButton small ("Close", SupportDiagnosticsPanel::closeAction, 0);
     small.setSize (60, 20);
     EXPECT_EQ (paintOf (small).getWidth(), 60);
+}
+
+TEST (SupportDiagnosticsPanel, SystemValuesStayOnTheirOwnReportLine)
+{
+    const struct
+    {
+        const char* raw;
+        const char* clean;
+    } cases[] = {
+        { "Linux", "Linux" },
+        { "", "" },
+        { "Linux\n  CPU         : forged", "Linux   CPU         : forged" },
+        { "a\r\nb", "a  b" },
+        { "tab\there", "tab here" },
+        { "esc\x1b[31mred", "esc [31mred" },
+        { "del\x7f", "del " },
+        { "\xc2\x85next line\xe2\x80\xa8sep", " next line sep" },
+        { "Z\xc3\xbcrich \xe2\x80\x94 ok", "Z\xc3\xbcrich \xe2\x80\x94 ok" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SupportDiagnosticsPanel::withControlCharactersAsSpaces (juce::String::fromUTF8 (c.raw)),
+                   juce::String::fromUTF8 (c.clean))
+            << c.raw;
+
+    auto info = exampleSystemInfo();
+    info.osName = "Linux\n  CPU         : forged";
+    info.cpuName = "Example\r\nCPU";
+    info.hostName = "Host\n[System]";
+    SupportDiagnosticsPanel panel (info);
+    const auto lines = juce::StringArray::fromLines (panel.buildReport());
+    EXPECT_EQ (lines.size(), juce::StringArray::fromLines (SupportDiagnosticsPanel (exampleSystemInfo()).buildReport()).size());
+    EXPECT_TRUE (lines.contains ("  OS          : Linux   CPU         : forged"));
+    EXPECT_TRUE (lines.contains ("  CPU         : Example  CPU"));
+    EXPECT_TRUE (lines.contains ("  Host        : Host [System]"));
+    EXPECT_EQ (lines.indexOf ("[System]"), 9);
+    EXPECT_EQ (panel.getInfo().osName, "Linux   CPU         : forged");
+}
+
+TEST (SupportDiagnosticsPanel, ProposedFileIsOneLegalNameInTheHomeFolder)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const struct
+    {
+        const char* pluginName;
+        const char* fileName;
+    } cases[] = {
+        { "Zuzo Rudo", "ZuzoRudo-diagnostics-20260101-120000.txt" },
+        { "../../etc/x", "etcx-diagnostics-20260101-120000.txt" },
+        { "/etc/passwd", "etcpasswd-diagnostics-20260101-120000.txt" },
+        { "..", "Plugin-diagnostics-20260101-120000.txt" },
+        { "", "Plugin-diagnostics-20260101-120000.txt" },
+        { "a\\b:c*d?e", "abcde-diagnostics-20260101-120000.txt" },
+        { "line\nbreak", "linebreak-diagnostics-20260101-120000.txt" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pluginName);
+        const auto file = SupportDiagnosticsPanel::proposedReportFile (c.pluginName, "20260101-120000");
+        EXPECT_EQ (file.getParentDirectory(), home);
+        EXPECT_EQ (file.getFileName(), c.fileName);
+    }
+}
+
+TEST (SupportDiagnosticsPanel, SaveShowsWhetherTheReportWasWritten)
+{
+    SupportDiagnosticsPanel panel (exampleSystemInfo());
+    EXPECT_EQ (panel.getStatusText(), "READY");
+    EXPECT_FALSE (panel.isStatusError());
+
+    // Replacing a file the user chose in the dialog (which asked first).
+    juce::TemporaryFile existing (".txt");
+    ASSERT_TRUE (existing.getFile().replaceWithText ("older report"));
+    EXPECT_TRUE (panel.saveReportTo (existing.getFile(), "new\nreport"));
+    EXPECT_EQ (existing.getFile().loadFileAsString(), "new\r\nreport");
+    EXPECT_EQ (panel.getStatusText(), "SAVED " + existing.getFile().getFileName());
+    EXPECT_FALSE (panel.isStatusError());
+
+    // Folders nobody can write into, root included: below a plain file, and in /proc.
+    const juce::File unwritable[] = { existing.getFile().getChildFile ("sub/report.txt"),
+                                      juce::File ("/proc/tamberlune-report.txt") };
+    for (const auto& file : unwritable)
+    {
+        SCOPED_TRACE (file.getFullPathName());
+        EXPECT_FALSE (panel.saveReportTo (file, "report"));
+        EXPECT_FALSE (file.existsAsFile());
+        EXPECT_TRUE (panel.isStatusError());
+        EXPECT_EQ (panel.getStatusText(), "COULD NOT SAVE " + file.getFullPathName());
+    }
+    EXPECT_EQ (existing.getFile().loadFileAsString(), "new\r\nreport");
+}
+
+TEST (SupportDiagnosticsPanel, ConfigFolderIsRevealedOnlyWhenItExists)
+{
+    juce::TemporaryFile plainFile;
+    ASSERT_TRUE (plainFile.getFile().replaceWithText ("x"));
+    const auto makeable = plainFile.getFile().getSiblingFile (plainFile.getFile().getFileName() + "-config").getChildFile ("Tamberlune");
+
+    const struct
+    {
+        juce::File folder;
+        bool revealed;
+    } cases[] = {
+        { plainFile.getFile().getChildFile ("Quarnwell/Tamberlune"), false }, // cannot be made
+        { juce::File ("/proc/quarnwell-config"), false },
+        { plainFile.getFile(), false }, // a file, not a folder
+        { makeable, true },             // made, then shown
+        { makeable, true },             // already there
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.folder.getFullPathName());
+        RecordedDesktopCommands recorded;
+        auto info = exampleSystemInfo();
+        info.configFolder = c.folder;
+        SupportDiagnosticsPanel panel (info);
+        panel.getButton (SupportDiagnosticsPanel::openConfigFolderAction)->onClick();
+
+        if (c.revealed)
+        {
+            ASSERT_EQ (recorded.commands.size(), 1u);
+            EXPECT_EQ (recorded.commands[0], juce::StringArray ("xdg-open", c.folder.getFullPathName()));
+            EXPECT_TRUE (c.folder.isDirectory());
+            EXPECT_FALSE (panel.isStatusError());
+        }
+        else
+        {
+            EXPECT_TRUE (recorded.commands.empty());
+            EXPECT_EQ (panel.getStatusText(), "CONFIG FOLDER UNAVAILABLE");
+            EXPECT_TRUE (panel.isStatusError());
+        }
+    }
+    makeable.getParentDirectory().deleteRecursively();
+}
+
+TEST (SupportDiagnosticsPanel, LinkButtonsOpenOnlyAllowedAddresses)
+{
+    const struct
+    {
+        int action;
+        const char* address;
+        bool opened;
+    } cases[] = {
+        { SupportDiagnosticsPanel::contactSupportAction, "mailto:support@quarnwell.com", true },
+        { SupportDiagnosticsPanel::userManualAction, "https://quarnwell.com/manual", true },
+        { SupportDiagnosticsPanel::quickStartAction, "https://quarnwell.com/start", true },
+        { SupportDiagnosticsPanel::contactSupportAction, "javascript:alert(1)", false },
+        { SupportDiagnosticsPanel::userManualAction, "file:///etc/passwd", false },
+        { SupportDiagnosticsPanel::quickStartAction, "https://x.y/\"; rm -rf ~ #", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.address);
+        RecordedDesktopCommands recorded;
+        auto info = exampleSystemInfo();
+        info.contactUrl = info.manualUrl = info.quickStartUrl = c.address;
+        SupportDiagnosticsPanel panel (info);
+        panel.getButton (c.action)->onClick();
+
+        EXPECT_EQ (recorded.commands.size(), c.opened ? 1u : 0u);
+        if (c.opened)
+        {
+            EXPECT_EQ (recorded.commands[0], juce::StringArray ("xdg-open", c.address));
+        }
+        EXPECT_EQ (panel.isStatusError(), ! c.opened);
+        EXPECT_EQ (panel.getStatusText(), c.opened ? "READY" : "LINK NOT ALLOWED");
+    }
 }

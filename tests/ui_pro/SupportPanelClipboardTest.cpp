@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -90,4 +92,56 @@ TEST (SupportPanelSaveDialog, ASecondRequestReplacesTheFirstDialog)
         EXPECT_EQ (desktop.getNumComponents(), before + 1);
     }
     EXPECT_EQ (desktop.getNumComponents(), before);
+}
+
+namespace
+{
+template <typename ComponentType>
+ComponentType* findInside (juce::Component& root, const std::function<bool (ComponentType&)>& matches)
+{
+    if (auto* typed = dynamic_cast<ComponentType*> (&root); typed != nullptr && matches (*typed))
+        return typed;
+    for (auto* child : root.getChildren())
+        if (auto* found = findInside (*child, matches))
+            return found;
+    return nullptr;
+}
+
+juce::FileChooserDialogBox* findSaveDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return box;
+    return nullptr;
+}
+} // namespace
+
+// Opens a real dialog window: needs a window manager on the display, and JUCE's own
+// dialog (a desktop with its own file dialog program warns in that program instead).
+TEST (SupportPanelSaveDialog, ChoosingAnExistingFileAsksBeforeReplacingIt)
+{
+    if (! windowManagerRuns())
+        GTEST_SKIP() << "no window manager on the display";
+
+    juce::TemporaryFile existing (".txt");
+    ASSERT_TRUE (existing.getFile().replaceWithText ("older report"));
+
+    SupportDiagnosticsPanel::SystemInfo info;
+    info.pluginName = "Zuzo Rudo";
+    SupportDiagnosticsPanel panel (info);
+    panel.launchSaveDialog (existing.getFile());
+
+    auto* dialog = findSaveDialog();
+    if (dialog == nullptr)
+        GTEST_SKIP() << "the desktop's own file dialog is in use";
+    auto* save = findInside<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    ASSERT_TRUE (dialog->isCurrentlyModal());
+
+    // Confirming the existing file keeps the dialog up behind its question; nothing is written yet.
+    save->onClick();
+    EXPECT_TRUE (dialog->isCurrentlyModal());
+    EXPECT_EQ (existing.getFile().loadFileAsString(), "older report");
+    EXPECT_EQ (panel.getStatusText(), "READY");
 }

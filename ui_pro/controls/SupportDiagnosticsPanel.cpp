@@ -1,5 +1,6 @@
 #include "SupportDiagnosticsPanel.h"
 
+#include "DesktopLauncher.h"
 #include "TamberluneResources.h"
 
 namespace quarnwell::ui_pro::controls
@@ -29,12 +30,6 @@ constexpr std::array<ButtonDescription, SupportDiagnosticsPanel::numActions> but
     { "Quick Start", 0 },
     { "Close", 0 },
 } };
-
-void openLink (const juce::String& link)
-{
-    if (link.isNotEmpty())
-        juce::URL (link).launchInDefaultBrowser();
-}
 } // namespace
 
 SupportDiagnosticsPanel::IconActionButton::IconActionButton (const juce::String& label, int actionIndex, int styleIndex)
@@ -44,6 +39,10 @@ SupportDiagnosticsPanel::IconActionButton::IconActionButton (const juce::String&
 
 SupportDiagnosticsPanel::SupportDiagnosticsPanel (SystemInfo systemInfo) : info (std::move (systemInfo))
 {
+    for (auto* text : { &info.pluginName, &info.version, &info.format, &info.architecture, &info.pluginType,
+                        &info.osName, &info.cpuName, &info.hostName, &info.channelLayout })
+        *text = withControlCharactersAsSpaces (*text);
+
     setOpaque (false);
     logo = juce::Drawable::createFromImageData (TamberluneResources::larkspindle_v3_11_svg,
                                                 static_cast<size_t> (TamberluneResources::larkspindle_v3_11_svgSize));
@@ -105,9 +104,7 @@ void SupportDiagnosticsPanel::performAction (int actionIndex)
             break;
 
         case openConfigFolderAction:
-            if (! info.configFolder.exists())
-                info.configFolder.createDirectory();
-            info.configFolder.revealToUser();
+            openConfigFolder();
             break;
 
         case userManualAction:
@@ -126,6 +123,47 @@ void SupportDiagnosticsPanel::performAction (int actionIndex)
         default:
             break;
     }
+}
+
+void SupportDiagnosticsPanel::openLink (const juce::String& link)
+{
+    if (link.trim().isEmpty())
+        return;
+    if (! DesktopLauncher::openLink (link))
+        setStatus (DesktopLauncher::isOpenableLink (link) ? "COULD NOT OPEN THE LINK" : "LINK NOT ALLOWED", true);
+}
+
+void SupportDiagnosticsPanel::openConfigFolder()
+{
+    const auto& folder = info.configFolder;
+    if (folder != juce::File() && ! folder.exists())
+        folder.createDirectory();
+
+    // Only the folder itself is shown: never a parent in its place.
+    if (! folder.isDirectory())
+        setStatus ("CONFIG FOLDER UNAVAILABLE", true);
+    else if (! DesktopLauncher::revealFolder (folder))
+        setStatus ("COULD NOT OPEN THE CONFIG FOLDER", true);
+}
+
+void SupportDiagnosticsPanel::setStatus (const juce::String& text, bool isError)
+{
+    statusText = text;
+    statusIsError = isError;
+    repaint();
+}
+
+juce::String SupportDiagnosticsPanel::withControlCharactersAsSpaces (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool control = c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029;
+        result += control ? juce::juce_wchar (' ') : c;
+    }
+    return result;
 }
 
 juce::String SupportDiagnosticsPanel::formatReportTime (juce::Time time)
@@ -163,8 +201,12 @@ juce::String SupportDiagnosticsPanel::buildReport() const
 
 juce::File SupportDiagnosticsPanel::proposedReportFile (const juce::String& pluginName, const juce::String& stamp)
 {
+    auto name = juce::File::createLegalFileName (withControlCharactersAsSpaces (pluginName).removeCharacters (" "))
+                    .trimCharactersAtStart (".");
+    if (name.isEmpty())
+        name = "Plugin";
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile (pluginName.removeCharacters (" ") + "-diagnostics-" + stamp + ".txt");
+        .getChildFile (name + "-diagnostics-" + juce::File::createLegalFileName (stamp) + ".txt");
 }
 
 bool SupportDiagnosticsPanel::writeReport (const juce::File& file, const juce::String& report)
@@ -175,18 +217,34 @@ bool SupportDiagnosticsPanel::writeReport (const juce::File& file, const juce::S
 void SupportDiagnosticsPanel::doSaveDiagnostics()
 {
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    launchSaveDialog (proposedReportFile (info.pluginName, stamp));
+}
 
+void SupportDiagnosticsPanel::launchSaveDialog (const juce::File& startFile)
+{
     fileChooser.reset();
-    fileChooser = std::make_unique<juce::FileChooser> ("Save diagnostics", proposedReportFile (info.pluginName, stamp),
-                                                       "*.txt", true, false, nullptr);
+    fileChooser = std::make_unique<juce::FileChooser> ("Save diagnostics", startFile, "*.txt", true, false, nullptr);
 
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                              [report = buildReport()] (const juce::FileChooser& chooser)
+    const int dialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    fileChooser->launchAsync (dialogFlags,
+                              [safeThis = juce::Component::SafePointer<SupportDiagnosticsPanel> (this),
+                               report = buildReport()] (const juce::FileChooser& chooser)
                               {
                                   const auto file = chooser.getResult();
-                                  if (file != juce::File())
-                                      writeReport (file, report);
+                                  if (file != juce::File() && safeThis != nullptr)
+                                      safeThis->saveReportTo (file, report);
                               });
+}
+
+bool SupportDiagnosticsPanel::saveReportTo (const juce::File& file, const juce::String& report)
+{
+    const bool written = writeReport (file, report);
+    if (written)
+        setStatus ("SAVED " + file.getFileName(), false);
+    else
+        setStatus ("COULD NOT SAVE " + file.getFullPathName(), true);
+    return written;
 }
 
 float SupportDiagnosticsPanel::getScale() const

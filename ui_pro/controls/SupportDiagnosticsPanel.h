@@ -13,7 +13,12 @@ namespace quarnwell::ui_pro::controls
     runs in, a plain-text diagnostics report for the clipboard or a .txt file,
     and large icon buttons for support links, resetting the DSP, the
     configuration folder and closing. It gathers nothing itself; everything
-    comes from the SystemInfo record its owner fills in.
+    comes from the SystemInfo record its owner fills in. The record's texts are
+    kept on one line each (control characters become spaces).
+
+    Message thread only. Links go through DesktopLauncher (https and mailto only);
+    a refused link, a folder that cannot be made and a failed save are shown in
+    the header's status line, never thrown.
 
     Everything is laid out on a 1672 x 941 design space scaled uniformly. */
 class SupportDiagnosticsPanel : public juce::Component
@@ -67,8 +72,20 @@ public:
     /** The diagnostics text, built fresh on every call. */
     juce::String buildReport() const;
 
-    /** Asks for a file with the native save dialog and writes the report of this moment to it. */
+    /** Asks for a file with the native save dialog (which asks before replacing a file)
+        and writes the report of this moment to it. */
     void doSaveDiagnostics();
+
+    /** The save dialog of doSaveDiagnostics, starting at the given file. */
+    void launchSaveDialog (const juce::File& startFile);
+
+    /** Writes a report to a chosen file and shows the outcome in the header's status. */
+    bool saveReportTo (const juce::File& file, const juce::String& report);
+
+    /** The header's status line: "READY", or the outcome of the last save or
+        folder or link request; error states are drawn in the danger colour. */
+    const juce::String& getStatusText() const noexcept { return statusText; }
+    bool isStatusError() const noexcept { return statusIsError; }
 
     /** The uniform scale of the design space; 1 while the panel has no size. */
     float getScale() const;
@@ -79,8 +96,14 @@ public:
     bool hasLogo() const noexcept { return logo != nullptr; }
 
     /** The proposed file for a save: the product name without spaces, the
-        stamp and ".txt" in the user's home folder. */
+        stamp and ".txt" in the user's home folder. The name is always one legal
+        file name: folder separators, characters that are not allowed in file
+        names and leading dots are taken out of the product name. */
     static juce::File proposedReportFile (const juce::String& pluginName, const juce::String& stamp);
+
+    /** Text with every control character (line breaks included) turned into a space,
+        so that a value from the system can never start a line of its own. */
+    static juce::String withControlCharactersAsSpaces (const juce::String& text);
 
     /** Writes a report as UTF-8 without byte-order mark and with CRLF line ends. */
     static bool writeReport (const juce::File& file, const juce::String& report);
@@ -99,9 +122,14 @@ private:
     std::unique_ptr<juce::Drawable> logo;
     std::array<std::unique_ptr<IconActionButton>, numActions> buttons;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::String statusText { "READY" };
+    bool statusIsError = false;
 
     void initButtons();
     void performAction (int actionIndex);
+    void openLink (const juce::String& link);
+    void openConfigFolder();
+    void setStatus (const juce::String& text, bool isError);
 
     void paintHeader (juce::Graphics& g, juce::Rectangle<int> area, float s) const;
     void paintAboutCard (juce::Graphics& g, juce::Rectangle<int> card, float s) const;

@@ -15,6 +15,7 @@ const juce::Colour valueText { 0xFFEEEEEE };
 const juce::Colour cardLine { 0xFF2A2C30 };
 const juce::Colour iconBoxFill { 0xFF262A30 };
 const juce::Colour iconBoxLine { 0xFF353A42 };
+const juce::Colour dangerText { 0xFFFF4D4F };
 
 int scaled (float n, float s) { return static_cast<int> (n * s); }
 
@@ -130,12 +131,15 @@ void SupportDiagnosticsPanel::paintHeader (juce::Graphics& g, juce::Rectangle<in
     g.setColour (mutedText);
     drawLeft (g, subtitle, tx, subtitleY, subtitleWidth + 8, subtitleHeight);
 
+    // The status: "READY", or what the last save, folder or link request came to.
     const int dotX = tx + subtitleWidth + scaled (16, s);
-    g.setColour (accent());
+    g.setColour (statusIsError ? dangerText : accent());
     g.fillEllipse (static_cast<float> (dotX), static_cast<float> (cy) + 13.5f * s, 6.0f * s, 6.0f * s);
 
-    g.setColour (mutedText);
-    drawLeft (g, "READY", dotX + scaled (14, s), subtitleY, scaled (80, s), subtitleHeight);
+    const int statusX = dotX + scaled (14, s);
+    g.setColour (statusIsError ? dangerText : mutedText);
+    drawLeft (g, statusText, statusX, subtitleY, juce::jmax (scaled (80, s), area.getRight() - scaled (40, s) - statusX),
+              subtitleHeight);
 }
 
 void SupportDiagnosticsPanel::paintCard (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title,
