@@ -226,7 +226,7 @@ void SupportDiagnosticsPanel::launchSaveDialog (const juce::File& startFile)
     fileChooser = std::make_unique<juce::FileChooser> ("Save diagnostics", startFile, "*.txt", true, false, nullptr);
 
     const int dialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::warnAboutOverwriting;
+                            | juce::FileBrowserComponent::warnAboutOverwriting;
     fileChooser->launchAsync (dialogFlags,
                               [safeThis = juce::Component::SafePointer<SupportDiagnosticsPanel> (this),
                                report = buildReport()] (const juce::FileChooser& chooser)
