@@ -96,7 +96,7 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     const auto size = static_cast<size_t> (maxBlockSize);
     for (int c = 0; c < 2; ++c)
     {
-        for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c] })
+        for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c], &tapInput[c] })
             buffer->assign (size, 0.0f);
         up[c].assign (size * maxOversampling, 0.0f);
         shapedUp[c].assign (size * maxOversampling, 0.0f);
@@ -114,6 +114,8 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
 
     dcBlocker.prepare ({ static_cast<double> (sampleRate), 2u, static_cast<std::uint32_t> (maxBlockSize) });
     dcBlocker.setCutoff (10.0f);
+    tapDcBlocker.prepare ({ static_cast<double> (sampleRate), 2u, static_cast<std::uint32_t> (maxBlockSize) });
+    tapDcBlocker.setCutoff (10.0f);
     outputStage->prepare (sampleRate);
     taps.prepare (maxBlockSize);
 
@@ -137,6 +139,7 @@ void LaneEngine::reset()
         }
     }
     dcBlocker.reset();
+    tapDcBlocker.reset();
     outputStage->reset();
     splitter.reset();
     for (int c = 0; c < 2; ++c)
@@ -292,10 +295,8 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     guard.process (out1, out2, n, bypassActive);
     applyCrossfade (out1, out2, n);
 
-    // The loop pairs the wet signal with the dry one it is blended with: same delay, same all-passes.
     if (taps.hasSinks())
-        taps.feedFullPath (stereoPairMode, dry[0].data(), dry[1].data(), wet[0].data(), wet[1].data(), out1, out2,
-                           n);
+        feedTaps (out1, out2, n);
     lastPath = Path::full;
     freshStart = false;
 }
@@ -347,6 +348,24 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
     }
 }
 
+void LaneEngine::feedTaps (const float* out1, const float* out2, int n) noexcept
+{
+    // The loop pairs the wet signal with the dry one it is blended with (same delay, same
+    // all-passes) and, when the wet signal is DC-blocked, with the same blocking, so a
+    // linear lane draws a straight line.
+    const float* input[2] = { dry[0].data(), dry[1].data() };
+    if (parameters.dcBlock)
+    {
+        float* channels[2] = { tapInput[0].data(), tapInput[1].data() };
+        for (int c = 0; c < 2; ++c)
+            copySamples (dry[c].data(), channels[c], n);
+        tapDcBlocker.process ({ channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
+        input[0] = channels[0];
+        input[1] = channels[1];
+    }
+    taps.feedFullPath (stereoPairMode, input[0], input[1], wet[0].data(), wet[1].data(), out1, out2, n);
+}
+
 void LaneEngine::keepBandHistory (int n) noexcept
 {
     for (int b = 0; b < numBands; ++b)
@@ -392,6 +411,7 @@ void LaneEngine::primeBandPaths() noexcept
             delay.reset();
     }
     dcBlocker.reset();
+    tapDcBlocker.reset();
     for (int b = 0; b < numBands; ++b)
         primeBand (b);
 }

@@ -108,6 +108,7 @@ private:
     void primeBandPaths() noexcept;
     void primeBand (int band) noexcept;
     void takeLightPartner (int n) noexcept;
+    void feedTaps (const float* out1, const float* out2, int n) noexcept;
     void setOversampling (int factor) noexcept;
     void shapeBand (int band, int n) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<OutputStage> outputStage;
     OutputGuard guard;
     DcBlocker dcBlocker;
+    DcBlocker tapDcBlocker; // gives the analysers' dry input the wet signal's DC blocking
     ThreeBandSplitter splitter;
 
     std::array<AlignmentDelay, 2> rawDelay, dryDelay;
@@ -132,6 +134,7 @@ private:
     ChannelBuffers wet;    // blended bands
     ChannelBuffers shaped; // one shaped band back at the base rate
     ChannelBuffers lightPartner; // what the light path would play, while fading out of it
+    ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
     ChannelBuffers up, shapedUp; // one band at the oversampled rate
 

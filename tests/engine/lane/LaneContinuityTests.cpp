@@ -273,10 +273,17 @@ double loopOpenness (const XYLoopCapture::Snapshot& s)
 
 TEST (XYLoop, ALinearLaneDrawsAStraightLine)
 {
-    for (auto [lowMid, midHigh] : { std::pair { 20.0f, 20000.0f }, std::pair { 100.0f, 1000.0f } })
+    struct Case
     {
-        SCOPED_TRACE (lowMid);
+        float lowMid, midHigh;
+        bool dcBlock;
+    };
+    for (const auto [lowMid, midHigh, dcBlock] : { Case { 20.0f, 20000.0f, false }, Case { 100.0f, 1000.0f, false },
+                                                   Case { 20.0f, 20000.0f, true } })
+    {
+        SCOPED_TRACE (testing::Message() << lowMid << " / " << midHigh << (dcBlock ? ", DC blocked" : ""));
         auto p = plainParameters (2);
+        p.dcBlock = dcBlock;
         p.lowMidHz = lowMid;
         p.midHighHz = midHigh;
         p.bandMixLo = p.bandMixMid = p.bandMixHi = 0.0f;
