@@ -12,17 +12,18 @@ double skewForCentre (double start, double end, double centre) noexcept
 
 juce::NormalisableRange<float> makeExactRange (float start, float end, double skew)
 {
-    const auto fromNormalised = [skew] (float lo, float hi, float normalised) {
+    const bool skewed = std::abs (skew - 1.0) > 1.0e-12;
+    const auto fromNormalised = [skew, skewed] (float lo, float hi, float normalised) {
         double proportion = std::clamp (static_cast<double> (normalised), 0.0, 1.0);
-        if (skew != 1.0 && proportion > 0.0)
+        if (skewed && proportion > 0.0)
             proportion = std::exp (std::log (proportion) / skew);
         const double plain = static_cast<double> (lo) + (static_cast<double> (hi) - lo) * proportion;
         return static_cast<float> (std::clamp (plain, static_cast<double> (lo), static_cast<double> (hi)));
     };
-    const auto toNormalised = [skew] (float lo, float hi, float plain) {
+    const auto toNormalised = [skew, skewed] (float lo, float hi, float plain) {
         double proportion = (static_cast<double> (plain) - lo) / (static_cast<double> (hi) - lo);
         proportion = std::clamp (proportion, 0.0, 1.0);
-        if (skew != 1.0 && proportion > 0.0)
+        if (skewed && proportion > 0.0)
             proportion = std::pow (proportion, skew);
         return static_cast<float> (proportion);
     };

@@ -275,13 +275,7 @@ void ThreeBandSplitter::reset() noexcept
     handoverCount = 0;
     active.clear();
     incoming.clear();
-    startMove();
-    if (handoverCount > 0)
-    {
-        // Nothing is stored to ring, so a cleared filter can take the new tuning at once.
-        active = incoming;
-        handoverCount = 0;
-    }
+    startMove(); // cleared sections hold nothing to ring out, so they retune at once
 }
 
 void ThreeBandSplitter::resetChannel (int channel) noexcept
