@@ -55,7 +55,8 @@ void addFloat (Params& params, const char* id, const char* name, juce::Normalisa
 
 juce::NormalisableRange<float> linear (float lo, float hi)
 {
-    return makeExactRange (lo, hi);
+    // JUCE's single-precision linear conversions already give every value back exactly.
+    return { lo, hi, 0.0f, 1.0f };
 }
 
 juce::NormalisableRange<float> crossoverRange()
