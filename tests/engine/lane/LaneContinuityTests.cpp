@@ -180,6 +180,8 @@ TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
             router.process (channels, 2, block, cache, 1u, hostBypassed);
         }
         const float steadyStep = std::max (ownStep, largestStep (signal.left, 4800, 9600));
+        std::printf ("[ host bypass q%d ] largest step into %.4f, out of %.4f, the tone's own %.4f\n", quality,
+                     largestStep (signal.left, 9599, 10600), largestStep (signal.left, 19199, 20200), steadyStep);
         EXPECT_LT (largestStep (signal.left, 9599, 10600), 1.1f * steadyStep) << "into the host's bypass";
         EXPECT_LT (largestStep (signal.left, 19199, 20200), 1.1f * steadyStep) << "out of the host's bypass";
         // While bypassed the lanes play the input, delayed by the latency.
