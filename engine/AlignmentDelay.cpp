@@ -26,6 +26,13 @@ void AlignmentDelay::push (const float* in, int n) noexcept
     writeIndex = w;
 }
 
+void AlignmentDelay::copyHistory (float* out, int n) const noexcept
+{
+    n = std::clamp (n, 0, capacity);
+    for (int i = 0; i < n; ++i)
+        out[i] = ring[static_cast<size_t> ((writeIndex - n + i) & mask)];
+}
+
 void AlignmentDelay::process (const float* in, float* out, int n) noexcept
 {
     int w = writeIndex;

@@ -24,6 +24,9 @@ public:
     /** Writes the samples into the history without reading any. */
     void push (const float* in, int n) noexcept;
 
+    /** The last n samples written (n ≤ capacity), oldest first. */
+    void copyHistory (float* out, int n) const noexcept;
+
     /** out[i] = in[i − delay]; in and out may be the same buffer. */
     void process (const float* in, float* out, int n) noexcept;
 

@@ -12,8 +12,10 @@ class THDAnalyser;
     output), the X-Y loop (input against the shaped signal) and the THD
     analyser (the shaped signal). A linked stereo pair feeds mono sums
     (left + right) / 2. A null sink is detached. The input handed over is the
-    one lined up with the lane's output (delayed by the lane's latency), so the
-    loop pairs input and shaped samples of the same instant.
+    lane's dry signal: delayed by the lane's latency and through the band
+    split's all-passes, like every band the wet signal is made of. So the loop
+    pairs input and shaped samples of the same instant and phase, and a linear
+    lane draws a straight line.
 
     Audio thread only, except setSinks and prepare, which run while no block
     is processed. */

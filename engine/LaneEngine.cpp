@@ -96,14 +96,13 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     const auto size = static_cast<size_t> (maxBlockSize);
     for (int c = 0; c < 2; ++c)
     {
-        for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &aligned[c] })
+        for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c], &tapInput[c] })
             buffer->assign (size, 0.0f);
         up[c].assign (size * maxOversampling, 0.0f);
         shapedUp[c].assign (size * maxOversampling, 0.0f);
         for (auto& band : bands)
             band[c].assign (size, 0.0f);
     }
-    rest.assign (size, 0.0f);
 
     splitter.prepare (static_cast<double> (sampleRate));
     for (int b = 0; b < numBands; ++b)
@@ -115,6 +114,8 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
 
     dcBlocker.prepare ({ static_cast<double> (sampleRate), 2u, static_cast<std::uint32_t> (maxBlockSize) });
     dcBlocker.setCutoff (10.0f);
+    tapDcBlocker.prepare ({ static_cast<double> (sampleRate), 2u, static_cast<std::uint32_t> (maxBlockSize) });
+    tapDcBlocker.setCutoff (10.0f);
     outputStage->prepare (sampleRate);
     taps.prepare (maxBlockSize);
 
@@ -138,6 +139,7 @@ void LaneEngine::reset()
         }
     }
     dcBlocker.reset();
+    tapDcBlocker.reset();
     outputStage->reset();
     splitter.reset();
     for (int c = 0; c < 2; ++c)
@@ -149,6 +151,26 @@ void LaneEngine::reset()
     freshStart = true;
     lastBypassActive = true;
     crossfadeCount = 0;
+    crossfadeFromLight = false;
+    restartPending = false;
+    lastPath = Path::none;
+}
+
+void LaneEngine::clearSecondChannel() noexcept
+{
+    if (! prepared)
+        return;
+    splitter.resetChannel (1);
+    rawDelay[1].reset();
+    dryDelay[1].reset();
+    for (int b = 0; b < numBands; ++b)
+    {
+        bandDelay[b][1].reset();
+        oversampledAlign[b][1].reset();
+        // The shapers keep a magnetisation per channel; the second one would replay as an offset.
+        shapers[b]->reset();
+    }
+    restartPending = true;
 }
 
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
@@ -226,10 +248,11 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
         return;
 
     const bool bypassActive = parameters.bypass || parameters.laneBypass;
-    if (! freshStart && bypassActive != lastBypassActive)
+    if (lastPath != Path::none && bypassActive != lastBypassActive)
     {
         crossfadeCount = crossfadeLength;
         crossfadeToBypass = bypassActive;
+        crossfadeFromLight = false;
     }
     lastBypassActive = bypassActive;
 
@@ -238,31 +261,43 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     if (bypassActive && crossfadeCount <= 0)
     {
         passThrough (out1, out2, n);
+        keepBandHistory (n);
+        lastPath = Path::passThrough;
         freshStart = true;
         return;
     }
 
     if (! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f)
     {
+        // Back on the light path before a fade out of it ended: it simply continues.
+        if (crossfadeFromLight)
+            crossfadeCount = 0;
         processLightPath (out1, out2, n);
+        keepBandHistory (n);
         guard.process (out1, out2, n, bypassActive);
         applyCrossfade (out1, out2, n);
+        lastPath = Path::light;
         freshStart = true;
         return;
     }
+
+    // Leaving the light path fades from what it would have played into the full path.
+    if (lastPath == Path::light && crossfadeCount <= 0)
+    {
+        crossfadeCount = crossfadeLength;
+        crossfadeToBypass = false;
+        crossfadeFromLight = true;
+    }
+    if (crossfadeCount > 0 && crossfadeFromLight)
+        takeLightPartner (n);
 
     processFullPath (out1, out2, n);
     guard.process (out1, out2, n, bypassActive);
     applyCrossfade (out1, out2, n);
 
     if (taps.hasSinks())
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < n; ++i)
-                aligned[c][i] = raw[c][i] * blockInputGain;
-        taps.feedFullPath (stereoPairMode, aligned[0].data(), aligned[1].data(), wet[0].data(), wet[1].data(), out1,
-                           out2, n);
-    }
+        feedTaps (out1, out2, n);
+    lastPath = Path::full;
     freshStart = false;
 }
 
@@ -273,16 +308,17 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
     blockInputGain = decibelsToGain (parameters.inputGain);
 
     const float* inputs[2] = { in1, in2 };
+    const int numChannels = numActiveChannels();
+    ThreeBandSplitter::Outputs split;
     for (int c = 0; c < 2; ++c)
     {
         float* r = raw[c].data();
         float* g = gained[c].data();
-        float* d = dry[c].data();
-        if (c >= numActiveChannels())
+        if (c >= numChannels)
         {
             clearSamples (r, n);
             clearSamples (g, n);
-            clearSamples (d, n);
+            clearSamples (dry[c].data(), n);
             continue;
         }
 
@@ -293,12 +329,56 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
             r[i] = v;
             g[i] = v * blockInputGain;
         }
-        rawDelay[c].setDelay (latency);
-        rawDelay[c].process (r, r, n);
-        splitter.processDry (c, g, d, n);
-        dryDelay[c].setDelay (latency);
-        dryDelay[c].process (d, d, n);
+        const auto ch = static_cast<size_t> (c);
+        split.low[ch] = bands[0][c].data();
+        split.mid[ch] = bands[1][c].data();
+        split.high[ch] = bands[2][c].data();
+        split.dry[ch] = dry[c].data();
     }
+
+    // The split runs on every path, so its sections never hold stale history.
+    splitter.process (gained[0].data(), numChannels == 2 ? gained[1].data() : nullptr, split, n);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        rawDelay[c].setDelay (latency);
+        rawDelay[c].process (raw[c].data(), raw[c].data(), n);
+        dryDelay[c].setDelay (latency);
+        dryDelay[c].process (dry[c].data(), dry[c].data(), n);
+    }
+}
+
+void LaneEngine::feedTaps (const float* out1, const float* out2, int n) noexcept
+{
+    // The loop pairs the wet signal with the dry one it is blended with (same delay, same
+    // all-passes) and, when the wet signal is DC-blocked, with the same blocking, so a
+    // linear lane draws a straight line.
+    const float* input[2] = { dry[0].data(), dry[1].data() };
+    if (parameters.dcBlock)
+    {
+        float* channels[2] = { tapInput[0].data(), tapInput[1].data() };
+        for (int c = 0; c < 2; ++c)
+            copySamples (dry[c].data(), channels[c], n);
+        tapDcBlocker.process ({ channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
+        input[0] = channels[0];
+        input[1] = channels[1];
+    }
+    taps.feedFullPath (stereoPairMode, input[0], input[1], wet[0].data(), wet[1].data(), out1, out2, n);
+}
+
+void LaneEngine::keepBandHistory (int n) noexcept
+{
+    for (int b = 0; b < numBands; ++b)
+        for (int c = 0; c < numActiveChannels(); ++c)
+            bandDelay[b][c].push (bands[b][c].data(), n);
+}
+
+void LaneEngine::takeLightPartner (int n) noexcept
+{
+    // A copy of the output stage plays the light path's gains without moving the real smoothers.
+    OutputStage stage = *outputStage;
+    stage.setTargets (parameters.mix, parameters.outputTrim);
+    stage.processGainOnly (dry[0].data(), dry[1].data(), n, lightPartner[0].data(), lightPartner[1].data());
 }
 
 void LaneEngine::passThrough (float* out1, float* out2, int n) noexcept
@@ -321,19 +401,63 @@ void LaneEngine::processLightPath (float* out1, float* out2, int n) noexcept
     outputStage->processGainOnly (dry[0].data(), dry[1].data(), n, out1, out2);
 }
 
-void LaneEngine::restartBandPaths() noexcept
+void LaneEngine::primeBandPaths() noexcept
 {
-    splitter.resetBands();
+    restartPending = false;
     for (int b = 0; b < numBands; ++b)
     {
         oversamplers[b]->reset();
-        for (int c = 0; c < 2; ++c)
-        {
-            bandDelay[b][c].reset();
-            oversampledAlign[b][c].reset();
-        }
+        for (auto& delay : oversampledAlign[b])
+            delay.reset();
     }
     dcBlocker.reset();
+    tapDcBlocker.reset();
+    for (int b = 0; b < numBands; ++b)
+        primeBand (b);
+}
+
+void LaneEngine::primeBand (int band) noexcept
+{
+    if (bandMix (band) <= 0.0f)
+        return;
+
+    // The band delay holds the band's latest samples; running them through the
+    // oversampler and shaper fills their delay lines with the signal itself.
+    constexpr int length = AlignmentDelay::capacity;
+    std::array<std::array<float, length>, 2> history {};
+    const int numChannels = numActiveChannels();
+    for (int c = 0; c < numChannels; ++c)
+        bandDelay[band][c].copyHistory (history[static_cast<size_t> (c)].data(), length);
+
+    auto& shaper = *shapers[band];
+    const auto a = bandAmounts (band);
+    shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
+                          a.coupling, a.barkhausen);
+    auto& oversampler = *oversamplers[band];
+    for (int done = 0; done < length;)
+    {
+        const int chunk = std::min (maxBlockSize, length - done);
+        if (numChannels == 1)
+        {
+            oversampler.upsampleMono (history[0].data() + done, chunk, up[0].data());
+            shaper.processMono (up[0].data(), chunk, shapedUp[0].data());
+        }
+        else
+        {
+            oversampler.upsampleStereo (history[0].data() + done, history[1].data() + done, chunk, up[0].data(),
+                                        up[1].data());
+            shaper.processStereo (up[0].data(), up[1].data(), chunk, shapedUp[0].data(), shapedUp[1].data());
+        }
+        if (appliedFactor == maxOversampling)
+            for (int c = 0; c < numChannels; ++c)
+                oversampledAlign[band][c].process (shapedUp[c].data(), shapedUp[c].data(), chunk * appliedFactor);
+        if (numChannels == 1)
+            oversampler.downsampleMono (shapedUp[0].data(), chunk, shaped[0].data());
+        else
+            oversampler.downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), chunk, shaped[0].data(),
+                                          shaped[1].data());
+        done += chunk;
+    }
 }
 
 void LaneEngine::setOversampling (int factor) noexcept
@@ -352,17 +476,12 @@ void LaneEngine::setOversampling (int factor) noexcept
 
 void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
 {
-    if (freshStart)
-        restartBandPaths();
     setOversampling (oversamplingForQuality (parameters.quality));
+    if (lastPath != Path::full || restartPending)
+        primeBandPaths();
 
     for (int c = 0; c < 2; ++c)
-    {
         clearSamples (wet[c].data(), n);
-        if (c < numActiveChannels())
-            splitter.split (c, gained[c].data(), bands[0][c].data(), bands[1][c].data(), bands[2][c].data(),
-                            rest.data(), n);
-    }
 
     for (int b = 0; b < numBands; ++b)
         shapeBand (b, n);
@@ -447,6 +566,7 @@ void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
         return;
 
     float* outputs[2] = { out1, out2 };
+    const ChannelBuffers& partner = crossfadeFromLight ? lightPartner : raw;
     int j = 0;
     for (; j < n && crossfadeCount > 0; ++j, --crossfadeCount)
     {
@@ -454,7 +574,7 @@ void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
         const float w = crossfadeToBypass ? fraction : 1.0f - fraction;
         for (int c = 0; c < 2; ++c)
         {
-            float v = (1.0f - w) * raw[c][j] + w * outputs[c][j];
+            float v = (1.0f - w) * partner[c][j] + w * outputs[c][j];
             if (std::abs (v) < FLT_MIN)
                 v = 0.0f;
             outputs[c][j] = v;

@@ -27,6 +27,12 @@ class OutputStage;
     through the band split's all-passes, so any blend of dry, shaped and
     unshaped bands is free of comb filtering.
 
+    The band split, the dry path and the delays keep running on every path, so
+    leaving pass-through or the light path never restarts them from silence:
+    the oversamplers and shapers are first run over the recent band history,
+    then a 64-sample crossfade leads from what the lane played before (the raw
+    input or the light path's output) into the full path.
+
     Audio thread only, except the constructor, prepare and reset, which the host
     calls while no block is processed. */
 class LaneEngine
@@ -56,6 +62,10 @@ public:
     /** One block of n ≤ maxBlockSize samples; in and out may be the same buffers. */
     void process (const float* in1, const float* in2, float* out1, float* out2, int n);
 
+    /** Clears the second channel's history before a caller that ran the lane on one
+        channel starts feeding it two again, so nothing old plays out of it. */
+    void clearSecondChannel() noexcept;
+
     /** Latency of the quality applied last: Live 0, Design 30, Mix 45, Master 53. */
     int getLatencySamples() const noexcept { return latencyForQuality (parameters.quality); }
 
@@ -82,12 +92,23 @@ public:
 
 private:
     using ChannelBuffers = std::array<std::vector<float>, 2>;
+    enum class Path
+    {
+        none, // nothing since prepare or reset
+        passThrough,
+        light,
+        full
+    };
 
     void takeInput (const float* in1, const float* in2, int n) noexcept;
     void passThrough (float* out1, float* out2, int n) noexcept;
     void processLightPath (float* out1, float* out2, int n) noexcept;
     void processFullPath (float* out1, float* out2, int n) noexcept;
-    void restartBandPaths() noexcept;
+    void keepBandHistory (int n) noexcept;
+    void primeBandPaths() noexcept;
+    void primeBand (int band) noexcept;
+    void takeLightPartner (int n) noexcept;
+    void feedTaps (const float* out1, const float* out2, int n) noexcept;
     void setOversampling (int factor) noexcept;
     void shapeBand (int band, int n) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
@@ -100,6 +121,7 @@ private:
     std::unique_ptr<OutputStage> outputStage;
     OutputGuard guard;
     DcBlocker dcBlocker;
+    DcBlocker tapDcBlocker; // gives the analysers' dry input the wet signal's DC blocking
     ThreeBandSplitter splitter;
 
     std::array<AlignmentDelay, 2> rawDelay, dryDelay;
@@ -111,9 +133,9 @@ private:
     ChannelBuffers dry;    // gained input through the all-passes, delayed
     ChannelBuffers wet;    // blended bands
     ChannelBuffers shaped; // one shaped band back at the base rate
-    ChannelBuffers aligned; // gained input delayed by the latency (for the analysers)
+    ChannelBuffers lightPartner; // what the light path would play, while fading out of it
+    ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
-    std::vector<float> rest;
     ChannelBuffers up, shapedUp; // one band at the oversampled rate
 
     LaneAnalysisTaps taps;
@@ -126,5 +148,8 @@ private:
     bool lastBypassActive = true;
     int crossfadeCount = 0;
     bool crossfadeToBypass = false;
+    bool crossfadeFromLight = false; // the crossfade's other signal is the light path's, not the raw input
+    bool restartPending = false;     // a channel was cleared: prime the band paths again
+    Path lastPath = Path::none;
 };
 } // namespace tamberlune

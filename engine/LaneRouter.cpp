@@ -15,6 +15,7 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
     laneA.prepare (static_cast<float> (sampleRate), maxBlockSize);
     laneB.prepare (static_cast<float> (sampleRate), maxBlockSize);
     laneBRanLastBlock = false;
+    laneARanSingleLastBlock = false;
     prepared = true;
 }
 
@@ -25,6 +26,7 @@ void LaneRouter::reset()
     laneA.reset();
     laneB.reset();
     laneBRanLastBlock = false;
+    laneARanSingleLastBlock = false;
 }
 
 void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
@@ -95,7 +97,7 @@ LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, co
 }
 
 void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                          std::uint32_t seed) noexcept
+                          std::uint32_t seed, bool hostBypassed) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -110,7 +112,8 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
     for (int start = 0; start < numSamples; start += maxBlockSize)
     {
         const int m = std::min (numSamples - start, maxBlockSize);
-        const auto first = makeLaneParameters (cache, seed);
+        auto first = makeLaneParameters (cache, seed);
+        first.bypass = first.bypass || hostBypassed;
         float* left = channels[0] + start;
 
         if (numChannels == 1)
@@ -129,6 +132,9 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
 
 void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept
 {
+    if (laneARanSingleLastBlock)
+        laneA.clearSecondChannel();
+    laneARanSingleLastBlock = false;
     laneA.stereoPairMode = true;
     laneA.singleChannelMode = false;
     laneA.setParameters (first);
@@ -139,6 +145,7 @@ void LaneRouter::processLinked (float* left, float* right, int n, const LanePara
 void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
 {
     runSingleChannel (laneA, first, mono, mono, n);
+    laneARanSingleLastBlock = true;
     laneBRanLastBlock = false;
 }
 
@@ -169,6 +176,7 @@ void LaneRouter::processDual (float* left, float* right, int n, const LaneParame
     }
 
     runSingleChannel (laneA, first, a, laneAOutput.data(), n);
+    laneARanSingleLastBlock = true;
     runSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
 
     const float* outA = laneAOutput.data();

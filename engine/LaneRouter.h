@@ -32,9 +32,11 @@ public:
     bool isPrepared() const noexcept { return prepared; }
 
     /** Processes channels 0 and 1 of the block in place; further channels are not touched.
-        Unprepared, it clears the first two channels. */
+        Unprepared, it clears the first two channels. hostBypassed runs both lanes as if
+        "bypass" were on, so they fade into and out of the host's bypass and keep their
+        delays running through it. */
     void process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                  std::uint32_t seed) noexcept;
+                  std::uint32_t seed, bool hostBypassed = false) noexcept;
 
     /** Hands both lanes their records now, so that latency and tail reflect the
         current parameters before the first block. */
@@ -67,5 +69,6 @@ private:
     int maxBlockSize = 512;
     bool prepared = false;
     bool laneBRanLastBlock = false;
+    bool laneARanSingleLastBlock = false; // lane 1's second channel has not been fed since
 };
 } // namespace tamberlune

@@ -1,4 +1,5 @@
 // The parameter layout: the 69 parameters in the order the host sees them.
+#include "ExactParameterRange.h"
 #include "ParameterText.h"
 #include "TamberluneCore.h"
 
@@ -54,14 +55,13 @@ void addFloat (Params& params, const char* id, const char* name, juce::Normalisa
 
 juce::NormalisableRange<float> linear (float lo, float hi)
 {
+    // JUCE's single-precision linear conversions already give every value back exactly.
     return { lo, hi, 0.0f, 1.0f };
 }
 
 juce::NormalisableRange<float> crossoverRange()
 {
-    juce::NormalisableRange<float> range { 20.0f, 20000.0f, 0.0f, 1.0f };
-    range.setSkewForCentre (1000.0f);
-    return range;
+    return makeExactRange (20.0f, 20000.0f, skewForCentre (20.0, 20000.0, 1000.0));
 }
 
 // A lane-1 / lane-2 pair of float parameters sharing range, default and texts.

@@ -45,9 +45,6 @@ void TamberluneAudioProcessor::prepareToPlay (double newSampleRate, int maximumE
     core.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
     loadMeasurer.reset (newSampleRate, maximumExpectedSamplesPerBlock);
     prepareAnalysers (newSampleRate);
-    for (auto& delay : hostBypassDelay)
-        delay.reset();
-    restartAfterHostBypass = false;
     // The host learns the latency before the first block.
     setLatencySamples (core.getLatencySamples());
 }
@@ -91,13 +88,6 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const juce::AudioProcessLoadMeasurer::ScopedTimer timer (loadMeasurer, n);
     engineMode.processTransportState (getPlayHead());
 
-    // After the host's bypass the lanes start again from silence rather than from stale history.
-    if (restartAfterHostBypass)
-    {
-        core.reset();
-        restartAfterHostBypass = false;
-    }
-
     const auto& cache = core.getCache();
     const bool link = cache.link;
     const bool midSide = cache.stereoMode == 1;
@@ -105,11 +95,7 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const auto channel = [&buffer, numChannels] (int c) { return c < numChannels ? buffer.getReadPointer (c) : nullptr; };
 
     if (measured)
-    {
         tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
-        for (int c = 0; c < juce::jmin (numChannels, 2); ++c)
-            hostBypassDelay[static_cast<size_t> (c)].push (buffer.getReadPointer (c), n);
-    }
 
     core.process (buffer);
 
@@ -123,14 +109,10 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int latency = getLatencySamples();
-    for (int c = 0; c < juce::jmin (buffer.getNumChannels(), 2); ++c)
-    {
-        auto& delay = hostBypassDelay[static_cast<size_t> (c)];
-        delay.setDelay (latency);
-        delay.process (buffer.getReadPointer (c), buffer.getWritePointer (c), buffer.getNumSamples());
-    }
-    restartAfterHostBypass = true;
+    // The lanes fade into their bypass and play the input delayed by the latency, their
+    // split and delays still running, so leaving the host's bypass continues seamlessly.
+    core.process (buffer, true);
+    setLatencySamples (core.getLatencySamples());
 }
 
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)

@@ -95,8 +95,6 @@ private:
     quarnwell::ui::settings::EngineModeController engineMode;
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
-    std::array<tamberlune::AlignmentDelay, 2> hostBypassDelay;
-    bool restartAfterHostBypass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)
 };

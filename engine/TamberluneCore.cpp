@@ -312,7 +312,7 @@ void TamberluneCore::reset()
     lanes.reset();
 }
 
-void TamberluneCore::process (juce::AudioBuffer<float>& buffer) noexcept
+void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
 {
     if (! lanes.isPrepared())
     {
@@ -320,6 +320,6 @@ void TamberluneCore::process (juce::AudioBuffer<float>& buffer) noexcept
         return;
     }
     lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
-                   getMasterSeed());
+                   getMasterSeed(), hostBypassed);
 }
 } // namespace tamberlune

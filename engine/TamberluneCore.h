@@ -56,8 +56,9 @@ public:
     /** The most samples a lane (and an analyser tap) sees at once: min(host maximum, 2048). */
     int getSubBlockSize() const noexcept { return lanes.getSubBlockSize(); }
 
-    /** Runs the block through the lanes in place; silence while unprepared. */
-    void process (juce::AudioBuffer<float>& buffer) noexcept;
+    /** Runs the block through the lanes in place; silence while unprepared. While the host
+        bypasses the plug-in, the lanes run bypassed (the delayed input) and keep their history. */
+    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed = false) noexcept;
 
     /** Lane 1's parameter record from the cache. */
     LaneParameters makeLaneParameters() const noexcept { return LaneRouter::makeLaneParameters (cache, getMasterSeed()); }

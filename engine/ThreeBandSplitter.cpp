@@ -1,105 +1,288 @@
 #include "ThreeBandSplitter.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cmath>
+#include <xmmintrin.h>
 
 namespace tamberlune
 {
 namespace
 {
-constexpr double butterworthQ = 0.7071067811865476;
+constexpr double pi = 3.14159265358979323846;
+constexpr double butterworthDamping = 1.4142135623730951; // 1 / Q with Q = 1/√2
+
+struct StageTuning
+{
+    __m128 a1, a2, a3;
+};
+
+StageTuning broadcast (const ThreeBandSplitter::Tuning& t) noexcept
+{
+    return { _mm_set1_ps (t.a1), _mm_set1_ps (t.a2), _mm_set1_ps (t.a3) };
 }
 
-BiquadDesign ThreeBandSplitter::allPassDesign (double frequencyHz) noexcept
+struct StageOutputs
 {
-    BiquadDesign d;
-    d.type = Biquad::Type::AllPass;
-    d.frequencyHz = frequencyHz;
-    d.q = butterworthQ;
-    d.gainDb = 0.0;
-    return d;
+    __m128 low, band, high;
+};
+
+// One trapezoidal state-variable step on four lanes.
+inline StageOutputs step (__m128 x, __m128& s1, __m128& s2, const StageTuning& t, __m128 damping) noexcept
+{
+    const __m128 v3 = _mm_sub_ps (x, s2);
+    const __m128 v1 = _mm_add_ps (_mm_mul_ps (t.a1, s1), _mm_mul_ps (t.a2, v3));
+    const __m128 v2 = _mm_add_ps (s2, _mm_add_ps (_mm_mul_ps (t.a2, s1), _mm_mul_ps (t.a3, v3)));
+    s1 = _mm_sub_ps (_mm_add_ps (v1, v1), s1);
+    s2 = _mm_sub_ps (_mm_add_ps (v2, v2), s2);
+    return { v2, v1, _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (damping, v1)), v2) };
 }
 
-void ThreeBandSplitter::prepare (double rate)
+struct Registers
 {
-    sampleRate = rate;
-    appliedLowMidHz = defaultLowMidHz;
-    appliedMidHighHz = defaultMidHighHz;
+    __m128 s1[4], s2[4];
+    StageTuning lowMid, midHigh;
+};
 
-    for (int c = 0; c < maxChannels; ++c)
-    {
-        lowMid[c].prepare (sampleRate, appliedLowMidHz);
-        midHigh[c].prepare (sampleRate, appliedMidHighHz);
+// One sample of one set of sections. x holds [in0, in1, in0, in1]. Returns
+// [mid0, mid1, high0, high1] in midHigh and the low band in lanes 2/3 of low.
+inline void splitSample (__m128 x, Registers& r, __m128 damping, __m128 twiceDamping, __m128& midHigh,
+                         __m128& low) noexcept
+{
+    const auto a = step (x, r.s1[0], r.s2[0], r.lowMid, damping);
+    const auto b = step (_mm_shuffle_ps (a.low, a.high, _MM_SHUFFLE (1, 0, 1, 0)), r.s1[1], r.s2[1], r.lowMid, damping);
+    // [rest0, rest1, low0, low1]: the part above the low/mid split, and the low band for its all-pass.
+    const __m128 inC = _mm_shuffle_ps (b.high, b.low, _MM_SHUFFLE (1, 0, 3, 2));
+    const auto c = step (inC, r.s1[2], r.s2[2], r.midHigh, damping);
+    low = _mm_sub_ps (inC, _mm_mul_ps (twiceDamping, c.band));
+    const auto d = step (_mm_shuffle_ps (c.low, c.high, _MM_SHUFFLE (1, 0, 1, 0)), r.s1[3], r.s2[3], r.midHigh,
+                         damping);
+    midHigh = _mm_shuffle_ps (d.low, d.high, _MM_SHUFFLE (3, 2, 1, 0));
+}
 
-        for (auto* section : { &lowBandAllPass[c], &dryMidHighAllPass[c] })
-        {
-            section->setSampleRate (sampleRate);
-            section->setDesign (allPassDesign (appliedMidHighHz));
-        }
-        dryLowMidAllPass[c].setSampleRate (sampleRate);
-        dryLowMidAllPass[c].setDesign (allPassDesign (appliedLowMidHz));
-    }
+void load (const std::array<std::array<float, 4>, 4>& from, __m128* to) noexcept
+{
+    for (size_t s = 0; s < 4; ++s)
+        to[s] = _mm_load_ps (from[s].data());
+}
+
+void store (const __m128* from, std::array<std::array<float, 4>, 4>& to) noexcept
+{
+    for (size_t s = 0; s < 4; ++s)
+        _mm_store_ps (to[s].data(), from[s]);
+}
+} // namespace
+
+ThreeBandSplitter::Tuning ThreeBandSplitter::tune (double hz, double rate) noexcept
+{
+    const double upper = std::max (1.0, std::min (20000.0, 0.45 * 0.5 * rate));
+    const double f = std::isfinite (hz) ? std::clamp (hz, 1.0, upper) : upper;
+    const double g = std::tan (pi * f / rate);
+    const double a1 = 1.0 / (1.0 + g * (g + butterworthDamping));
+    Tuning t;
+    t.a1 = static_cast<float> (a1);
+    t.a2 = static_cast<float> (g * a1);
+    t.a3 = static_cast<float> (g * g * a1);
+    t.hz = static_cast<float> (hz);
+    return t;
+}
+
+void ThreeBandSplitter::Sections::clear() noexcept
+{
+    for (auto* states : { &s1, &s2 })
+        for (auto& stage : *states)
+            stage.fill (0.0f);
+}
+
+void ThreeBandSplitter::Sections::clearChannel (int channel) noexcept
+{
+    const auto lane = static_cast<size_t> (channel);
+    for (auto* states : { &s1, &s2 })
+        for (auto& stage : *states)
+            stage[lane] = stage[lane + 2] = 0.0f;
+}
+
+bool ThreeBandSplitter::Sections::isFinite() const noexcept
+{
+    for (const auto* states : { &s1, &s2 })
+        for (const auto& stage : *states)
+            for (float v : stage)
+                if (! std::isfinite (v))
+                    return false;
+    return true;
+}
+
+bool ThreeBandSplitter::Sections::isClear() const noexcept
+{
+    for (const auto* states : { &s1, &s2 })
+        for (const auto& stage : *states)
+            for (float v : stage)
+                if (v != 0.0f)
+                    return false;
+    return true;
+}
+
+void ThreeBandSplitter::prepare (double rate) noexcept
+{
+    sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
+    targetLowMidHz = defaultLowMidHz;
+    targetMidHighHz = defaultMidHighHz;
+    active.lowMid = tune (targetLowMidHz, sampleRate);
+    active.midHigh = tune (targetMidHighHz, sampleRate);
     reset();
 }
 
-void ThreeBandSplitter::setFrequencies (float lowMidHz, float midHighHz)
+bool ThreeBandSplitter::isSmallMove (float fromHz, float toHz) noexcept
 {
-    if (lowMidHz != appliedLowMidHz)
+    const double ratio = static_cast<double> (std::max (fromHz, toHz)) / std::max (1.0f, std::min (fromHz, toHz));
+    return ratio <= retuneRatio;
+}
+
+void ThreeBandSplitter::setFrequencies (float lowMidHz, float midHighHz) noexcept
+{
+    targetLowMidHz = lowMidHz;
+    targetMidHighHz = midHighHz;
+    if (handoverCount == 0)
+        startMove();
+}
+
+void ThreeBandSplitter::startMove() noexcept
+{
+    const bool lowMidMoves = targetLowMidHz != active.lowMid.hz;
+    const bool midHighMoves = targetMidHighHz != active.midHigh.hz;
+    if (! lowMidMoves && ! midHighMoves)
+        return;
+
+    if (active.isClear()
+        || (isSmallMove (active.lowMid.hz, targetLowMidHz) && isSmallMove (active.midHigh.hz, targetMidHighHz)))
     {
-        appliedLowMidHz = lowMidHz;
-        for (int c = 0; c < maxChannels; ++c)
+        if (lowMidMoves)
+            active.lowMid = tune (targetLowMidHz, sampleRate);
+        if (midHighMoves)
+            active.midHigh = tune (targetMidHighHz, sampleRate);
+        return;
+    }
+
+    incoming.clear();
+    incoming.lowMid = lowMidMoves ? tune (targetLowMidHz, sampleRate) : active.lowMid;
+    incoming.midHigh = midHighMoves ? tune (targetMidHighHz, sampleRate) : active.midHigh;
+    handoverCount = handoverLength;
+}
+
+void ThreeBandSplitter::process (const float* in0, const float* in1, const Outputs& out, int n) noexcept
+{
+    int done = 0;
+    while (done < n)
+    {
+        const int todo = handoverCount > 0 ? std::min (n - done, handoverCount) : n - done;
+        if (handoverCount > 0)
         {
-            lowMid[c].setFrequency (lowMidHz);
-            dryLowMidAllPass[c].setDesign (allPassDesign (lowMidHz));
+            if (in1 != nullptr)
+                run<2, true> (in0, in1, out, done, todo);
+            else
+                run<1, true> (in0, in1, out, done, todo);
+            handoverCount -= todo;
+            if (handoverCount == 0)
+            {
+                active = incoming;
+                startMove();
+            }
+        }
+        else if (in1 != nullptr)
+        {
+            run<2, false> (in0, in1, out, done, todo);
+        }
+        else
+        {
+            run<1, false> (in0, in1, out, done, todo);
+        }
+        done += todo;
+    }
+
+    if (! active.isFinite())
+        active.clear();
+    if (handoverCount > 0 && ! incoming.isFinite())
+        incoming.clear();
+}
+
+template <int numChannels, bool handover>
+void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& out, int start, int n) noexcept
+{
+    const __m128 damping = _mm_set1_ps (static_cast<float> (butterworthDamping));
+    const __m128 twiceDamping = _mm_set1_ps (static_cast<float> (2.0 * butterworthDamping));
+
+    Registers current, next;
+    load (active.s1, current.s1);
+    load (active.s2, current.s2);
+    current.lowMid = broadcast (active.lowMid);
+    current.midHigh = broadcast (active.midHigh);
+    if constexpr (handover)
+    {
+        load (incoming.s1, next.s1);
+        load (incoming.s2, next.s2);
+        next.lowMid = broadcast (incoming.lowMid);
+        next.midHigh = broadcast (incoming.midHigh);
+    }
+
+    const float step = 1.0f / static_cast<float> (handoverLength);
+    float weight = static_cast<float> (handoverLength - handoverCount) * step;
+
+    alignas (16) float lanes[8];
+    for (int i = start; i < start + n; ++i)
+    {
+        const float x0 = in0[i];
+        const float x1 = numChannels == 2 ? in1[i] : 0.0f;
+        const __m128 x = _mm_setr_ps (x0, x1, x0, x1);
+
+        __m128 midHigh, low;
+        splitSample (x, current, damping, twiceDamping, midHigh, low);
+        if constexpr (handover)
+        {
+            __m128 nextMidHigh, nextLow;
+            splitSample (x, next, damping, twiceDamping, nextMidHigh, nextLow);
+            weight += step;
+            const __m128 w = _mm_set1_ps (weight);
+            midHigh = _mm_add_ps (midHigh, _mm_mul_ps (w, _mm_sub_ps (nextMidHigh, midHigh)));
+            low = _mm_add_ps (low, _mm_mul_ps (w, _mm_sub_ps (nextLow, low)));
+        }
+
+        _mm_store_ps (lanes, midHigh);
+        _mm_store_ps (lanes + 4, low);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float l = lanes[6 + c], m = lanes[c], h = lanes[2 + c];
+            const auto ch = static_cast<size_t> (c);
+            out.low[ch][i] = l;
+            out.mid[ch][i] = m;
+            out.high[ch][i] = h;
+            // The order of the sum matches the lane's band blend, so unshaped bands equal the dry path exactly.
+            out.dry[ch][i] = (l + m) + h;
         }
     }
 
-    if (midHighHz != appliedMidHighHz)
+    store (current.s1, active.s1);
+    store (current.s2, active.s2);
+    if constexpr (handover)
     {
-        appliedMidHighHz = midHighHz;
-        for (int c = 0; c < maxChannels; ++c)
-        {
-            midHigh[c].setFrequency (midHighHz);
-            lowBandAllPass[c].setDesign (allPassDesign (midHighHz));
-            dryMidHighAllPass[c].setDesign (allPassDesign (midHighHz));
-        }
-    }
-}
-
-void ThreeBandSplitter::split (int channel, const float* in, float* low, float* mid, float* high, float* rest, int n) noexcept
-{
-    lowMid[channel].process (in, low, rest, n);
-    midHigh[channel].process (rest, mid, high, n);
-
-    auto& allPass = lowBandAllPass[channel];
-    for (int i = 0; i < n; ++i)
-        low[i] = allPass.processSample (low[i]);
-}
-
-void ThreeBandSplitter::processDry (int channel, const float* in, float* out, int n) noexcept
-{
-    auto& first = dryLowMidAllPass[channel];
-    auto& second = dryMidHighAllPass[channel];
-    for (int i = 0; i < n; ++i)
-        out[i] = second.processSample (first.processSample (in[i]));
-}
-
-void ThreeBandSplitter::resetBands() noexcept
-{
-    for (int c = 0; c < maxChannels; ++c)
-    {
-        lowMid[c].reset();
-        midHigh[c].reset();
-        lowBandAllPass[c].reset();
+        store (next.s1, incoming.s1);
+        store (next.s2, incoming.s2);
     }
 }
 
 void ThreeBandSplitter::reset() noexcept
 {
-    resetBands();
-    for (int c = 0; c < maxChannels; ++c)
-    {
-        dryLowMidAllPass[c].reset();
-        dryMidHighAllPass[c].reset();
-    }
+    if (handoverCount > 0)
+        active = incoming;
+    handoverCount = 0;
+    active.clear();
+    incoming.clear();
+    startMove(); // cleared sections hold nothing to ring out, so they retune at once
+}
+
+void ThreeBandSplitter::resetChannel (int channel) noexcept
+{
+    if (channel < 0 || channel >= maxChannels)
+        return;
+    active.clearChannel (channel);
+    incoming.clearChannel (channel);
 }
 } // namespace tamberlune

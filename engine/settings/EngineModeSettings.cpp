@@ -7,11 +7,6 @@ namespace
 {
 const juce::Identifier engineModeKey { "engineMode" };
 const juce::Identifier revisionKey { "revision" };
-
-bool isNumber (const juce::var& value)
-{
-    return value.isInt() || value.isInt64() || value.isDouble();
-}
 } // namespace
 
 juce::File getEngineModeFile()
@@ -106,12 +101,10 @@ bool EngineModeSettings::loadFromFile()
     if (object == nullptr)
         return false;
 
+    // Read as loosely as any writer may have put them: the mode as text (a number or an
+    // unknown token reads as Live), the revision as a whole number (text digits count).
     const auto& token = object->getProperty (engineModeKey);
     const auto& revisionValue = object->getProperty (revisionKey);
-
-    if (! (token.isVoid() || token.isString()) || ! (revisionValue.isVoid() || isNumber (revisionValue)))
-        return false;
-
     const auto newMode = toIndex (parseEngineModeToken (token.toString().toStdString()));
     const auto newRevision = static_cast<int> (revisionValue);
 

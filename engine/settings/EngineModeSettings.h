@@ -20,9 +20,10 @@ juce::File getEngineModeFile();
     whenever a 10 Hz check finds it changed; listeners hear of every change read
     from it. The plug-in only reads the file; setMode writes it.
 
-    A file that is missing, empty, larger than maxSettingsFileBytes, not JSON, not
-    an object, or holds "engineMode" that is not a string or "revision" that is not
-    a number leaves the current values in place.
+    A file that is missing, empty, larger than maxSettingsFileBytes, not JSON or not
+    an object leaves the current values in place. Inside an object, "engineMode" is
+    read as text (anything but a known token reads as Live) and "revision" as a
+    whole number (numeric text included, anything else 0).
 */
 class EngineModeSettings : public juce::Timer
 {

@@ -179,6 +179,8 @@ TEST_F (ClapModuleTest, TextConversionGoesThroughTheParametersOwnFunctions)
         { "outputTrim", -12.5, "-12.5 dB" },
         { "lowMidHz1", 2500.0, "2.50 kHz" },
         { "midHighHz2", 250.0, "250 Hz" },
+        { "lowMidHz2", 1000.0, "1.00 kHz" }, // the normalised midpoint, exactly
+        { "midHighHz1", 999.6, "1000 Hz" },
         { "quality", 3.0, "Master" },
         { "stereoMode", 1.0, "Mid/Side" },
         { "enabled", 1.0, "On" },

@@ -1,6 +1,7 @@
 #include "Biquad.h"
 #include "DcBlocker.h"
 #include "LinkwitzRileyCrossover.h"
+#include "ThreeBandSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,69 @@ TEST (LinkwitzRileyCrossoverTest, SplitIsBoundByTheNyquistLimit)
     EXPECT_DOUBLE_EQ (crossover.getHighSection (1).getDesign().frequencyHz, 10800.0);
     crossover.prepare (44100.0, 20000.0);
     EXPECT_DOUBLE_EQ (crossover.getHighSection (0).getDesign().frequencyHz, 9922.5);
+}
+
+TEST (ThreeBandSplitterTest, BandsHaveTheBiquadLinkwitzRileyResponses)
+{
+    // The state-variable split against the cookbook sections it replaces, band by band:
+    // low is the low/mid crossover's low output, mid + high its high output (the
+    // mid/high all-pass leaves magnitudes alone), and both channels agree.
+    for (auto [lowMid, midHigh] : { std::pair { 200.0f, 20000.0f }, std::pair { 1000.0f, 20000.0f },
+                                    std::pair { 20.0f, 5000.0f }, std::pair { 300.0f, 3000.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << lowMid << " / " << midHigh);
+        for (double probe : { 30.0, 100.0, 500.0, 1000.0, 3000.0, 8000.0, 15000.0 })
+        {
+            SCOPED_TRACE (probe);
+            struct Band
+            {
+                int index; // 0 low, 1 mid + high
+                int channel;
+            };
+            for (const auto band : { Band { 0, 0 }, Band { 1, 0 }, Band { 0, 1 }, Band { 1, 1 } })
+            {
+                ThreeBandSplitter splitter;
+                splitter.prepare (sampleRate);
+                splitter.setFrequencies (lowMid, midHigh);
+                const double gain = measureGainDb (
+                    [&] (float x) {
+                        float low[2] {}, mid[2] {}, high[2] {}, dry[2] {};
+                        ThreeBandSplitter::Outputs out;
+                        for (size_t c = 0; c < 2; ++c)
+                        {
+                            out.low[c] = &low[c];
+                            out.mid[c] = &mid[c];
+                            out.high[c] = &high[c];
+                            out.dry[c] = &dry[c];
+                        }
+                        const float zero = 0.0f;
+                        splitter.process (band.channel == 0 ? &x : &zero, band.channel == 0 ? &zero : &x, out, 1);
+                        const auto c = static_cast<size_t> (band.channel);
+                        return band.index == 0 ? static_cast<double> (low[c]) : static_cast<double> (mid[c]) + high[c];
+                    },
+                    probe);
+
+                LinkwitzRileyCrossover reference;
+                reference.prepare (sampleRate, lowMid);
+                const double expected = measureGainDb (
+                    [&] (float x) {
+                        float low = 0.0f, high = 0.0f;
+                        reference.process (&x, &low, &high, 1);
+                        return static_cast<double> (band.index == 0 ? low : high);
+                    },
+                    probe);
+                // Deep in the stop band both are only rounding; there they need only stay deep.
+                if (expected > -80.0)
+                {
+                    EXPECT_NEAR (gain, expected, 0.01) << "band " << band.index << " channel " << band.channel;
+                }
+                else
+                {
+                    EXPECT_LT (gain, -80.0) << "band " << band.index << " channel " << band.channel;
+                }
+            }
+        }
+    }
 }
 
 TEST (DcBlockerTest, CoefficientAndCutoffClamps)

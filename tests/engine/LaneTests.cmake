@@ -5,6 +5,7 @@ add_executable(tamberlune_lane_tests
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneTimingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneParameterTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneRouterTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lane/LaneContinuityTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/BlockLevelMeterTests.cpp
 )
 target_link_libraries(tamberlune_lane_tests PRIVATE tamberlune_dsp GTest::gtest_main)

@@ -1,8 +1,10 @@
 #include "CoreTestSupport.h"
+#include "ParameterIds.h"
 #include "StateBlobValidator.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -240,4 +242,55 @@ TEST (StateRestore, ReplacingTheParameterTreeClearsHistoryAndKeepsListening)
     EXPECT_FLOAT_EQ (plain (b, "drive2"), -4.5f);
     setPlain (b, "inputGain1", 2.0f); // gain link still works
     EXPECT_FLOAT_EQ (plain (b, "inputGain2"), 2.0f);
+}
+
+TEST (StateRestore, ABAndPasteRestoreEveryPlainValueExactly)
+{
+    TamberluneAudioProcessor a;
+    for (const char* id : { "link", "inGainLink", "outGainLink" })
+        setPlain (a, id, 0.0f);
+    // Odd positions all over each range, as a host's automation leaves them.
+    int index = 0;
+    for (const auto* id : tamberlune::parameterIds)
+    {
+        const juce::String name (id);
+        if (name == "link" || name == "inGainLink" || name == "outGainLink")
+            continue;
+        const double position = std::fmod (0.1234567 + 0.6180339887 * ++index, 1.0);
+        a.getValueTreeState().getParameter (name)->setValueNotifyingHost (static_cast<float> (position));
+    }
+    setPlain (a, "lowMidHz1", 969.148743f);
+    setPlain (a, "lowMidHz2", 1000.0f);
+
+    const auto tree = a.getValueTreeState().copyState();
+    for (const bool throughText : { false, true })
+    {
+        SCOPED_TRACE (throughText ? "pasted as XML" : "A/B");
+        TamberluneAudioProcessor b;
+        ASSERT_TRUE (b.getCore().replaceParameterTree (throughText ? juce::ValueTree::fromXml (tree.toXmlString())
+                                                                   : tree.createCopy()));
+        for (const auto* id : tamberlune::parameterIds)
+            EXPECT_EQ (plain (b, id), plain (a, id)) << id;
+        EXPECT_EQ (b.getCore().getCache().lowMidHz2, 1000.0f);
+    }
+}
+
+TEST (StateRestore, FrequencyTextsSurviveTheNormalisedRoundTrip)
+{
+    TamberluneAudioProcessor p;
+    auto* crossover = p.getValueTreeState().getParameter ("midHighHz1");
+    struct Case
+    {
+        float plainValue;
+        const char* text;
+    };
+    for (const auto& c : { Case { 1000.0f, "1.00 kHz" }, Case { 999.6f, "1000 Hz" }, Case { 20000.0f, "20.0 kHz" },
+                           Case { 20.0f, "20 Hz" }, Case { 9999.0f, "10.00 kHz" } })
+    {
+        SCOPED_TRACE (c.text);
+        crossover->setValueNotifyingHost (crossover->convertTo0to1 (c.plainValue));
+        EXPECT_EQ (crossover->getText (crossover->getValue(), 100), c.text);
+        EXPECT_EQ (crossover->getCurrentValueAsText(), c.text);
+    }
+    EXPECT_EQ (crossover->convertFrom0to1 (0.5f), 1000.0f);
 }

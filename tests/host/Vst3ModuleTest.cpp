@@ -62,7 +62,7 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     const Case cases[] = {
         { "Drive", "-12.5 dB", "-12.5 dB" }, { "Mix", "50 %", "50 %" }, { "Bias", "+16 %", "+16 %" },
         { "Low/Mid 1", "2.5k", "2.50 kHz" }, { "Quality", "Master", "Master" }, { "DC Block", "off", "Off" },
-        { "Drive 2", "nan", "0.0 dB" },
+        { "Drive 2", "nan", "0.0 dB" }, { "Low/Mid 2", "1k", "1.00 kHz" }, { "Mid/High 2", "999.6", "1000 Hz" },
     };
     HostedPlugin::parameterNamed (*plugin, "Link L/R")->setValueNotifyingHost (0.0f);
     for (const auto& c : cases)
@@ -72,6 +72,12 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
         setText (*p, c.typed);
         EXPECT_EQ (p->getText (p->getValue(), 100), c.shown) << c.name;
     }
+
+    // The host's own normalised value reads as the plain value it stands for.
+    auto* crossover = HostedPlugin::parameterNamed (*plugin, "Mid/High 1");
+    crossover->setValueNotifyingHost (0.5f);
+    EXPECT_EQ (crossover->getText (0.5f, 100), "1.00 kHz");
+    EXPECT_EQ (crossover->getText (crossover->getValue(), 100), "1.00 kHz");
 }
 
 TEST (Vst3Module, AcceptsEqualMonoOrStereoLayoutsOnly)

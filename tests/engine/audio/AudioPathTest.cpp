@@ -169,12 +169,12 @@ TEST (AudioPath, HostsThatAnnounceHugeBlocksStillGetSound)
     }
 }
 
-TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatency)
+TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGap)
 {
     Prepared prepared;
     auto& p = prepared.processor;
     setPlainValue (p, "quality", 3.0f);
-    const auto input = noiseBuffer (2, 2048, 0.5f, 8);
+    const auto input = noiseBuffer (2, 3072, 0.5f, 8);
     auto buffer = input;
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 0, 1024);
@@ -182,9 +182,22 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatency)
     ASSERT_EQ (p.getLatencySamples(), 53);
     juce::AudioBuffer<float> second (buffer.getArrayOfWritePointers(), 2, 1024, 1024);
     p.processBlockBypassed (second, midi);
+    // After the lanes' 64-sample fade into bypass, the input exactly.
     for (int c = 0; c < 2; ++c)
-        for (int i = 1024; i < 2048; ++i)
+        for (int i = 1024 + 64; i < 2048; ++i)
             ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i - 53)) << c << " " << i;
+
+    // Back from the host's bypass the lanes continue: no silence while their delays refill.
+    juce::AudioBuffer<float> third (buffer.getArrayOfWritePointers(), 2, 2048, 1024);
+    p.processBlock (third, midi);
+    EXPECT_EQ (p.getLatencySamples(), 53);
+    for (int c = 0; c < 2; ++c)
+    {
+        float early = 0.0f;
+        for (int i = 2048; i < 2048 + 53; ++i)
+            early = std::max (early, std::abs (buffer.getSample (c, i)));
+        EXPECT_GT (early, 0.2f) << c;
+    }
 }
 
 TEST (AudioPath, EveryProgramSoundsOnEveryQuality)

@@ -159,27 +159,6 @@ INSTANTIATE_TEST_SUITE_P (
                                        [] (LaneParameters& p) { p.enabled = false; } }),
     [] (const auto& info) { return std::string (info.param.label); });
 
-TEST (LanePaths, LeavingPassThroughPlaysTheProcessedSignalAtOnce)
-{
-    // Fully wet, the lane that was bypassed sounds exactly like one that starts
-    // fresh on the same block: no crossfade from the raw input, nothing stale.
-    auto p = plainParameters (3);
-    p.drive = 12.0f;
-    p.bypass = true;
-    LaneEngine lane, fresh;
-    prepareLane (lane, p);
-    const auto in = sine (1024, 0.5f, 500.0f);
-    runLane (lane, Stereo { Samples (in.left.begin(), in.left.begin() + 512), Samples (in.right.begin(), in.right.begin() + 512) }, 512);
-
-    p.bypass = false;
-    lane.setParameters (p);
-    prepareLane (fresh, p);
-    const Stereo second { Samples (in.left.begin() + 512, in.left.end()), Samples (in.right.begin() + 512, in.right.end()) };
-    const auto out = runLane (lane, second, 512);
-    EXPECT_EQ (out.left, runLane (fresh, second, 512).left);
-    EXPECT_GT (maxAbsDifference (out.left, second.left, 100), 0.05f);
-}
-
 TEST (LanePaths, BandMixZeroLeavesThatBandUnshaped)
 {
     // A 1 kHz tone lies wholly in the mid band; shaping it is audible, leaving it is transparent.

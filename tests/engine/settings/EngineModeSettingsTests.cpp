@@ -94,8 +94,14 @@ TEST_F (EngineModeFileTest, FileContentsGiveTheModeAndNotifyOnlyOnChange)
         { "master", R"({"engineMode": "master", "revision": 2})", EngineMode::Master, 2, true },
         { "wrong case", R"({"engineMode": "Master"})", EngineMode::Live, 0, true },
         { "unknown token", R"({"engineMode": "studio"})", EngineMode::Live, 0, true },
-        { "mode as number", R"({"engineMode": 3})", EngineMode::Design, 0, false },
-        { "revision as text", R"({"engineMode": "mix", "revision": "4"})", EngineMode::Design, 0, false },
+        // Read as written by any writer: the mode as text, the revision as a whole number.
+        { "mode as number", R"({"engineMode": 3})", EngineMode::Live, 0, true },
+        { "mode as number with a revision", R"({"engineMode": 2, "revision": 5})", EngineMode::Live, 5, true },
+        { "mode null", R"({"engineMode": null, "revision": 1})", EngineMode::Live, 1, true },
+        { "revision as text", R"({"engineMode": "mix", "revision": "4"})", EngineMode::Mix, 4, true },
+        { "revision as negative text", R"({"engineMode": "mix", "revision": "-2"})", EngineMode::Mix, -2, true },
+        { "revision as words", R"({"engineMode": "master", "revision": "soon"})", EngineMode::Master, 0, true },
+        { "revision with a fraction", R"({"engineMode": "master", "revision": 3.7})", EngineMode::Master, 3, true },
         { "prod with a revision", R"({"engineMode": "prod", "revision": 7})", EngineMode::Design, 7, true },
         { "1 MiB", oversized, EngineMode::Design, 0, false },
     };

@@ -1,0 +1,314 @@
+// Sound that never jumps: the crossovers jumping to new frequencies, every way out
+// of bypass and the light path, re-linking a pair, and the X-Y loop's two inputs.
+#include "LaneRouter.h"
+#include "LaneTestSupport.h"
+#include "XYLoopCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace lanetest;
+using tamberlune::LaneEngine;
+using tamberlune::LaneParameters;
+using tamberlune::LaneRouter;
+using tamberlune::ParameterCache;
+using tamberlune::XYLoopCapture;
+
+namespace
+{
+constexpr int block = 64;
+constexpr float toneHz = 1000.0f;
+constexpr float toneLevel = 0.5f;
+
+float peak (const Samples& s, int from, int to)
+{
+    float worst = 0.0f;
+    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)]));
+    return worst;
+}
+
+float largestStep (const Samples& s, int from, int to)
+{
+    float worst = 0.0f;
+    for (int i = std::max (from, 1); i < std::min (to, static_cast<int> (s.size())); ++i)
+        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)] - s[static_cast<size_t> (i - 1)]));
+    return worst;
+}
+
+/** A 1 kHz tone through a lane in 64-sample blocks, with `after` taking over at sample changeAt. */
+Stereo playThroughChange (const LaneParameters& before, const LaneParameters& after, int changeAt, int total)
+{
+    LaneEngine lane;
+    prepareLane (lane, before);
+    const auto in = sine (total, toneLevel, toneHz);
+    Stereo out { Samples (static_cast<size_t> (total)), Samples (static_cast<size_t> (total)) };
+    for (int start = 0; start < total; start += block)
+    {
+        if (start == changeAt)
+            lane.setParameters (after);
+        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
+                      out.right.data() + start, block);
+    }
+    return out;
+}
+
+struct CrossoverStep
+{
+    const char* label;
+    float lowMidBefore, midHighBefore, lowMidAfter, midHighAfter;
+};
+
+// The worst peak over all steps, printed so that a run shows the figure.
+float worstStepOvershoot = 0.0f;
+} // namespace
+
+class CrossoverSteps : public ::testing::TestWithParam<CrossoverStep> {};
+
+TEST_P (CrossoverSteps, PeakStaysNearTheSteadyPeak)
+{
+    const auto& step = GetParam();
+    LaneParameters before;
+    before.lowMidHz = step.lowMidBefore;
+    before.midHighHz = step.midHighBefore;
+    auto after = before;
+    after.lowMidHz = step.lowMidAfter;
+    after.midHighHz = step.midHighAfter;
+
+    constexpr int changeAt = 24000;
+    const auto out = playThroughChange (before, after, changeAt, 72000);
+    for (const auto* channel : { &out.left, &out.right })
+    {
+        // The tone's steady peak before the step and once the new split has long settled.
+        const float steady = std::max (peak (*channel, changeAt - 4800, changeAt), peak (*channel, 62400, 72000));
+        const float ratio = peak (*channel, changeAt, changeAt + 19200) / steady;
+        worstStepOvershoot = std::max (worstStepOvershoot, ratio);
+        std::printf ("[ crossover step %s ] peak / steady %.3f (worst so far %.3f)\n", step.label, ratio,
+                     worstStepOvershoot);
+        EXPECT_LT (ratio, 1.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UpDownBothAndRatios, CrossoverSteps,
+    ::testing::Values (CrossoverStep { "lowMidUpX2", 250.0f, 20000.0f, 500.0f, 20000.0f },
+                       CrossoverStep { "lowMidDownX2", 1000.0f, 20000.0f, 500.0f, 20000.0f },
+                       CrossoverStep { "lowMidUpX10", 100.0f, 20000.0f, 1000.0f, 20000.0f },
+                       CrossoverStep { "lowMidDownX10", 1000.0f, 20000.0f, 100.0f, 20000.0f },
+                       CrossoverStep { "lowMidDownX50", 1000.0f, 20000.0f, 20.0f, 20000.0f },
+                       CrossoverStep { "lowMidUpX1000", 20.0f, 20000.0f, 20000.0f, 20000.0f },
+                       CrossoverStep { "midHighUpX2", 20.0f, 1000.0f, 20.0f, 2000.0f },
+                       CrossoverStep { "midHighDownX10", 20.0f, 10000.0f, 20.0f, 1000.0f },
+                       CrossoverStep { "midHighDownX1000", 20.0f, 20000.0f, 20.0f, 20.0f },
+                       CrossoverStep { "midHighUpX1000", 20.0f, 20.0f, 20.0f, 20000.0f },
+                       CrossoverStep { "bothDownX100", 2000.0f, 20000.0f, 20.0f, 200.0f },
+                       CrossoverStep { "bothUpX100", 20.0f, 200.0f, 2000.0f, 20000.0f },
+                       CrossoverStep { "bothOnTheToneDownX50", 1000.0f, 1000.0f, 20.0f, 20.0f }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+struct BypassExit
+{
+    const char* label;
+    std::function<void (LaneParameters&)> inside; // what holds the lane out of the full path
+};
+
+class BypassExits : public ::testing::TestWithParam<std::tuple<int, BypassExit>> {};
+
+TEST_P (BypassExits, LeavingIsNoSteeperThanTheTone)
+{
+    const auto& [quality, exit] = GetParam();
+    LaneParameters after;
+    after.quality = quality;
+    auto before = after;
+    exit.inside (before);
+
+    // The exit lands inside a block on purpose: 64-sample blocks, the switch at a block start,
+    // the tone at an arbitrary phase there.
+    constexpr int changeAt = 9600;
+    const auto out = playThroughChange (before, after, changeAt, 19200);
+    const float ownStep = largestStep (sine (4800, toneLevel, toneHz).left, 0, 4800);
+    for (const auto* channel : { &out.left, &out.right })
+    {
+        const float steadyStep = std::max ({ ownStep, largestStep (*channel, changeAt - 2400, changeAt),
+                                             largestStep (*channel, changeAt + 4800, changeAt + 9600) });
+        const float exitStep = largestStep (*channel, changeAt - 1, changeAt + 1024);
+        std::printf ("[ bypass exit %s q%d ] largest step %.4f, the tone's own %.4f\n", exit.label, quality, exitStep,
+                     steadyStep);
+        EXPECT_LT (exitStep, 1.1f * steadyStep);
+        // No gap either: the tone is there all along.
+        for (int start = changeAt; start < changeAt + 1024; start += 48)
+            EXPECT_GT (peak (*channel, start, start + 48), 0.3f * toneLevel) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EveryQuality, BypassExits,
+    ::testing::Combine (
+        ::testing::Values (0, 1, 2, 3),
+        ::testing::Values (BypassExit { "bypass", [] (LaneParameters& p) { p.bypass = true; } },
+                           BypassExit { "laneBypass", [] (LaneParameters& p) { p.laneBypass = true; } },
+                           BypassExit { "disabled", [] (LaneParameters& p) { p.enabled = false; } },
+                           BypassExit { "dry", [] (LaneParameters& p) { p.mix = 0.0f; } },
+                           BypassExit { "bypassWhileDisabled", [] (LaneParameters& p) {
+                                           p.bypass = true;
+                                           p.enabled = false;
+                                       } })),
+    [] (const auto& info) {
+        return std::string (std::get<1> (info.param).label) + "Q" + std::to_string (std::get<0> (info.param));
+    });
+
+TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
+{
+    for (int quality : { 0, 1, 2, 3 })
+    {
+        SCOPED_TRACE (quality);
+        ParameterCache cache;
+        cache.quality = quality;
+        cache.drive = 6.0f;
+        LaneRouter router;
+        router.prepare (testRate, block);
+        auto signal = sine (28800, toneLevel, toneHz);
+        const float ownStep = largestStep (signal.left, 0, 4800);
+        for (int start = 0; start < 28800; start += block)
+        {
+            float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
+            const bool hostBypassed = start >= 9600 && start < 19200;
+            router.process (channels, 2, block, cache, 1u, hostBypassed);
+        }
+        const float steadyStep = std::max (ownStep, largestStep (signal.left, 4800, 9600));
+        std::printf ("[ host bypass q%d ] largest step into %.4f, out of %.4f, the tone's own %.4f\n", quality,
+                     largestStep (signal.left, 9599, 10600), largestStep (signal.left, 19199, 20200), steadyStep);
+        EXPECT_LT (largestStep (signal.left, 9599, 10600), 1.1f * steadyStep) << "into the host's bypass";
+        EXPECT_LT (largestStep (signal.left, 19199, 20200), 1.1f * steadyStep) << "out of the host's bypass";
+        // While bypassed the lanes play the input, delayed by the latency.
+        const auto input = sine (28800, toneLevel, toneHz);
+        const int latency = router.getLatencySamples();
+        for (int i = 12000; i < 19200; ++i)
+            ASSERT_EQ (signal.left[static_cast<size_t> (i)], input.left[static_cast<size_t> (i - latency)]) << i;
+    }
+}
+
+TEST (Relinking, TheSecondChannelReplaysNothingOld)
+{
+    struct Case
+    {
+        int stereoMode;
+        int silentBlocksBetween; // 0: the host simply stopped calling
+    };
+    for (const auto c : { Case { 0, 0 }, Case { 0, 200 }, Case { 1, 0 }, Case { 1, 200 } })
+    {
+        SCOPED_TRACE (testing::Message() << "stereoMode " << c.stereoMode << ", silent blocks " << c.silentBlocksBetween);
+        ParameterCache cache;
+        cache.stereoMode = c.stereoMode;
+        cache.drive = 9.0f;
+        LaneRouter router;
+        router.prepare (testRate, 512);
+        const auto run = [&] (Stereo signal) {
+            for (size_t start = 0; start < signal.left.size(); start += 512)
+            {
+                float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
+                router.process (channels, 2, 512, cache, 7u);
+            }
+            return signal;
+        };
+
+        cache.link = true;
+        run (noise (24576, 0.7f, 3));
+        cache.link = false;
+        run (noise (24576, 0.7f, 4));
+        run (Stereo { Samples (static_cast<size_t> (512 * c.silentBlocksBetween)),
+                      Samples (static_cast<size_t> (512 * c.silentBlocksBetween)) });
+
+        cache.link = true;
+        const auto out = run (Stereo { Samples (48128), Samples (48128) });
+        if (c.silentBlocksBetween > 0)
+        {
+            EXPECT_LT (peak (out.left, 0, 48000), 1e-3f);
+        }
+        EXPECT_LT (peak (out.right, 0, 48000), 1e-3f);
+    }
+}
+
+namespace
+{
+/** The loop's points for a 40 Hz tone after a second of signal. */
+XYLoopCapture::Snapshot captureLoop (const LaneParameters& p)
+{
+    XYLoopCapture capture;
+    capture.prepare (testRate, 512);
+    LaneEngine lane;
+    prepareLane (lane, p);
+    lane.setAnalysisSinks (nullptr, &capture, nullptr);
+    const auto in = sine (48128, toneLevel, 40.0f);
+    Samples left (512), right (512);
+    for (size_t start = 0; start < in.left.size(); start += 512)
+    {
+        lane.process (in.left.data() + start, in.right.data() + start, left.data(), right.data(), 512);
+        capture.update(); // as the editor's timer drains the ring
+    }
+    XYLoopCapture::Snapshot snapshot;
+    capture.copySnapshot (snapshot);
+    return snapshot;
+}
+
+/** Mean enclosed area per turn of the latest 1000 points (20 turns of 40 Hz), relative
+    to the box the loop spans, so that the output level does not count. */
+double loopOpenness (const XYLoopCapture::Snapshot& s)
+{
+    double twiceArea = 0.0, xSpan = 0.0, ySpan = 0.0;
+    const int from = s.numPoints - 1000;
+    for (int i = from; i + 1 < s.numPoints; ++i)
+    {
+        const auto& a = s.points[static_cast<size_t> (i)];
+        const auto& b = s.points[static_cast<size_t> (i + 1)];
+        twiceArea += static_cast<double> (a.x) * b.y - static_cast<double> (b.x) * a.y;
+        xSpan = std::max (xSpan, std::abs (static_cast<double> (a.x)));
+        ySpan = std::max (ySpan, std::abs (static_cast<double> (a.y)));
+    }
+    return std::abs (twiceArea) / 2.0 / 20.0 / (4.0 * xSpan * ySpan);
+}
+} // namespace
+
+TEST (XYLoop, ALinearLaneDrawsAStraightLine)
+{
+    struct Case
+    {
+        float lowMid, midHigh;
+        bool dcBlock;
+    };
+    for (const auto [lowMid, midHigh, dcBlock] : { Case { 20.0f, 20000.0f, false }, Case { 100.0f, 1000.0f, false },
+                                                   Case { 20.0f, 20000.0f, true } })
+    {
+        SCOPED_TRACE (testing::Message() << lowMid << " / " << midHigh << (dcBlock ? ", DC blocked" : ""));
+        auto p = plainParameters (2);
+        p.dcBlock = dcBlock;
+        p.lowMidHz = lowMid;
+        p.midHighHz = midHigh;
+        p.bandMixLo = p.bandMixMid = p.bandMixHi = 0.0f;
+        const auto loop = captureLoop (p);
+        ASSERT_EQ (loop.numPoints, 1024);
+        float worst = 0.0f;
+        for (int i = 0; i < loop.numPoints; ++i)
+            worst = std::max (worst, std::abs (loop.points[static_cast<size_t> (i)].y - loop.points[static_cast<size_t> (i)].x));
+        EXPECT_LT (worst, 1e-5f);
+    }
+}
+
+TEST (XYLoop, LoopOpensWithHysteresis)
+{
+    double previous = -1.0;
+    for (float hysteresis : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+    {
+        auto p = plainParameters (1);
+        p.drive = 12.0f; // driven into the knee, where the model's loop opens with it
+        p.hysteresis = p.low.hysteresis = p.high.hysteresis = hysteresis;
+        const double area = loopOpenness (captureLoop (p));
+        std::printf ("[ xy loop ] hysteresis %.2f: openness %.5f\n", hysteresis, area);
+        EXPECT_GT (area, previous) << hysteresis;
+        previous = area;
+    }
+}
