@@ -137,6 +137,8 @@ void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings
 {
     if (auto* quality = core.getValueTreeState().getParameter ("quality"))
     {
+        // Following the per-user mode is not an edit of this instance: no undo step.
+        const tamberlune::TamberluneCore::ScopedNonUserWrite notTheUser (core);
         quality->beginChangeGesture();
         quality->setValueNotifyingHost (quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
         quality->endChangeGesture();
@@ -170,18 +172,19 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
         return;
 
     auto& parameters = core.getValueTreeState();
-    core.getUndoManager().beginNewTransaction ("Load preset: " + juce::String (preset->name));
-    for (const auto& value : preset->values)
     {
-        if (auto* parameter = parameters.getParameter (value.parameterID))
+        // The whole program, with the lane-2 values its links move, is one undo step.
+        const tamberlune::TamberluneCore::ScopedUserStep step (core, "Load preset: " + juce::String (preset->name));
+        for (const auto& value : preset->values)
         {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.plainValue));
-            parameter->endChangeGesture();
+            if (auto* parameter = parameters.getParameter (value.parameterID))
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.plainValue));
+                parameter->endChangeGesture();
+            }
         }
     }
-    // Writes the new values into the tree now, so the transaction records them.
-    juce::ignoreUnused (parameters.copyState());
     currentProgram = index;
 }
 
