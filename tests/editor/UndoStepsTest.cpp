@@ -60,59 +60,59 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
     struct Case
     {
         const char* name;
-        std::function<void (UndoSteps&)> gestures; // leaves the history to check
+        std::function<void()> gestures; // leaves the history to check
         int steps;
         std::vector<std::pair<const char*, float>> afterOneUndo; // plain values
     };
 
     const std::vector<Case> cases = {
         { "MIX drag, then BYPASS click: one undo reverts the click only",
-          [] (UndoSteps& t)
+          [this]
           {
-              drag (t.editor.getMixKnob(), -35.0f);
-              click (t.global().bypassButton);
+              drag (editor.getMixKnob(), -35.0f);
+              click (global().bypassButton);
           },
           2, { { "bypass", 0.0f }, { "mix", 0.75f } } },
         { "automation between two knob drags joins neither",
-          [] (UndoSteps& t)
+          [this]
           {
-              drag (t.editor.getMixKnob(), -35.0f);
-              t.setPlain ("drive", 6.0f);
-              t.setPlain ("outputTrim", -3.0f); // mirrored onto "outputTrim2" by the link
-              t.processor.getCore().flushLinkedWrites();
-              drag (t.editor.getMixKnob(), -35.0f);
+              drag (editor.getMixKnob(), -35.0f);
+              setPlain ("drive", 6.0f);
+              setPlain ("outputTrim", -3.0f); // mirrored onto "outputTrim2" by the link
+              processor.getCore().flushLinkedWrites();
+              drag (editor.getMixKnob(), -35.0f);
           },
           2, { { "mix", 0.75f }, { "drive", 6.0f }, { "outputTrim2", -3.0f } } },
         { "automation alone makes no step",
-          [] (UndoSteps& t)
+          [this]
           {
-              t.setPlain ("drive", 6.0f);
-              t.setPlain ("link", 0.0f);
+              setPlain ("drive", 6.0f);
+              setPlain ("link", 0.0f);
           },
           0, {} },
         { "the engine-mode follower makes no step and joins none",
-          [] (UndoSteps& t)
+          [this]
           {
-              click (t.global().bypassButton);
-              t.processor.setQualityFromEngineMode (quarnwell::ui::settings::EngineMode::Master);
+              click (global().bypassButton);
+              processor.setQualityFromEngineMode (quarnwell::ui::settings::EngineMode::Master);
           },
           1, { { "bypass", 0.0f }, { "quality", 3.0f } } },
         { "one crossover drag of 40 moves",
-          [] (UndoSteps& t) { t.dragLowCrossover (40); },
+          [this] { dragLowCrossover (40); },
           1, { { "lowMidHz1", 20.0f }, { "lowMidHz2", 20.0f } } },
         { "one band-mix drag",
-          [] (UndoSteps& t) { t.dragMidMix (10); },
+          [this] { dragMidMix (10); },
           1, { { "bandMixMid1", 1.0f }, { "bandMixMid2", 1.0f } } },
         { "a LINK L/R click with the lane-2 values it copies",
-          [] (UndoSteps& t)
+          [this]
           {
-              click (t.global().linkButton); // off
-              t.setPlain ("drive2", 9.0f);   // automation while unlinked
-              click (t.global().linkButton); // on: copies "drive" onto "drive2"
+              click (global().linkButton); // off
+              setPlain ("drive2", 9.0f);   // automation while unlinked
+              click (global().linkButton); // on: copies "drive" onto "drive2"
           },
           2, { { "link", 0.0f }, { "drive2", 9.0f } } },
         { "a program load",
-          [] (UndoSteps& t) { t.editor.selectPreset (3); },
+          [this] { editor.selectPreset (3); },
           1, { { "drive", 0.0f }, { "mix", 1.0f } } },
     };
 
@@ -125,7 +125,7 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
         undoManager().clearUndoHistory();
         editor.refreshAll();
 
-        c.gestures (*this);
+        c.gestures();
         processor.getCore().flushLinkedWrites();
         EXPECT_EQ (undoSteps(), c.steps);
         if (c.steps == 0)
