@@ -118,6 +118,10 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     setLatencySamples (core.getLatencySamples());
     processedBlockCount.fetch_add (1, std::memory_order_relaxed);
+
+    // Partners that this block's automation moved are told to the host from here, on the
+    // thread that delivered the automation, so the format layers mark them as following it.
+    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -131,6 +135,7 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
         delay.process (buffer.getReadPointer (c), buffer.getWritePointer (c), buffer.getNumSamples());
     }
     restartAfterHostBypass = true;
+    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)
