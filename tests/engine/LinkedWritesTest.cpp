@@ -165,7 +165,8 @@ TEST (LinkedWrites, ConcurrentWritersOfBothLanesNeverDeadlockAndEndLinked)
         SCOPED_TRACE (pair.lane1);
         auto& lane1 = parameterOf (processor, pair.lane1);
         auto& lane2 = parameterOf (processor, pair.lane2);
-        EXPECT_EQ (lane1.getValue(), lane2.getValue());
+        // Plain values: a switch's normalised values differ while both mean the same state.
+        EXPECT_EQ (lane1.convertFrom0to1 (lane1.getValue()), lane2.convertFrom0to1 (lane2.getValue()));
         // The tree (and so the host and the saved state) heard of both values.
         for (auto* p : { &lane1, &lane2 })
             EXPECT_NEAR (processor.getValueTreeState().getRawParameterValue (p->paramID)->load(),
