@@ -38,10 +38,6 @@ void dispatchFor (int milliseconds)
     }
 }
 
-const char* const laneNames[][2] = { { "Drive", "Drive 2" },           { "Bias", "Bias 2" },
-                                      { "Input 1", "Input 2" },         { "Low/Mid 1", "Low/Mid 2" },
-                                      { "Saturation Hi", "Saturation Hi 2" } };
-
 /** Ends the whole program when the test has not finished in time: a deadlock must fail, not hang. */
 struct Watchdog
 {
@@ -75,15 +71,19 @@ TEST (LinkedAutomationHost, BothLanesAutomatedFromTwoSidesNeverLockUp)
     auto plugin = HostedPlugin::create (48000.0, 256, &error);
     ASSERT_NE (plugin, nullptr) << error;
 
+    // Every lane pair the host sees: "X" with "X 2", and "X 1" with "X 2".
     std::vector<std::array<juce::AudioProcessorParameter*, 2>> pairs;
-    for (const auto& names : laneNames)
+    for (auto* lane1 : plugin->getParameters())
     {
-        auto* lane1 = HostedPlugin::parameterNamed (*plugin, names[0]);
-        auto* lane2 = HostedPlugin::parameterNamed (*plugin, names[1]);
-        ASSERT_NE (lane1, nullptr) << names[0];
-        ASSERT_NE (lane2, nullptr) << names[1];
-        pairs.push_back ({ lane1, lane2 });
+        auto name = lane1->getName (100);
+        if (name.endsWith (" 2"))
+            continue;
+        if (name.endsWith (" 1"))
+            name = name.dropLastCharacters (2);
+        if (auto* lane2 = HostedPlugin::parameterNamed (*plugin, name + " 2"))
+            pairs.push_back ({ lane1, lane2 });
     }
+    ASSERT_GE (pairs.size(), 27u);
     auto* link = HostedPlugin::parameterNamed (*plugin, "Link L/R");
     ASSERT_NE (link, nullptr);
 
