@@ -94,6 +94,7 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 TamberluneAudioProcessorEditor::~TamberluneAudioProcessorEditor()
 {
     commandController.detach();
+    endChartDrag();
     stopTimer();
     switchAnalysers (false);
 

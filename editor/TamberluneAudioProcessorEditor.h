@@ -147,6 +147,9 @@ public:
     /** Writes a plain value as its own undoable "Change parameter" step; unknown
         IDs and non-finite values write nothing. */
     void setParameterPlainValue (const juce::String& parameterID, float plainValue);
+    /** A crossover or band-mix drag on a chart opens one undo step; its end closes it. */
+    void beginChartDrag();
+    void endChartDrag();
     void wireBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay, const char* lowMidId,
                           const char* midHighId, const char* lowMixId, const char* midMixId, const char* highMixId);
     void syncBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay, const char* lowMidId,
@@ -237,6 +240,7 @@ private:
 
     int lastBlockCount = 0;
     bool audioIdle = false;
+    bool chartDragStepOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessorEditor)
 };

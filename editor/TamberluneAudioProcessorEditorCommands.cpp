@@ -122,6 +122,7 @@ void TamberluneAudioProcessorEditor::selectAbSlot (controls::ABSlot slot)
     }
 
     auto& state = tamberluneProcessor.getValueTreeState();
+    tamberluneProcessor.getCore().flushLinkedWrites(); // the tree holds every linked value
     abSlots[(size_t) activeAbSlot] = state.copyState().createCopy();
 
     if (! abSlots[(size_t) target].isValid())
@@ -141,6 +142,7 @@ bool TamberluneAudioProcessorEditor::isParametersTree (const juce::ValueTree& tr
 
 void TamberluneAudioProcessorEditor::copyStateToClipboard()
 {
+    tamberluneProcessor.getCore().flushLinkedWrites(); // the tree holds every linked value
     if (auto xml = tamberluneProcessor.getValueTreeState().copyState().createXml())
         juce::SystemClipboard::copyTextToClipboard (xml->toString());
 }

@@ -88,12 +88,32 @@ void TamberluneAudioProcessorEditor::setParameterPlainValue (const juce::String&
     if (parameter == nullptr || ! std::isfinite (plainValue))
         return;
 
-    tamberluneProcessor.getCore().getUndoManager().beginNewTransaction (changeParameterName);
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
+    {
+        // Inside a chart drag this joins the drag's step; on its own it is a step of its own.
+        const tamberlune::TamberluneCore::ScopedUserStep step (tamberluneProcessor.getCore(), changeParameterName);
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        parameter->endChangeGesture();
+    }
 
     (void) state.copyState();
+    commandController.refreshControls();
+}
+
+void TamberluneAudioProcessorEditor::beginChartDrag()
+{
+    if (chartDragStepOpen)
+        return;
+    chartDragStepOpen = true;
+    tamberluneProcessor.getCore().beginUserStep (changeParameterName);
+}
+
+void TamberluneAudioProcessorEditor::endChartDrag()
+{
+    if (! chartDragStepOpen)
+        return;
+    chartDragStepOpen = false;
+    tamberluneProcessor.getCore().endUserStep();
     commandController.refreshControls();
 }
 
@@ -109,9 +129,11 @@ void TamberluneAudioProcessorEditor::wireBandOverlay (quarnwell::ui_pro::control
         const char* id = band == Band::Low ? lowMixId : band == Band::High ? highMixId : midMixId;
         setParameterPlainValue (id, juce::jlimit (0.0f, 1.0f, percent / 100.0f));
     };
-    // Every reported value is its own undo step: the drag callbacks stay unset.
-    bandOverlay.onCrossoverDragStarted = nullptr;
-    bandOverlay.onCrossoverDragEnded = nullptr;
+    // A whole drag, from press to release, is one undo step.
+    bandOverlay.onCrossoverDragStarted = [this] { beginChartDrag(); };
+    bandOverlay.onCrossoverDragEnded = [this] { endChartDrag(); };
+    bandOverlay.onMixDragStarted = [this] { beginChartDrag(); };
+    bandOverlay.onMixDragEnded = [this] { endChartDrag(); };
 }
 
 void TamberluneAudioProcessorEditor::syncBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay,

@@ -89,7 +89,7 @@ void TamberluneAudioProcessorEditor::createScaffold()
 {
     scaffold = std::make_unique<controls::EffectEditorScaffold> (
         tamberluneProcessor.getValueTreeState(), scaffoldParameterIds(), style::colourFor (style::linkedLaneRole),
-        style::colourFor (style::cyanRole), nullptr);
+        style::colourFor (style::cyanRole), &tamberluneProcessor.getCore().getUndoManager());
 
     const auto relayout = [this]
     {
@@ -133,9 +133,10 @@ void TamberluneAudioProcessorEditor::wireKnob (controls::KnobControl& knob,
     auto* knobControl = &knob;
     slot = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [knobControl, parameter] (float plainValue)
+        [knobControl, parameter] (float)
         {
-            const auto normalised = parameter->convertTo0to1 (plainValue);
+            // The parameter's own value: a notification may carry a value it refused.
+            const auto normalised = parameter->getValue();
             knobControl->setValue (normalised);
             knobControl->setValueText (parameter->getText (normalised, 0));
         },

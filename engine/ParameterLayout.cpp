@@ -1,5 +1,7 @@
 // The parameter layout: the 69 parameters in the order the host sees them.
 #include "ExactParameterRange.h"
+#include "FiniteBoolParameter.h"
+#include "FiniteFloatParameter.h"
 #include "ParameterText.h"
 #include "TamberluneCore.h"
 
@@ -16,7 +18,7 @@ juce::ParameterID pid (const char* id)
 
 void addSwitch (Params& params, const char* id, const char* name, bool defaultValue)
 {
-    params.push_back (std::make_unique<juce::AudioParameterBool> (
+    params.push_back (std::make_unique<FiniteBoolParameter> (
         pid (id), name, defaultValue,
         juce::AudioParameterBoolAttributes()
             .withStringFromValueFunction ([] (bool v, int n) { return onOffText (v, n); })
@@ -49,8 +51,8 @@ juce::AudioParameterFloatAttributes attributesFor (Family family)
 void addFloat (Params& params, const char* id, const char* name, juce::NormalisableRange<float> range,
                float defaultValue, Family family)
 {
-    params.push_back (std::make_unique<juce::AudioParameterFloat> (pid (id), name, range, defaultValue,
-                                                                   attributesFor (family)));
+    params.push_back (std::make_unique<FiniteFloatParameter> (pid (id), name, range, defaultValue,
+                                                              attributesFor (family)));
 }
 
 juce::NormalisableRange<float> linear (float lo, float hi)

@@ -104,6 +104,10 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     setLatencySamples (core.getLatencySamples());
     processedBlockCount.fetch_add (1, std::memory_order_relaxed);
+
+    // Partners that this block's automation moved are told to the host from here, on the
+    // thread that delivered the automation, so the format layers mark them as following it.
+    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -113,12 +117,15 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // split and delays still running, so leaving the host's bypass continues seamlessly.
     core.process (buffer, true);
     setLatencySamples (core.getLatencySamples());
+    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)
 {
     if (auto* quality = core.getValueTreeState().getParameter ("quality"))
     {
+        // Following the per-user mode is not an edit of this instance: no undo step.
+        const tamberlune::TamberluneCore::ScopedNonUserWrite notTheUser (core);
         quality->beginChangeGesture();
         quality->setValueNotifyingHost (quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
         quality->endChangeGesture();
@@ -152,26 +159,29 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
         return;
 
     auto& parameters = core.getValueTreeState();
-    core.getUndoManager().beginNewTransaction ("Load preset: " + juce::String (preset->name));
-    for (const auto& value : preset->values)
     {
-        if (auto* parameter = parameters.getParameter (value.parameterID))
+        // The whole program, with the lane-2 values its links move, is one undo step.
+        const tamberlune::TamberluneCore::ScopedUserStep step (core, "Load preset: " + juce::String (preset->name));
+        for (const auto& value : preset->values)
         {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.plainValue));
-            parameter->endChangeGesture();
+            if (auto* parameter = parameters.getParameter (value.parameterID))
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.plainValue));
+                parameter->endChangeGesture();
+            }
         }
     }
-    // Writes the new values into the tree now, so the transaction records them.
-    juce::ignoreUnused (parameters.copyState());
     currentProgram = index;
 }
 
 void TamberluneAudioProcessor::resetAllParametersToDefaults()
 {
     auto& parameters = core.getValueTreeState();
-    core.getUndoManager().beginNewTransaction ("Reset to Init");
     {
+        // All 69 defaults are one undo step; the link rules stay out of it (every partner
+        // gets its own default anyway).
+        const tamberlune::TamberluneCore::ScopedUserStep step (core, "Reset to Init");
         core.removeParameterListeners();
         const auto relisten = juce::ScopeGuard { [this] { core.addParameterListeners(); } };
         for (const auto* id : tamberlune::parameterIds)
@@ -183,8 +193,6 @@ void TamberluneAudioProcessor::resetAllParametersToDefaults()
                 parameter->endChangeGesture();
             }
         }
-        // Writes the new values into the tree now, so the transaction records them.
-        juce::ignoreUnused (parameters.copyState());
     }
     core.syncAllParameters();
     currentProgram = 0;

@@ -9,44 +9,88 @@ namespace tamberlune
 {
 namespace
 {
-// The link guard is per thread and per core: while a core writes a partner parameter
-// on one thread, that thread's nested notification must not mirror again, but another
-// thread (host automation while the editor drags) must still mirror its own writes.
-thread_local const TamberluneCore* coreWritingPartner = nullptr;
+// Table indices of the switches with link rules (see parameterIds).
+constexpr int linkIndex = 4;
+constexpr int inGainLinkIndex = 6;
+constexpr int outGainLinkIndex = 7;
+// The first two linked pairs are the input gains and the output trims.
+constexpr int inputGainPair = 0;
+constexpr int outputTrimPair = 1;
 
-struct ScopedLinkGuard
+// Per thread and per core: while a core writes parameters on its own (carrying out
+// linked writes, replaying undo steps) that thread's notifications must not mirror
+// again, but another thread (host automation) must still mirror its own writes.
+thread_local const TamberluneCore* coreWritingOnItsOwn = nullptr;
+// Per thread and per core: writes that are not the user's own.
+thread_local const TamberluneCore* coreInNonUserWrite = nullptr;
+
+struct ScopedOwnWrite
 {
-    explicit ScopedLinkGuard (const TamberluneCore* core) noexcept : previous (coreWritingPartner)
+    explicit ScopedOwnWrite (const TamberluneCore* core) noexcept : previous (coreWritingOnItsOwn)
     {
-        coreWritingPartner = core;
+        coreWritingOnItsOwn = core;
     }
-    ~ScopedLinkGuard() { coreWritingPartner = previous; }
+    ~ScopedOwnWrite() { coreWritingOnItsOwn = previous; }
     const TamberluneCore* previous;
 };
-
-bool isGuarded (const TamberluneCore* core) noexcept
-{
-    return coreWritingPartner == core;
-}
 } // namespace
 
-TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
-    : parameters (processor, &undoManager, "Parameters", createParameterLayout())
+TamberluneCore::ScopedUserStep::ScopedUserStep (TamberluneCore& core, const juce::String& name) : owner (core)
 {
+    owner.beginUserStep (name);
+}
+
+TamberluneCore::ScopedUserStep::~ScopedUserStep()
+{
+    owner.endUserStep();
+}
+
+TamberluneCore::ScopedNonUserWrite::ScopedNonUserWrite (const TamberluneCore& core) noexcept
+    : previous (coreInNonUserWrite)
+{
+    coreInNonUserWrite = &core;
+}
+
+TamberluneCore::ScopedNonUserWrite::~ScopedNonUserWrite()
+{
+    coreInNonUserWrite = previous;
+}
+
+TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
+    // The tree records no undo of its own: the step recorder keeps the history.
+    : parameters (processor, nullptr, "Parameters", createParameterLayout()),
+      steps (*this, undoManager)
+{
+    pairOfIndex.fill (-1);
+    for (size_t i = 0; i < numParameters; ++i)
+        tableParameters[i] = parameters.getParameter (parameterIds[i]);
+    for (size_t p = 0; p < numLinkedPairs; ++p)
+    {
+        pairIndices[p] = { parameterIndex (linkedParameterPairs[p].lane1), parameterIndex (linkedParameterPairs[p].lane2) };
+        for (const int member : pairIndices[p])
+            if (member >= 0 && pairOfIndex[(size_t) member] < 0)
+                pairOfIndex[(size_t) member] = (int) p;
+    }
+
     cache.resetToDefaults();
     masterSeed = fallbackSeed;
     defaultState = parameters.copyState();
     addParameterListeners();
     syncAllParameters();
+    steps.attach();
 
     bool ok = false;
     const auto seed = drawSeed (ok);
     if (ok)
         masterSeed = seed;
+
+    startTimer (linkFlushIntervalMs);
 }
 
 TamberluneCore::~TamberluneCore()
 {
+    stopTimer();
+    steps.detach();
     removeParameterListeners();
 }
 
@@ -97,7 +141,11 @@ void TamberluneCore::syncAllParameters()
 
 void TamberluneCore::updateCachedParameter (const juce::String& parameterID, float value) noexcept
 {
-    const int index = parameterIndex (parameterID.toRawUTF8());
+    updateCachedValue (parameterIndex (parameterID.toRawUTF8()), value);
+}
+
+void TamberluneCore::updateCachedValue (int index, float value) noexcept
+{
     if (index < 0)
         return;
 
@@ -123,74 +171,179 @@ void TamberluneCore::updateCachedParameter (const juce::String& parameterID, flo
         field->set (value);
 }
 
+bool TamberluneCore::isPairLinked (int pair) const noexcept
+{
+    if (cache.link)
+        return true;
+    if (pair == inputGainPair)
+        return cache.inGainLink;
+    if (pair == outputTrimPair)
+        return cache.outGainLink;
+    return false;
+}
+
+bool TamberluneCore::isWritingOnItsOwn() const noexcept
+{
+    return coreWritingOnItsOwn == this;
+}
+
+bool TamberluneCore::isNonUserWrite() const noexcept
+{
+    return coreInNonUserWrite == this;
+}
+
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    updateCachedParameter (parameterID, newValue);
+    const int index = parameterIndex (parameterID.toRawUTF8());
+    if (index < 0)
+        return;
+    updateCachedValue (index, newValue);
 
-    // Undo and redo replay recorded values of every parameter they touch, partners included.
-    if (isGuarded (this) || undoManager.isPerformingUndoRedo())
+    // The core's own writes (linked writes, undo and redo) mirror nothing: a replayed
+    // step holds the values of every parameter it touched, partners included.
+    if (isWritingOnItsOwn())
         return;
 
-    const bool off = ! (newValue >= 0.5f);
+    const bool on = newValue >= 0.5f;
+    const auto copyLane1 = [this] (int pair)
+    {
+        const int lane1 = pairIndices[(size_t) pair][0];
+        if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
+            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
+    };
 
-    if (parameterID == "inGainLink")
+    switch (index)
     {
-        if (! off)
-            copyPlainValue ("inputGain1", "inputGain2");
-        return;
-    }
-    if (parameterID == "outGainLink")
-    {
-        if (! off)
-            copyPlainValue ("outputTrim", "outputTrim2");
-        return;
-    }
-    if (cache.inGainLink && (parameterID == "inputGain1" || parameterID == "inputGain2"))
-    {
-        writeLinkedValue (parameterID == "inputGain1" ? "inputGain2" : "inputGain1", newValue);
-        return;
-    }
-    if (cache.outGainLink && (parameterID == "outputTrim" || parameterID == "outputTrim2"))
-    {
-        writeLinkedValue (parameterID == "outputTrim" ? "outputTrim2" : "outputTrim", newValue);
-        return;
-    }
-    if (parameterID == "link")
-    {
-        if (off)
+        case linkIndex:
+            if (on)
+                for (int pair = 0; pair < (int) numLinkedPairs; ++pair)
+                    copyLane1 (pair);
             return;
-        ScopedLinkGuard guard (this);
-        for (const auto& pair : linkedParameterPairs)
-        {
-            auto* from = parameters.getParameter (pair.lane1);
-            auto* to = parameters.getParameter (pair.lane2);
-            if (from != nullptr && to != nullptr)
-                to->setValueNotifyingHost (to->convertTo0to1 (from->convertFrom0to1 (from->getValue())));
-        }
-        return;
+        case inGainLinkIndex:
+            if (on)
+                copyLane1 (inputGainPair);
+            return;
+        case outGainLinkIndex:
+            if (on)
+                copyLane1 (outputTrimPair);
+            return;
+        default: break;
     }
-    if (cache.link)
-        if (const auto* partner = linkPartnerId (parameterID.toRawUTF8()))
-            writeLinkedValue (partner, newValue);
+
+    const int pair = pairOfIndex[(size_t) index];
+    if (pair >= 0 && isPairLinked (pair))
+        if (auto* written = tableParameters[(size_t) index])
+            mirrorPair (pair, written->getValue(), index);
 }
 
-void TamberluneCore::copyPlainValue (const char* fromID, const char* toID)
+void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept
 {
-    if (auto* from = parameters.getParameter (fromID))
-        writeLinkedValue (toID, from->convertFrom0to1 (from->getValue()));
+    // Stored without locks and without notifying anyone: the partner's value and cache
+    // field follow at once, its listeners (the host's among them) in flushLinkedWrites.
+    auto& state = pairStates[(size_t) pair];
+    state.normalised.store (normalised);
+    for (const int member : pairIndices[(size_t) pair])
+    {
+        if (member < 0 || member == writtenIndex)
+            continue;
+        if (auto* parameter = tableParameters[(size_t) member])
+        {
+            static_cast<juce::AudioProcessorParameter*> (parameter)->setValue (normalised);
+            updateCachedValue (member, parameter->convertFrom0to1 (parameter->getValue()));
+            notificationPending[(size_t) member].store (true);
+        }
+    }
+    state.dirty.store (true);
+    anyPending.store (true);
 }
 
-void TamberluneCore::writeLinkedValue (const char* targetID, float plainValue)
+void TamberluneCore::flushLinkedWrites()
 {
-    auto* target = parameters.getParameter (targetID);
-    if (target == nullptr)
+    if (! anyPending.exchange (false))
         return;
-    ScopedLinkGuard guard (this);
-    target->setValueNotifyingHost (target->convertTo0to1 (plainValue));
+
+    const ScopedOwnWrite ownWrite (this);
+    for (size_t p = 0; p < numLinkedPairs; ++p)
+    {
+        auto& state = pairStates[p];
+        if (! state.dirty.exchange (false))
+            continue;
+        const auto& members = pairIndices[p];
+        auto* first = members[0] >= 0 ? tableParameters[(size_t) members[0]] : nullptr;
+        auto* second = members[1] >= 0 ? tableParameters[(size_t) members[1]] : nullptr;
+        if (first == nullptr || second == nullptr)
+            continue;
+
+        // Two threads that wrote the two members at once may have left them apart:
+        // the value written last wins on both.
+        if (isPairLinked ((int) p) && ! juce::exactlyEqual (first->getValue(), second->getValue()))
+        {
+            const float settled = state.normalised.load();
+            for (const int member : members)
+            {
+                static_cast<juce::AudioProcessorParameter*> (tableParameters[(size_t) member])->setValue (settled);
+                notificationPending[(size_t) member].store (true);
+            }
+        }
+        for (const int member : members)
+        {
+            notifyPending (member);
+            resyncCachedValue (member);
+        }
+    }
+}
+
+void TamberluneCore::notifyPending (int index)
+{
+    if (notificationPending[(size_t) index].exchange (false))
+        if (auto* parameter = tableParameters[(size_t) index])
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void TamberluneCore::resyncCachedValue (int index) noexcept
+{
+    // Another thread may write the parameter meanwhile; its own cache store then lands
+    // after ours, or the value read again differs and is stored once more.
+    auto* parameter = tableParameters[(size_t) index];
+    if (parameter == nullptr)
+        return;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const float normalised = parameter->getValue();
+        updateCachedValue (index, parameter->convertFrom0to1 (normalised));
+        if (juce::exactlyEqual (parameter->getValue(), normalised))
+            return;
+    }
+}
+
+void TamberluneCore::discardPendingWrites() noexcept
+{
+    for (auto& state : pairStates)
+        state.dirty.store (false);
+    for (auto& pending : notificationPending)
+        pending.store (false);
+    anyPending.store (false);
+}
+
+void TamberluneCore::endUserStep()
+{
+    flushLinkedWrites();
+    steps.endStep();
+}
+
+void TamberluneCore::replayValues (const std::vector<std::pair<int, float>>& values)
+{
+    flushLinkedWrites();
+    const ScopedOwnWrite ownWrite (this);
+    for (const auto& [index, normalised] : values)
+        if (index >= 0 && index < (int) numParameters)
+            if (auto* parameter = tableParameters[(size_t) index])
+                parameter->setValueNotifyingHost (normalised);
 }
 
 juce::ValueTree TamberluneCore::saveState()
 {
+    flushLinkedWrites();
     juce::ValueTree state ("TamberluneState");
     state.setProperty ("stateVersion", 1, nullptr);
     state.setProperty ("masterSeed", static_cast<juce::int64> (getMasterSeed()), nullptr);
@@ -248,6 +401,7 @@ void TamberluneCore::loadState (const juce::ValueTree& state)
     if (static_cast<int> (state.getProperty ("stateVersion", 0)) != 1)
         return;
 
+    flushLinkedWrites();
     removeParameterListeners();
     const auto relisten = juce::ScopeGuard { [this] { addParameterListeners(); } };
 
@@ -280,6 +434,9 @@ void TamberluneCore::loadState (const juce::ValueTree& state)
     catch (...)
     {
     }
+    // The restored values stand as they are: partner writes recorded before do not follow.
+    discardPendingWrites();
+    undoManager.clearUndoHistory();
 }
 
 bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree)
@@ -288,6 +445,7 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
         return false;
 
     {
+        flushLinkedWrites();
         removeParameterListeners();
         const auto relisten = juce::ScopeGuard { [this] { addParameterListeners(); } };
         parameters.replaceState (defaultState.createCopy());
@@ -297,6 +455,7 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
         restoreParameterValuesFromTree();
         syncAllParameters();
     }
+    discardPendingWrites();
     undoManager.clearUndoHistory();
     return true;
 }

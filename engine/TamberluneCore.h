@@ -3,17 +3,31 @@
 #include "LaneRouter.h"
 #include "ParameterCache.h"
 #include "ParameterIds.h"
+#include "UserStepRecorder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace tamberlune
 {
 /** Owns the plug-in's parameters and everything that follows from a parameter change:
     the value tree state, the undo history, the plain-value cache for the audio thread,
-    the lane link rules, the noise master seed and the saved state. */
-class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener
+    the lane link rules, the noise master seed and the saved state.
+
+    Threads: parameterChanged runs on whichever thread sets a parameter (the audio thread
+    for automation, the message thread for the editor, a host's controller thread). It
+    never calls into another parameter's listeners: a linked partner's value and cache
+    field are stored at once without locks, and the partner's notifications (host, tree,
+    editor) follow in flushLinkedWrites, which the core's timer calls on the message
+    thread and which the core also calls before saving, before undo and redo, and when
+    a user step ends. The undo history records only user steps (see UserStepRecorder);
+    writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
+    never recorded. */
+class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener,
+                       private juce::Timer
 {
 public:
     explicit TamberluneCore (juce::AudioProcessor& processor);
@@ -32,13 +46,53 @@ public:
     void addParameterListeners();
     void removeParameterListeners();
 
+    /** Notifies the host, the tree and the editor of partner values that listeners
+        stored, and settles linked pairs that two threads wrote at once. Any thread,
+        but never from inside a parameter listener; cheap when nothing is pending. */
+    void flushLinkedWrites();
+
+    /** Flushes the linked writes first, so the saved tree holds the linked values. */
     juce::ValueTree saveState();
+    /** Restores a state tree; clears the undo history. */
     void loadState (const juce::ValueTree& state);
 
     /** Replaces the whole parameter tree the way a host restore does (listeners off,
         replace, sync, listeners on) and clears the undo history. Used by A/B and paste.
         A tree that is not a "Parameters" tree is ignored; returns whether it was taken. */
     bool replaceParameterTree (const juce::ValueTree& parametersTree);
+
+    /** Groups every user write on the message thread, from construction to destruction,
+        into one undo step with this name (a program load, a whole drag on a chart, a
+        reset). Nested scopes join the outermost one; a step that changes nothing is not
+        recorded. Message thread only. */
+    class ScopedUserStep
+    {
+    public:
+        ScopedUserStep (TamberluneCore& core, const juce::String& name);
+        ~ScopedUserStep();
+
+    private:
+        TamberluneCore& owner;
+        JUCE_DECLARE_NON_COPYABLE (ScopedUserStep)
+    };
+
+    /** Opens and closes a user step by hand (ScopedUserStep does both); every begin needs its end. */
+    void beginUserStep (const juce::String& name) { steps.beginStep (name); }
+    void endUserStep();
+
+    /** Marks the writes this thread makes to this core's parameters, including their
+        change gestures, as not the user's own (the engine-mode follower, restores):
+        they never open, join or create an undo step. Link mirroring still applies. */
+    class ScopedNonUserWrite
+    {
+    public:
+        explicit ScopedNonUserWrite (const TamberluneCore& core) noexcept;
+        ~ScopedNonUserWrite();
+
+    private:
+        const TamberluneCore* previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedNonUserWrite)
+    };
 
     /** Draws a new seed and returns it; 0 (and the seed kept) when no random device works. */
     uint32_t randomiseMasterSeed();
@@ -47,6 +101,10 @@ public:
     static const char* getLinkPartnerId (const char* parameterID) noexcept { return linkPartnerId (parameterID); }
 
     static constexpr uint32_t fallbackSeed = 0x10000u;
+    /** The undo history keeps this many user steps; older ones are dropped first. */
+    static constexpr int maxUndoSteps = 30;
+    /** How often the message thread carries out pending linked writes. */
+    static constexpr int linkFlushIntervalMs = 20;
 
     /** Prepares both lanes (sub-blocks of at most 2048 samples). */
     void prepare (double sampleRate, int maxBlockSize);
@@ -75,20 +133,51 @@ public:
     /** Tail of the audio path in samples. */
     int getTailSamples() const noexcept { return lanes.getTailSamples(); }
 
-    juce::UndoManager undoManager { 30000, 30 };
+    // Units never keep more than maxUndoSteps steps.
+    juce::UndoManager undoManager { 1, maxUndoSteps };
 
 private:
-    void writeLinkedValue (const char* targetID, float plainValue);
-    void copyPlainValue (const char* fromID, const char* toID);
+    friend class UserStepRecorder;
+
+    struct PairState
+    {
+        std::atomic<float> normalised { 0.0f };
+        std::atomic<bool> dirty { false };
+    };
+
+    void timerCallback() override { flushLinkedWrites(); }
+    void updateCachedValue (int index, float plainValue) noexcept;
+    float cachedPlainValue (int index) const noexcept;
+    bool isPairLinked (int pair) const noexcept;
+    void mirrorPair (int pair, float normalised, int writtenIndex) noexcept;
+    void notifyPending (int index);
+    void resyncCachedValue (int index) noexcept;
+    void discardPendingWrites() noexcept;
     void restoreParameterValuesFromTree();
     static void replaceNonFiniteValues (juce::ValueTree& parametersTree, const juce::ValueTree& defaults);
     static uint32_t drawSeed (bool& ok);
+
+    // For the step recorder: the parameters by table index, whether this thread's
+    // writes are the core's own or not the user's, and the replay of recorded values.
+    juce::RangedAudioParameter* parameterAt (int index) const noexcept { return tableParameters[(size_t) index]; }
+    bool isWritingOnItsOwn() const noexcept;
+    bool isNonUserWrite() const noexcept;
+    void replayValues (const std::vector<std::pair<int, float>>& values);
 
     juce::AudioProcessorValueTreeState parameters;
     LaneRouter lanes;
     ParameterCache cache;
     std::atomic<uint32_t> masterSeed { fallbackSeed };
     juce::ValueTree defaultState;
+
+    std::array<juce::RangedAudioParameter*, numParameters> tableParameters {};
+    std::array<int, numParameters> pairOfIndex {};
+    std::array<std::array<int, 2>, numLinkedPairs> pairIndices {};
+    std::array<PairState, numLinkedPairs> pairStates;
+    std::array<std::atomic<bool>, numParameters> notificationPending {};
+    std::atomic<bool> anyPending { false };
+
+    UserStepRecorder steps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneCore)
 };

@@ -182,7 +182,7 @@ TEST_F (LanePanels, KnobDragIsOneUndoStepAndDoubleClickAnother)
     EXPECT_NEAR (drive.getValue(), parameter ("drive").getValue(), 1.0e-6f);
 }
 
-TEST_F (LanePanels, MixKnobIsUndoableButTheScaffoldSwitchesAreNot)
+TEST_F (LanePanels, MixKnobAndTheScaffoldSwitchesAreUndoableSteps)
 {
     auto& mix = editor.getMixKnob();
     EXPECT_EQ (mix.getLabel(), "MIX");
@@ -196,8 +196,7 @@ TEST_F (LanePanels, MixKnobIsUndoableButTheScaffoldSwitchesAreNot)
 
     click (global().bypassButton);
     EXPECT_TRUE (editor.getBoolParameter ("bypass"));
-    (void) processor.getValueTreeState().copyState();
-    EXPECT_EQ (undoSteps(), 1);
+    EXPECT_EQ (undoSteps(), 2);
 }
 
 TEST_F (LanePanels, KnobsFollowAutomationAndKeepTheirParameterWhenRewiredToAnUnknownId)

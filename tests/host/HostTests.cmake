@@ -2,6 +2,10 @@
 tamberlune_add_host_test(tamberlune_vst3_host_tests
   ${CMAKE_CURRENT_LIST_DIR}/Vst3ModuleTest.cpp)
 
+# Automation of linked parameters from several threads of a host.
+tamberlune_add_host_test(tamberlune_vst3_linked_automation_host_tests
+  ${CMAKE_CURRENT_LIST_DIR}/LinkedAutomationHostTest.cpp)
+
 # The audio road through the loaded module: programs, latency, sound.
 tamberlune_add_host_test(tamberlune_vst3_audio_host_tests
   ${CMAKE_CURRENT_LIST_DIR}/AudioRoadHostTest.cpp)

@@ -343,6 +343,8 @@ void MultibandChartOverlay::mouseDown (const juce::MouseEvent& e)
     if (box >= 0)
     {
         dragBand = box;
+        if (onMixDragStarted)
+            onMixDragStarted();
         return;
     }
 
@@ -378,7 +380,10 @@ void MultibandChartOverlay::mouseDrag (const juce::MouseEvent& e)
 
 void MultibandChartOverlay::mouseUp (const juce::MouseEvent&)
 {
+    const bool wasMixDrag = dragBand >= 0;
     dragBand = -1;
+    if (wasMixDrag && onMixDragEnded)
+        onMixDragEnded();
 }
 
 bool MultibandChartOverlay::hitTest (int x, int y)

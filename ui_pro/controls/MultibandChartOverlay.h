@@ -84,6 +84,9 @@ public:
     std::function<void (Band)> onBandSelected;
     std::function<void()> onCrossoverDragStarted;
     std::function<void()> onCrossoverDragEnded;
+    /** A press in a band's mix box starts a mix drag; the next mouse-up ends it. */
+    std::function<void()> onMixDragStarted;
+    std::function<void()> onMixDragEnded;
 
     void setCrossovers (float lowHz, float highHz);
     float getLowCrossover() const noexcept;

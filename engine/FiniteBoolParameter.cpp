@@ -1,0 +1,36 @@
+#include "FiniteBoolParameter.h"
+
+#include <cmath>
+
+namespace tamberlune
+{
+FiniteBoolParameter::FiniteBoolParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                          bool defaultValue, const juce::AudioParameterBoolAttributes& attributes)
+    : juce::RangedAudioParameter (parameterID, parameterName, attributes.getAudioProcessorParameterWithIDAttributes()),
+      value (defaultValue ? 1.0f : 0.0f),
+      defaultNormalised (defaultValue ? 1.0f : 0.0f),
+      stringFromBool (attributes.getStringFromValueFunction()),
+      boolFromString (attributes.getValueFromStringFunction())
+{
+    if (stringFromBool == nullptr)
+        stringFromBool = [] (bool on, int) { return juce::String (on ? "On" : "Off"); };
+    if (boolFromString == nullptr)
+        boolFromString = [] (const juce::String& text) { return text.getIntValue() != 0; };
+}
+
+void FiniteBoolParameter::setValue (float newValue)
+{
+    if (std::isfinite (newValue))
+        value.store (newValue);
+}
+
+juce::String FiniteBoolParameter::getText (float normalised, int maximumLength) const
+{
+    return stringFromBool (normalised >= 0.5f, maximumLength);
+}
+
+float FiniteBoolParameter::getValueForText (const juce::String& text) const
+{
+    return boolFromString (text) ? 1.0f : 0.0f;
+}
+} // namespace tamberlune
