@@ -7,6 +7,36 @@
 #include "StateBlobValidator.h"
 #include "settings/SettingsScopeManager.h"
 
+namespace
+{
+/** The number of the loaded program as a step of the program's undo
+    transaction, so that undo and redo of a program load also restore which
+    program the state names. Message thread, like the undo manager. */
+class ProgramNumberChange : public juce::UndoableAction
+{
+public:
+    ProgramNumberChange (int& programNumber, int from, int to) : number (programNumber), before (from), after (to) {}
+
+    bool perform() override
+    {
+        number = after;
+        return true;
+    }
+
+    bool undo() override
+    {
+        number = before;
+        return true;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+private:
+    int& number;
+    const int before, after;
+};
+} // namespace
+
 TamberluneAudioProcessor::TamberluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -182,7 +212,7 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
     }
     // Writes the new values into the tree now, so the transaction records them.
     juce::ignoreUnused (parameters.copyState());
-    currentProgram = index;
+    core.getUndoManager().perform (new ProgramNumberChange (currentProgram, currentProgram, index));
 }
 
 const juce::String TamberluneAudioProcessor::getProgramName (int index)
