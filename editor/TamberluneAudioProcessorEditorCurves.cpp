@@ -162,16 +162,18 @@ void TamberluneAudioProcessorEditor::syncLaneOverlay (int lane, bool always)
 
     // The overlay may show other crossovers than the parameters hold (it keeps
     // them apart), so compare the parameters with the ones it was last given,
-    // and what it shows with what it showed then. Setting the crossovers always
-    // repaints; the mixes repaint only when they change.
+    // and what it shows with what it showed then: setting the crossovers always
+    // repaints, so an idle tick leaves them alone. The mixes repaint only when
+    // they change.
     const bool crossoversChanged = always || ! juce::exactlyEqual (lowMid, shown.lowMidParameter)
                                    || ! juce::exactlyEqual (midHigh, shown.midHighParameter)
                                    || ! juce::exactlyEqual (bandOverlay.getLowCrossover(), shown.low)
                                    || ! juce::exactlyEqual (bandOverlay.getHighCrossover(), shown.high);
     if (crossoversChanged)
     {
-        bandOverlay.setCrossovers (lowMid, midHigh);
+        syncBandOverlay (bandOverlay, ids.lowMid, ids.midHigh, ids.lowMix, ids.midMix, ids.highMix);
         shown = { lowMid, midHigh, bandOverlay.getLowCrossover(), bandOverlay.getHighCrossover() };
+        return;
     }
 
     bandOverlay.setBandMix (0, plainOr (ids.lowMix, 1.0f) * 100.0f);
