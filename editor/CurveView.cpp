@@ -65,12 +65,18 @@ TamberluneAudioProcessorEditor::CurveView::CurveView()
 {
     addAndMakeVisible (overlay);
 
-    // The legend's chips lie inside the plot, under the overlay: leave them to the view.
-    overlay.isClaimedBelow = [this] (juce::Point<int> p)
-    {
-        return tab == Tab::Spectrum
-               && controls::SpectrumChartComponent::hitTestLegend (p + overlay.getPosition(), getPlotArea()) >= 0;
-    };
+    // The tab buttons and the legend's chips reach into the overlay: they keep
+    // their presses, ahead of its mix boxes and frequency tags.
+    overlay.isClaimedBelow = [this] (juce::Point<int> p) { return isViewControlAt (p + overlay.getPosition()); };
+}
+
+bool TamberluneAudioProcessorEditor::CurveView::isViewControlAt (juce::Point<int> p) const
+{
+    for (int i = 0; i < numTabs; ++i)
+        if (getTabBounds (i).contains (p))
+            return true;
+
+    return tab == Tab::Spectrum && controls::SpectrumChartComponent::hitTestLegend (p, getPlotArea()) >= 0;
 }
 
 TamberluneAudioProcessorEditor::CurveView::~CurveView() = default;
@@ -91,6 +97,7 @@ void TamberluneAudioProcessorEditor::CurveView::setTab (Tab newTab)
 {
     tab = newTab;
     updateOverlayVisibility();
+    updateOverlayBounds();
     repaint();
 }
 
@@ -191,8 +198,10 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
                     juce::Justification::centred, false);
     }
 
+    // The THD chart brings its own dB scale; a second one here would pile its
+    // labels onto the chart's in the same margin.
     const float step = max - min <= 36.0f ? 6.0f : 12.0f;
-    for (float v = max; v >= min - 0.01f; v -= step)
+    for (float v = max; tab != Tab::Thd && v >= min - 0.01f; v -= step)
     {
         const auto y = dbToY (v, plot, min, max);
         const bool major = std::abs (v) < 0.01f || std::fmod (std::abs (v), 24.0f) < 0.01f;
@@ -336,11 +345,30 @@ void TamberluneAudioProcessorEditor::CurveView::paintThd (juce::Graphics& g, juc
 
 void TamberluneAudioProcessorEditor::CurveView::resized()
 {
-    const auto plot = getPlotArea();
+    updateOverlayBounds();
+}
+
+juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getOverlayArea() const
+{
+    // On the THD tab the overlay covers only the chart's bars, so that its mix
+    // boxes and tags leave the read-out header with its caption in view.
+    auto area = getPlotArea();
+    if (tab == Tab::Thd)
+    {
+        const auto chart = controls::THDChartComponent::layoutFor (area, 1.0f);
+        area = area.withTop (chart.plotTop).withHeight (chart.plotHeight);
+    }
+    return area.toNearestInt();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::updateOverlayBounds()
+{
+    // The plot widened by the overlay's margins above and below, so that the
+    // handles reach beyond its edges.
+    const auto area = getOverlayArea();
     const int margin = controls::MultibandChartOverlay::margin;
-    overlay.setBounds (juce::roundToInt (plot.getX()), juce::roundToInt (plot.getY()) - margin,
-                       juce::jmax (juce::roundToInt (plot.getWidth()), 0),
-                       juce::jmax (juce::roundToInt (plot.getHeight()) + 2 * margin, 0));
+    overlay.setBounds (area.getX(), area.getY() - margin, juce::jmax (area.getWidth(), 0),
+                       juce::jmax (area.getHeight() + 2 * margin, 0));
 }
 
 void TamberluneAudioProcessorEditor::CurveView::mouseDown (const juce::MouseEvent& e)

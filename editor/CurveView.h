@@ -6,9 +6,10 @@
 /** One lane's analysis view with three tabs: the input/output spectrum, the
     X-Y loop of the gained input against the shaped signal, and the harmonic
     distortion read-out. The lane's crossover overlay lies over the spectrum
-    and THD tabs; clicks on the spectrum legend's chips pass through it to
-    the view. The view reads its lane's analysers while it paints; without
-    a processor it paints only the grid and the tabs. */
+    tab's plot and the THD tab's bars; clicks on the tab buttons and the
+    spectrum legend's chips pass through it to the view. The view reads its
+    lane's analysers while it paints; without a processor it paints only the
+    grid and the tabs. */
 class TamberluneAudioProcessorEditor::CurveView : public juce::Component
 {
 public:
@@ -51,6 +52,12 @@ public:
     juce::Rectangle<float> getPlotArea() const;
     /** The clickable box of tab i (0..2) in view coordinates. */
     juce::Rectangle<int> getTabBounds (int i) const;
+    /** True over a tab button or (on the spectrum tab) a legend chip: points
+        the view keeps for itself even where the overlay lies above them. */
+    bool isViewControlAt (juce::Point<int> p) const;
+    /** The part of the plot the crossover overlay spans for the current tab
+        (before its margins): the whole plot, or the THD chart's bars. */
+    juce::Rectangle<int> getOverlayArea() const;
 
     /** x of a frequency on the 20 Hz - 20 kHz log axis of the plot. */
     static float frequencyToX (float frequency, juce::Rectangle<float> plot);
@@ -70,6 +77,7 @@ private:
     void paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintThd (juce::Graphics& g, juce::Rectangle<float> plot);
     void updateOverlayVisibility();
+    void updateOverlayBounds();
 
     TamberluneAudioProcessor* processor = nullptr;
     int lane = 0;

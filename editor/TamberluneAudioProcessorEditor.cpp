@@ -128,6 +128,47 @@ void TamberluneAudioProcessorEditor::applyWindowLimits()
         resizableCorner->setLookAndFeel (&resizeHandleLookAndFeel);
 }
 
+juce::Point<int> TamberluneAudioProcessorEditor::largestSizeFor (juce::Rectangle<int> usableArea)
+{
+    const auto width = static_cast<double> (canvasWidth());
+    const auto height = static_cast<double> (canvasHeight());
+
+    double scale = largestScale;
+    if (! usableArea.isEmpty())
+        scale = juce::jmin (scale, usableArea.getWidth() / width, usableArea.getHeight() / height);
+    scale = juce::jmax (scale, openingScale);
+
+    // Rounded down, so that both sides stay inside the area.
+    return { static_cast<int> (width * scale + 1.0e-9), static_cast<int> (height * scale + 1.0e-9) };
+}
+
+void TamberluneAudioProcessorEditor::capSizeToDisplay()
+{
+    auto* limits = getConstrainer();
+    if (limits == nullptr || ! isShowing() || getWidth() <= 0)
+        return;
+
+    const auto onScreen = getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
+    if (display == nullptr)
+        return;
+
+    // The display's area is in screen units; a host may draw the editor scaled.
+    const auto toEditor = static_cast<double> (getWidth()) / juce::jmax (onScreen.getWidth(), 1);
+    const auto area = display->userArea;
+    const auto largest = largestSizeFor ({ static_cast<int> (area.getWidth() * toEditor),
+                                           static_cast<int> (area.getHeight() * toEditor) });
+
+    if (limits->getMaximumWidth() != largest.x || limits->getMaximumHeight() != largest.y)
+        limits->setSizeLimits (limits->getMinimumWidth(), limits->getMinimumHeight(), largest.x, largest.y);
+}
+
+void TamberluneAudioProcessorEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    capSizeToDisplay();
+}
+
 void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
 {
     // The root background covers the whole window.
@@ -177,6 +218,11 @@ void TamberluneAudioProcessorEditor::timerCallback()
 
     commandController.refreshControls();
     abControl.refresh();
+    // Parameters and programs also change without the editor: host automation,
+    // link mirroring, a host's program change.
+    followBandParameters();
+    followCurrentProgram();
+    capSizeToDisplay();
     refreshTelemetry();
     refreshLaneAppearance();
     refreshMeterColours();

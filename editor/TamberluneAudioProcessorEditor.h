@@ -55,6 +55,15 @@ public:
     static int canvasWidth();
     static int canvasHeight();
 
+    /** The largest window size that fits a display's usable area: at the
+        canvas's aspect ratio, at most twice the canvas and never below the
+        opening size. An empty area leaves twice the canvas. */
+    static juce::Point<int> largestSizeFor (juce::Rectangle<int> usableArea);
+    /** While the editor is on screen, caps its largest size by the usable area
+        of the display it is on; called on every tick and when it is re-parented. */
+    void capSizeToDisplay();
+    void parentHierarchyChanged() override;
+
     float getContentScale() const noexcept { return contentScale; }
     juce::Rectangle<int> getContentBounds() const noexcept
     {
@@ -155,6 +164,13 @@ public:
     void syncBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay, const char* lowMidId,
                           const char* midHighId, const char* lowMixId, const char* midMixId, const char* highMixId);
     void syncBandOverlays();
+    /** The timer's share: brings each lane's overlay in line with its crossover
+        and band-mix parameters where they moved since it was last synced (host
+        automation, link mirroring, undo). */
+    void followBandParameters();
+    /** The timer's share: rebuilds the preset field and list when they do not
+        show the processor's current program (a host's program change). */
+    void followCurrentProgram();
     /** Rebinds a lane's seven knobs to the shaper amounts of a band (0 low, 1 mid, 2 high). */
     void bindLaneKnobsToBand (int lane, int band);
 
@@ -177,6 +193,7 @@ private:
     void wireCurveViews();
     /** Knob k (0..6, in attachment-slot order) of a lane's three knob groups. */
     quarnwell::ui_pro::controls::KnobControl& laneKnob (int lane, int k);
+    void syncLaneOverlay (int lane, bool always);
     void switchAnalysers (bool on);
     void updateAnalysers();
     void repaintCurveViews();
@@ -228,6 +245,14 @@ private:
     // Declared after every control they drive, so they go first.
     std::vector<std::unique_ptr<juce::ParameterAttachment>> extraAttachments;
     std::array<std::array<std::unique_ptr<juce::ParameterAttachment>, knobsPerLane>, numLanes> laneAttachments;
+
+    /** Per lane: the crossover parameters the overlay was last given and the
+        crossovers it showed for them. */
+    struct ShownCrossovers
+    {
+        float lowMidParameter = -1.0f, midHighParameter = -1.0f, low = -1.0f, high = -1.0f;
+    };
+    std::array<ShownCrossovers, numLanes> shownCrossovers;
 
     std::array<juce::ValueTree, 2> abSlots;
     int activeAbSlot = 0;

@@ -27,6 +27,9 @@ void TamberluneAudioProcessorEditor::setUpHeaderCommands()
 
     rebuildPresetList();
 
+    // The browser opens on the canvas, so it is laid out in canvas units and
+    // scaled with the rest of the content: it fits the window at every size.
+    presetSelector.setBrowserHost (&canvas);
     presetSelector.onInit = [this] { loadInitPreset(); };
     presetSelector.onPrevious = [this]
     {
@@ -92,6 +95,21 @@ void TamberluneAudioProcessorEditor::rebuildPresetList()
     presetSelector.setCurrentPreset (current, count, name);
     headerBar.setStatusText (name);
     presetSelector.setPresets (tamberlune::makeFactoryPresetItems (tamberluneProcessor));
+}
+
+void TamberluneAudioProcessorEditor::followCurrentProgram()
+{
+    const int count = tamberluneProcessor.getNumPrograms();
+    const int current = tamberluneProcessor.getCurrentProgram();
+
+    bool listMarksCurrent = true;
+    for (const auto& item : presetSelector.getItems())
+        if (item.isCurrent != (item.key == current))
+            listMarksCurrent = false;
+
+    if (presetSelector.getCurrentIndex() != current || presetSelector.getCount() != count || ! listMarksCurrent
+        || presetSelector.getCurrentName() != tamberluneProcessor.getProgramName (current))
+        rebuildPresetList();
 }
 
 void TamberluneAudioProcessorEditor::selectPreset (int programIndex)

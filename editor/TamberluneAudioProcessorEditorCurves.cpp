@@ -158,11 +158,49 @@ void TamberluneAudioProcessorEditor::syncBandOverlay (quarnwell::ui_pro::control
 void TamberluneAudioProcessorEditor::syncBandOverlays()
 {
     for (int lane = 0; lane < numLanes; ++lane)
+        syncLaneOverlay (lane, true);
+}
+
+void TamberluneAudioProcessorEditor::followBandParameters()
+{
+    for (int lane = 0; lane < numLanes; ++lane)
+        syncLaneOverlay (lane, false);
+}
+
+void TamberluneAudioProcessorEditor::syncLaneOverlay (int lane, bool always)
+{
+    const auto& ids = laneBandIds[lane];
+    auto& bandOverlay = curveViews[(size_t) lane]->getOverlay();
+    auto& shown = shownCrossovers[(size_t) lane];
+
+    auto& state = tamberluneProcessor.getValueTreeState();
+    const auto plainOr = [&state] (const char* id, float fallback)
     {
-        const auto& ids = laneBandIds[lane];
-        syncBandOverlay (curveViews[(size_t) lane]->getOverlay(), ids.lowMid, ids.midHigh, ids.lowMix, ids.midMix,
-                         ids.highMix);
+        if (auto* parameter = state.getParameter (id))
+            return parameter->convertFrom0to1 (parameter->getValue());
+        return fallback;
+    };
+    const float lowMid = plainOr (ids.lowMid, 20.0f), midHigh = plainOr (ids.midHigh, 20000.0f);
+
+    // The overlay may show other crossovers than the parameters hold (it keeps
+    // them apart), so compare the parameters with the ones it was last given,
+    // and what it shows with what it showed then: setting the crossovers always
+    // repaints, so an idle tick leaves them alone. The mixes repaint only when
+    // they change.
+    const bool crossoversChanged = always || ! juce::exactlyEqual (lowMid, shown.lowMidParameter)
+                                   || ! juce::exactlyEqual (midHigh, shown.midHighParameter)
+                                   || ! juce::exactlyEqual (bandOverlay.getLowCrossover(), shown.low)
+                                   || ! juce::exactlyEqual (bandOverlay.getHighCrossover(), shown.high);
+    if (crossoversChanged)
+    {
+        syncBandOverlay (bandOverlay, ids.lowMid, ids.midHigh, ids.lowMix, ids.midMix, ids.highMix);
+        shown = { lowMid, midHigh, bandOverlay.getLowCrossover(), bandOverlay.getHighCrossover() };
+        return;
     }
+
+    bandOverlay.setBandMix (0, plainOr (ids.lowMix, 1.0f) * 100.0f);
+    bandOverlay.setBandMix (1, plainOr (ids.midMix, 1.0f) * 100.0f);
+    bandOverlay.setBandMix (2, plainOr (ids.highMix, 1.0f) * 100.0f);
 }
 
 void TamberluneAudioProcessorEditor::bindLaneKnobsToBand (int lane, int band)

@@ -7,6 +7,36 @@
 #include "StateBlobValidator.h"
 #include "settings/SettingsScopeManager.h"
 
+namespace
+{
+/** The number of the loaded program as a step of the program's undo
+    transaction, so that undo and redo of a program load also restore which
+    program the state names. Message thread, like the undo manager. */
+class ProgramNumberChange : public juce::UndoableAction
+{
+public:
+    ProgramNumberChange (int& programNumber, int from, int to) : number (programNumber), before (from), after (to) {}
+
+    bool perform() override
+    {
+        number = after;
+        return true;
+    }
+
+    bool undo() override
+    {
+        number = before;
+        return true;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+private:
+    int& number;
+    const int before, after;
+};
+} // namespace
+
 TamberluneAudioProcessor::TamberluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -171,6 +201,11 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
                 parameter->endChangeGesture();
             }
         }
+        // The program number is part of the step, so undo and redo also restore which
+        // program the saved state names. Outside a user step (a host's program change)
+        // the number is simply taken.
+        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, index);
+        core.addToUserStep (numberChange);
     }
     currentProgram = index;
 }
@@ -193,6 +228,8 @@ void TamberluneAudioProcessor::resetAllParametersToDefaults()
                 parameter->endChangeGesture();
             }
         }
+        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, 0);
+        core.addToUserStep (numberChange);
     }
     core.syncAllParameters();
     currentProgram = 0;

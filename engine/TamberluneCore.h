@@ -79,6 +79,8 @@ public:
     /** Opens and closes a user step by hand (ScopedUserStep does both); every begin needs its end. */
     void beginUserStep (const juce::String& name) { steps.beginStep (name); }
     void endUserStep();
+    /** Adds an action of the caller's own to the open ScopedUserStep (see UserStepRecorder::addToStep). */
+    bool addToUserStep (std::unique_ptr<juce::UndoableAction>& action) { return steps.addToStep (action); }
 
     /** Marks the writes this thread makes to this core's parameters, including their
         change gestures, as not the user's own (the engine-mode follower, restores):

@@ -121,6 +121,14 @@ void UserStepRecorder::beginStep (const juce::String& name)
     open = true;
 }
 
+bool UserStepRecorder::addToStep (std::unique_ptr<juce::UndoableAction>& action)
+{
+    if (action == nullptr || ! isUserContext() || scopedDepth == 0)
+        return false;
+    extraActions.push_back (std::move (action));
+    return true;
+}
+
 void UserStepRecorder::endStep()
 {
     if (! isUserContext() || scopedDepth == 0)
@@ -199,12 +207,14 @@ void UserStepRecorder::closeStep()
 
     const bool hasName = named;
     const auto name = stepName;
+    auto extras = std::move (extraActions);
+    extraActions.clear();
     touched.reset();
     named = false;
     stepName.clear();
     open = false;
 
-    if (changes.empty())
+    if (changes.empty() && extras.empty())
         return;
 
     // A named step always starts its own transaction. An unnamed one keeps a transaction
@@ -215,8 +225,11 @@ void UserStepRecorder::closeStep()
     else if (undoManager.getNumActionsInCurrentTransaction() > 0)
         undoManager.beginNewTransaction();
 
-    undoManager.perform (new ParameterStepAction (core, std::move (changes),
-                                                  [] (TamberluneCore& c, const std::vector<std::pair<int, float>>& values)
-                                                  { c.replayValues (values); }));
+    if (! changes.empty())
+        undoManager.perform (new ParameterStepAction (core, std::move (changes),
+                                                      [] (TamberluneCore& c, const std::vector<std::pair<int, float>>& values)
+                                                      { c.replayValues (values); }));
+    for (auto& extra : extras)
+        undoManager.perform (extra.release());
 }
 } // namespace tamberlune

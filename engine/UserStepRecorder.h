@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
 #include <vector>
 
 namespace tamberlune
@@ -42,6 +43,11 @@ public:
 
     bool isStepOpen() const noexcept { return open; }
 
+    /** Adds an action of the caller's own to the open scoped step: it is performed when the
+        step closes, as part of it (also when no parameter changed). Returns false, and takes
+        nothing, outside the user's context or when no scoped step is open. */
+    bool addToStep (std::unique_ptr<juce::UndoableAction>& action);
+
 private:
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
@@ -56,6 +62,7 @@ private:
     std::vector<int> tableIndexOfParameter; // by the processor's parameter index
     std::array<float, numParameters> before {};
     std::bitset<numParameters> touched, gesturing;
+    std::vector<std::unique_ptr<juce::UndoableAction>> extraActions;
     int scopedDepth = 0;
     juce::String stepName;
     bool named = false;

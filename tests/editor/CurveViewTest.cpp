@@ -86,9 +86,13 @@ TEST_F (CurveViews, LegendChipsToggleTracesThroughTheOverlay)
     EXPECT_TRUE (view().isOutputShown());
     EXPECT_FALSE (view().isDifferenceShown());
 
-    // On the THD tab there is no legend: the overlay takes that point.
+    // On the THD tab there is no legend, and the overlay lies only over the
+    // chart's bars: that point, in the read-out's header, stays with the view,
+    // while the same column further down belongs to the overlay.
     clickView (thdTab);
-    EXPECT_EQ (view().getComponentAt (chips[1].getCentre()), &overlay());
+    EXPECT_EQ (view().getComponentAt (chips[1].getCentre()), &view());
+    EXPECT_EQ (view().getComponentAt (juce::Point<int> (chips[1].getCentreX(), view().getOverlayArea().getCentreY())),
+               &overlay());
 }
 
 TEST_F (CurveViews, PlotMapping)

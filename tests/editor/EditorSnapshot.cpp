@@ -109,6 +109,38 @@ int main (int argc, char** argv)
         failures += supportWritten ? 0 : 1;
     }
 
+    // At the smallest size in a fresh editor: one lane on the THD tab, then the
+    // preset browser open over it.
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto* frame = dynamic_cast<TamberluneAudioProcessorEditor*> (editor.get());
+        if (frame == nullptr)
+            return 1;
+        if (auto* link = processor.getValueTreeState().getParameter ("link"))
+            link->setValueNotifyingHost (1.0f);
+        frame->setSize (836, 434);
+        frame->getCurveView (0).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::Thd);
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            feedSomeAudio (processor, 3);
+            frame->timerCallback();
+        }
+        frame->refreshAll();
+
+        const auto write = [&] (const juce::String& name)
+        {
+            const auto image = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
+            const auto file = folder.getChildFile (name + ".png");
+            const bool written = writePng (image, file) && file.getSize() > 0;
+            std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+            failures += written ? 0 : 1;
+        };
+        write ("editor-thd-836x434");
+        frame->getPresetSelector().showBrowser();
+        write ("editor-browser-836x434");
+        frame->getPresetSelector().closeBrowser();
+    }
+
     processor.releaseResources();
     return failures == 0 ? 0 : 1;
 }

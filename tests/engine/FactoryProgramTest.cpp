@@ -90,3 +90,35 @@ TEST (FactoryPrograms, OneUndoRestoresTheWholeProgramAndRedoReappliesIt)
     for (const auto& v : tamberlune::factoryPresets[7].values)
         EXPECT_NEAR (plain (p, v.parameterID), v.plainValue, 1e-4f) << v.parameterID;
 }
+
+TEST (FactoryPrograms, UndoAndRedoOfALoadRestoreTheProgramTheStateNames)
+{
+    TamberluneAudioProcessor p;
+    auto& undo = p.getCore().getUndoManager();
+    const auto savedProgram = [&p]
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return static_cast<int> (juce::ValueTree::readFromData (block.getData(), block.getSize())
+                                     .getProperty ("currentProgram", -1));
+    };
+
+    p.setCurrentProgram (3);
+    p.setCurrentProgram (7);
+    ASSERT_EQ (savedProgram(), 7);
+
+    struct Step { bool undoIt; int program; };
+    for (const auto& step : { Step { true, 3 }, Step { true, 0 }, Step { false, 3 }, Step { false, 7 } })
+    {
+        ASSERT_TRUE (step.undoIt ? undo.undo() : undo.redo());
+        EXPECT_EQ (p.getCurrentProgram(), step.program) << (step.undoIt ? "undo" : "redo");
+        EXPECT_EQ (savedProgram(), step.program) << (step.undoIt ? "undo" : "redo");
+    }
+
+    // A knob change after the load is its own step and leaves the program alone.
+    undo.beginNewTransaction();
+    setPlain (p, "drive", 1.0f);
+    juce::ignoreUnused (p.getValueTreeState().copyState());
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (p.getCurrentProgram(), 7);
+}

@@ -238,3 +238,64 @@ TEST (KnobControl, PaintsTheValueArcInTheAccentAndGreysOutWhenDisabled)
     knob.setSize (4, 96);
     EXPECT_TRUE (sameImages (paintOf (knob), juce::Image (juce::Image::ARGB, 4, 96, true))) << "no inner width";
 }
+
+TEST (KnobControl, DrawsTheInnerRingAtItsWrittenOpacity)
+{
+    KnobControl knob;
+    knob.setValue (0.0f); // the pointer away from the bottom of the face
+    knob.setLabelVisible (false);
+    knob.setValueVisible (false);
+    knob.setSize (86, 86);
+
+    // Face (23, 23, 40, 40); the inner ring, inset by 0.12 of the face radius,
+    // passes the bottom at y = 60.6, where its 1-unit stroke covers 90 % of row 60.
+    // Set opaque over the dark face it is nearly its own 0x51 red; multiplied into
+    // the colour's own 0x80 alpha it would blend halfway into the face.
+    const auto ring = paintOf (knob).getPixelAt (43, 60);
+    EXPECT_NEAR (ring.getRed(), 0x51, 10);
+    EXPECT_NEAR (ring.getBlue(), 0x62, 10);
+}
+
+TEST (KnobControl, PaintsNothingOutsideItsBoundsOrItsSquareAtAnySize)
+{
+    // The painter is called straight into a larger picture, without the clipping
+    // a component gets on screen, so everything it draws lands in the picture.
+    constexpr int margin = 24;
+    const auto paintedOutside = [] (KnobControl& knob, juce::Rectangle<int> allowed)
+    {
+        juce::Image picture (juce::Image::ARGB, knob.getWidth() + 2 * margin, knob.getHeight() + 2 * margin, true,
+                             juce::SoftwareImageType());
+        {
+            juce::Graphics g (picture);
+            g.setOrigin ({ margin, margin });
+            knob.paint (g);
+        }
+        const auto inside = allowed.translated (margin, margin);
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (! inside.contains (x, y) && picture.getPixelAt (x, y).getAlpha() != 0)
+                    return juce::Point<int> (x - margin, y - margin).toString();
+        return juce::String ("nowhere");
+    };
+    const juce::String nowhere ("nowhere");
+
+    for (const int layoutStyle : { 1, 0 })
+        for (const bool rows : { true, false })
+            for (int size = 1; size <= 40; ++size)
+            {
+                SCOPED_TRACE ("layout " + juce::String (layoutStyle) + (rows ? " with rows" : " bare") + ", size "
+                              + juce::String (size));
+                KnobControl knob;
+                knob.setLayoutStyle (layoutStyle);
+                knob.setLabelVisible (rows);
+                knob.setValueVisible (rows);
+                knob.setValue (0.7f);
+                knob.setSize (size, size);
+
+                EXPECT_EQ (paintedOutside (knob, knob.getLocalBounds()), nowhere) << "outside the bounds";
+                if (! rows)
+                {
+                    EXPECT_EQ (paintedOutside (knob, knob.computeLayout().knob), nowhere) << "outside the square";
+                }
+            }
+}

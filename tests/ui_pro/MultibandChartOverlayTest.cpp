@@ -73,14 +73,19 @@ TEST_F (OverlayFixture, StartsCollapsedAtTheEndStops)
 TEST_F (OverlayFixture, CrossoversKeepAnOctaveAndAHalfApart)
 {
     struct Case { float low, high, expectedLow, expectedHigh; };
-    // Each handle is clamped against the other's previous position, then the spacing rule runs.
+    // Both handles are placed from open ranges, whatever they showed before; then
+    // the spacing rule holds the low one below high / sqrt 2 and the high one above
+    // the result times sqrt 2.
     const Case cases[] = {
         { 5000.0f, 200.0f, 141.42136f, 200.0f },      // from the end stops: the high one wins
-        { 500.0f, 1000.0f, 141.42136f, 1000.0f },     // low still held below the previous 200 Hz / sqrt 2
+        { 100.0f, 200.0f, 100.0f, 200.0f },
+        { 1000.0f, 4000.0f, 1000.0f, 4000.0f },       // both move up past each other's old place
+        { 100.0f, 200.0f, 100.0f, 200.0f },           // and back down (B -> A)
+        { 500.0f, 1000.0f, 500.0f, 1000.0f },
         { 900.0f, 1000.0f, 707.10678f, 1000.0f },     // low is held at high / sqrt 2
-        { 1000.0f, 20000.0f, 707.10678f, 20000.0f },  // held below the previous 1000 Hz / sqrt 2
         { 1000.0f, 20000.0f, 1000.0f, 20000.0f },
-        { 1000.0f, 1200.0f, 1000.0f, 1414.2135f },    // high is held at low * sqrt 2
+        { 1000.0f, 1200.0f, 848.52814f, 1200.0f },    // too close: the low one gives way
+        { 19000.0f, 19500.0f, 13788.582f, 19500.0f },
         { 10.0f, 90000.0f, 20.0f, 20000.0f },
         { notANumber, notANumber, 20.0f, 28.28427f },
     };

@@ -237,6 +237,56 @@ TEST_F (SelectorFixture, BrowserPlacement)
     selector.closeBrowser();
 }
 
+TEST_F (SelectorFixture, BrowserFitsASmallHostAndOpensOnTheGivenOne)
+{
+    // A host smaller than the popup shows it scaled down inside its margins; the
+    // popup keeps its own coordinates, so its controls stay where they were drawn.
+    window.setVisible (true);
+    struct Case { int hostWidth, hostHeight, selectorX; };
+    for (const auto c : { Case { 836, 434, 554 }, Case { 600, 868, 300 }, Case { 1672, 500, 1108 },
+                          Case { 1076, 730, 500 } })
+    {
+        SCOPED_TRACE (juce::String (c.hostWidth) + "x" + juce::String (c.hostHeight));
+        window.setSize (c.hostWidth, c.hostHeight);
+        selector.setTopLeftPosition (c.selectorX, 18);
+        selector.showBrowser();
+        auto* browser = selector.getBrowser();
+        ASSERT_NE (browser, nullptr);
+
+        const auto shown = browser->getBoundsInParent();
+        EXPECT_TRUE (window.getLocalBounds().reduced (11).withTop (58).contains (shown)) << shown.toString();
+        EXPECT_EQ (browser->getWidth(), 1052);
+        EXPECT_EQ (shown.getY(), 58);
+        // Fitted, not shrunk further than needed: it touches a margin.
+        EXPECT_TRUE (shown.getBottom() >= c.hostHeight - 13 || shown.getWidth() >= c.hostWidth - 25);
+
+        // LOAD in the popup's own coordinates is still LOAD on screen.
+        const auto load = window.getLocalPoint (browser, juce::Point<int> (900, 440));
+        EXPECT_EQ (window.getComponentAt (load), browser);
+        selector.closeBrowser();
+    }
+
+    // Given a host, the popup opens there, in its coordinates.
+    window.setSize (1672, 868);
+    juce::Component canvas;
+    window.addAndMakeVisible (canvas);
+    canvas.setBounds (100, 50, 1400, 800);
+    canvas.addAndMakeVisible (selector);
+    selector.setTopLeftPosition (1000, 10);
+    selector.setBrowserHost (&canvas);
+    selector.showBrowser();
+    EXPECT_EQ (selector.getBrowser()->getParentComponent(), &canvas);
+    EXPECT_EQ (selector.getBrowser()->getBoundsInParent(), juce::Rectangle<int> (336, 50, 1052, 660));
+    selector.closeBrowser();
+
+    // A host that does not hold the selector is not used.
+    juce::Component elsewhere;
+    selector.setBrowserHost (&elsewhere);
+    selector.showBrowser();
+    EXPECT_EQ (selector.getBrowser()->getParentComponent(), &window);
+    selector.closeBrowser();
+}
+
 TEST_F (SelectorFixture, ChoosingAndDestructionCloseTheBrowser)
 {
     selector.setPresets ({ preset (4, "Delta") });

@@ -1,6 +1,7 @@
 #include "ImageTestSupport.h"
 #include "KnobsTestSupport.h"
 #include "ui_pro/controls/GlobalIoPanel.h"
+#include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/controls/InputOutputPanel.h"
 #include "ui_pro/controls/LaneStackPanel.h"
 
@@ -172,6 +173,28 @@ TEST (GlobalIoPanel, ExtraControlSlotNeverOwnsItsControl)
     EXPECT_EQ (mix.getParentComponent(), nullptr);
     EXPECT_EQ (panel.getExtraControl(), nullptr);
     EXPECT_EQ (panel.linkButton.getBounds(), othersBefore);
+}
+
+TEST (GlobalIoPanel, SwitchesKeepThePressesWhereTheExtraControlReachesUnderThem)
+{
+    controls::GlobalIoPanel panel (orange, cyan);
+    panel.setVisible (true);
+    controls::KnobControl mix; // 170 wide: its slot runs 4 units into the switch column
+    panel.setExtraControl (&mix);
+    ASSERT_GT (mix.getRight(), panel.linkButton.getX());
+
+    for (auto* button : { static_cast<juce::Button*> (&panel.linkButton), static_cast<juce::Button*> (&panel.msModeButton) })
+        for (int x = button->getX(); x < mix.getRight(); ++x)
+            for (int y = button->getY(); y < button->getBottom(); y += 4)
+                EXPECT_EQ (panel.getComponentAt (x, y), button) << button->getName() << " at " << x << ", " << y;
+
+    EXPECT_EQ (panel.getComponentAt (mix.getBounds().getCentre()), &mix);
+
+    // Swapped for another control, the new one goes below the switches too.
+    controls::KnobControl other;
+    panel.setExtraControl (&other);
+    EXPECT_EQ (panel.getComponentAt (panel.linkButton.getX(), panel.linkButton.getBounds().getCentreY()),
+               &panel.linkButton);
 }
 
 TEST (GlobalIoPanel, ForgetsAnExtraControlDeletedByItsOwner)

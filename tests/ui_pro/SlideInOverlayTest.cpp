@@ -179,6 +179,55 @@ TEST_F (SlideInOverlayFixture, TheHiddenHandlerMayDeleteThePanel)
     EXPECT_EQ (overlay.getNumChildComponents(), 0);
 }
 
+TEST_F (SlideInOverlayFixture, DeletingThePanelTakesTheDimLayerWithIt)
+{
+    // The owner may delete its panel at any moment: while it slides in, while
+    // it is open and while it slides out. The dim layer must not stay behind
+    // taking every click.
+    struct Case { const char* when; double openMs; bool hideFirst; };
+    for (const auto& c : { Case { "sliding in", 50.0, false }, Case { "open", 250.0, false },
+                           Case { "sliding out", 250.0, true } })
+    {
+        SCOPED_TRACE (c.when);
+        events.clear();
+        auto owned = std::make_unique<juce::Component>();
+        overlay.show (owned.get());
+        overlay.advance (c.openMs);
+        if (c.hideFirst)
+        {
+            overlay.hide();
+            overlay.advance (50.0);
+        }
+        ASSERT_TRUE (overlay.isVisible());
+        const auto eventsBefore = events;
+
+        owned.reset();
+        EXPECT_FALSE (overlay.isVisible());
+        EXPECT_FALSE (overlay.isAnimating());
+        EXPECT_EQ (overlay.getCurrentPanel(), nullptr);
+        EXPECT_EQ (overlay.getProgress(), 0.0f);
+        EXPECT_EQ (paintOf (overlay).getPixelAt (10, 10).getAlpha(), 0);
+
+        overlay.advance (300.0); // a late timer tick changes nothing
+        EXPECT_FALSE (overlay.isVisible());
+        EXPECT_EQ (events, eventsBefore) << "no callback for a panel that is gone";
+    }
+
+    // A panel waiting behind the deleted one slides in, and the overlay works on.
+    auto owned = std::make_unique<juce::Component>();
+    openFully (*owned);
+    overlay.show (&q);
+    owned.reset();
+    EXPECT_EQ (overlay.getCurrentPanel(), &q);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_TRUE (overlay.isOpening());
+    overlay.advance (250.0);
+    EXPECT_EQ (overlay.getProgress(), 1.0f);
+    overlay.hide();
+    overlay.advance (200.0);
+    EXPECT_FALSE (overlay.isVisible());
+}
+
 TEST_F (SlideInOverlayFixture, EscapeAndClicksOnTheDimmedAreaHide)
 {
     openFully (p);

@@ -90,7 +90,9 @@ void GlobalIoPanel::setExtraControl (juce::Component* control)
     extraControl = control;
     if (extraControl != nullptr)
     {
-        addAndMakeVisible (extraControl.getComponent());
+        // The slot is wider than its left column: keep the control below the
+        // switches, so that presses on their overlapping edges reach the switches.
+        addAndMakeVisible (extraControl.getComponent(), getIndexOfChildComponent (&bypassButton));
         extraControl->setBounds (getExtraControlBounds());
     }
 }

@@ -213,6 +213,10 @@ void KnobControl::paint (juce::Graphics& g)
 
     const bool enabled = isEnabled();
 
+    // The fixed caption and value rows can be taller than a very small knob:
+    // their text must not spill over the neighbours.
+    g.reduceClipRegion (getLocalBounds());
+
     if (labelVisible && ! layout.caption.isEmpty())
     {
         g.setColour (enabled ? labelStyle.colour : k.textDisabledColour);
@@ -256,6 +260,73 @@ void KnobControl::paintKnob (juce::Graphics& g, juce::Rectangle<float> square) c
     const float theta = arcStart + value * arcSweep;
     const float arcEnd = arcStart + arcSweep;
 
+    // Below 2 x faceInset + 2 units there is no face: draw no face, outline or
+    // pointer, or their strokes would leave a dot at the face's clamped corner.
+    if (faceRadius > 0.0f)
+        paintFace (g, face, centre, enabled);
+
+    // Radii of the track and the outer line.
+    const float trackRadius = juce::jmin (outerRadius - 1.5f - k.arcInset - k.outerLineThickness,
+                                          faceRadius + 0.625f + k.faceToArcGap + 1.5f);
+    const float outerLineRadius = juce::jmin (trackRadius + 2.0f, outerRadius - 1.0f);
+
+    // A radius of 0 or less leaves no room for an arc (a negative one would
+    // mirror it onto the other side of the centre).
+    if (trackRadius > 0.0f)
+    {
+        g.setColour (enabled ? k.track : k.track.withAlpha (0.35f));
+        g.strokePath (arcPath (centre, trackRadius, arcStart, arcEnd), roundStroke (k.arcThickness));
+    }
+
+    if (outerLineRadius > 0.0f)
+    {
+        g.setColour (enabled ? k.outerLine : k.outerLine.withMultipliedAlpha (0.35f));
+        g.strokePath (arcPath (centre, outerLineRadius, arcStart, arcEnd), roundStroke (k.outerLineThickness));
+    }
+
+    if (trackRadius > 0.0f)
+    {
+        // Value arc with its halos.
+        const auto valueArc = arcPath (centre, trackRadius, arcStart, theta);
+        if (enabled)
+        {
+            g.setColour (accent.withAlpha (0.22f));
+            g.strokePath (valueArc, roundStroke (k.arcThickness + 4.0f));
+            g.setColour (accent.withAlpha (0.4f));
+            g.strokePath (valueArc, roundStroke (k.arcThickness + 2.0f));
+        }
+        g.setColour (enabled ? accent : k.textDisabledColour);
+        g.strokePath (valueArc, roundStroke (k.arcThickness));
+
+        // Sheen along the value arc.
+        if (trackRadius + k.sheenOffset > 0.0f)
+        {
+            const auto sheenTop = enabled ? k.sheenTop : k.sheenTop.withMultipliedAlpha (0.3f);
+            g.setGradientFill (juce::ColourGradient (sheenTop, centre.x, top, k.sheenBottom, centre.x, top + fh, false));
+            g.strokePath (arcPath (centre, trackRadius + k.sheenOffset, arcStart, theta),
+                          juce::PathStrokeType (k.sheenThickness));
+        }
+    }
+
+    // Pointer.
+    const float pointerOuter = juce::jmax (faceRadius - k.pointerOuterGap, 0.0f);
+    const float pointerInner = juce::jmax (pointerOuter - juce::jmax (0.52f * faceRadius - k.pointerLengthReduction, 1.0f), 0.0f);
+    if (pointerOuter > 0.0f)
+    {
+        const float s = std::sin (theta), c = std::cos (theta);
+        g.setColour (enabled ? accent : k.textDisabledColour);
+        g.drawLine ({ centre.x + s * pointerInner, centre.y - c * pointerInner,
+                      centre.x + s * pointerOuter, centre.y - c * pointerOuter },
+                    k.pointerThickness);
+    }
+}
+
+void KnobControl::paintFace (juce::Graphics& g, juce::Rectangle<float> face, juce::Point<float> centre,
+                             bool enabled) const
+{
+    const auto& k = style::knobTokens();
+    const float faceRadius = juce::jmin (face.getWidth(), face.getHeight()) / 2.0f;
+
     // Face.
     if (enabled)
         primitives::paintKnobFace (g, face, k.faceTop, k.faceBottom);
@@ -285,48 +356,9 @@ void KnobControl::paintKnob (juce::Graphics& g, juce::Rectangle<float> square) c
     // Outlines.
     g.setColour (k.outline.withAlpha (enabled ? 0.9f : 0.35f));
     g.drawEllipse (face, k.outlineThickness);
-    g.setColour (k.innerRing.withMultipliedAlpha (enabled ? 1.0f : 0.35f));
+    // The inner ring's opacity is set, like the outline's, not multiplied into its colour.
+    g.setColour (k.innerRing.withAlpha (enabled ? 1.0f : 0.35f));
     g.drawEllipse (face.reduced (0.12f * faceRadius), k.innerRingThickness);
-
-    // Radii of the track and the outer line.
-    const float trackRadius = juce::jmin (outerRadius - 1.5f - k.arcInset - k.outerLineThickness,
-                                          faceRadius + 0.625f + k.faceToArcGap + 1.5f);
-    const float outerLineRadius = juce::jmin (trackRadius + 2.0f, outerRadius - 1.0f);
-
-    g.setColour (enabled ? k.track : k.track.withAlpha (0.35f));
-    g.strokePath (arcPath (centre, trackRadius, arcStart, arcEnd), roundStroke (k.arcThickness));
-
-    g.setColour (enabled ? k.outerLine : k.outerLine.withMultipliedAlpha (0.35f));
-    g.strokePath (arcPath (centre, outerLineRadius, arcStart, arcEnd), roundStroke (k.outerLineThickness));
-
-    // Value arc with its halos.
-    const auto valueArc = arcPath (centre, trackRadius, arcStart, theta);
-    if (enabled)
-    {
-        g.setColour (accent.withAlpha (0.22f));
-        g.strokePath (valueArc, roundStroke (k.arcThickness + 4.0f));
-        g.setColour (accent.withAlpha (0.4f));
-        g.strokePath (valueArc, roundStroke (k.arcThickness + 2.0f));
-    }
-    g.setColour (enabled ? accent : k.textDisabledColour);
-    g.strokePath (valueArc, roundStroke (k.arcThickness));
-
-    // Sheen along the value arc.
-    {
-        const auto sheenTop = enabled ? k.sheenTop : k.sheenTop.withMultipliedAlpha (0.3f);
-        g.setGradientFill (juce::ColourGradient (sheenTop, centre.x, top, k.sheenBottom, centre.x, top + fh, false));
-        g.strokePath (arcPath (centre, trackRadius + k.sheenOffset, arcStart, theta),
-                      juce::PathStrokeType (k.sheenThickness));
-    }
-
-    // Pointer.
-    const float pointerOuter = juce::jmax (faceRadius - k.pointerOuterGap, 0.0f);
-    const float pointerInner = juce::jmax (pointerOuter - juce::jmax (0.52f * faceRadius - k.pointerLengthReduction, 1.0f), 0.0f);
-    const float s = std::sin (theta), c = std::cos (theta);
-    g.setColour (enabled ? accent : k.textDisabledColour);
-    g.drawLine ({ centre.x + s * pointerInner, centre.y - c * pointerInner,
-                  centre.x + s * pointerOuter, centre.y - c * pointerOuter },
-                k.pointerThickness);
 }
 
 void KnobControl::mouseDown (const juce::MouseEvent& event)

@@ -89,7 +89,11 @@ public:
 
 private:
     static float clampValue (float v) noexcept;
+    /** Paints the knob into its square; parts with no room left (the face
+        below 14 units, the arcs below about 7) are left out, so nothing lands
+        outside the square. */
     void paintKnob (juce::Graphics& g, juce::Rectangle<float> square) const;
+    void paintFace (juce::Graphics& g, juce::Rectangle<float> face, juce::Point<float> centre, bool enabled) const;
 
     float value = 0.5f;
     juce::String label { "KNOB" };

@@ -187,6 +187,10 @@ void MultibandChartOverlay::updateTagBounds()
 //==============================================================================
 void MultibandChartOverlay::setCrossovers (float lowHz, float highHz)
 {
+    // Both handles move at once: neither may be held back by the other's old
+    // position, so open both ranges first and let the spacing rule settle them.
+    for (auto& handle : handles)
+        handle.setAllowedRange (axisMinimum, axisMaximum);
     handles[0].setFrequency (lowHz);
     handles[1].setFrequency (highHz);
     updateAllowedRanges();

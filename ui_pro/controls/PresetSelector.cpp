@@ -6,6 +6,7 @@
 #include "ui_pro/style/FontFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnwell::ui_pro::controls
 {
@@ -17,6 +18,7 @@ constexpr int stepWidth = 34;
 constexpr int nameTextInset = 6;
 constexpr int popupGap = 8;
 constexpr int popupMargin = 12;
+constexpr float minimumPopupScale = 0.05f;
 
 juce::String trimmedOr (const juce::String& text, const char* fallback)
 {
@@ -373,7 +375,8 @@ void PresetSelector::openBrowser()
         browser = std::make_unique<BrowserPopup> (*this);
 
     auto* parent = getParentComponent();
-    juce::Component* host = getTopLevelComponent();
+    juce::Component* host = browserHost != nullptr && browserHost->isParentOf (this) ? browserHost.getComponent()
+                                                                                     : getTopLevelComponent();
 
     if (host == this)
         host = (parent != nullptr && parent->getParentComponent() != nullptr) ? parent->getParentComponent()
@@ -383,21 +386,41 @@ void PresetSelector::openBrowser()
 
     const auto& t = style::presetSelectorTokens();
     const auto area = host == this ? getLocalBounds() : host->getLocalArea (this, getLocalBounds());
-    const int hostWidth = parent == nullptr ? style::tokens().canvas.width : host->getWidth();
+    const bool hosted = parent != nullptr;
+    const int hostWidth = hosted ? host->getWidth() : style::tokens().canvas.width;
+    const int y = area.getBottom() + popupGap;
 
-    int x = juce::jmax (area.getX() + area.getWidth() / 2 - t.width / 2, popupMargin);
+    // A host too small for the popup gets it scaled down to fit inside its
+    // margins; its own coordinates (and so its clicks) stay in design units.
+    float scale = 1.0f;
+    if (hosted)
+    {
+        const float room = juce::jmin ((float) (hostWidth - 2 * popupMargin) / (float) t.width,
+                                       (float) (host->getHeight() - y - popupMargin) / (float) t.height);
+        scale = juce::jlimit (minimumPopupScale, 1.0f, room);
+    }
+    const int shownWidth = (int) std::ceil ((float) t.width * scale);
 
-    if (hostWidth > 0 && x > hostWidth - (t.width + popupMargin))
-        x = hostWidth - (t.width + popupMargin);
+    int x = juce::jmax (area.getX() + area.getWidth() / 2 - shownWidth / 2, popupMargin);
+
+    if (hostWidth > 0 && x > hostWidth - (shownWidth + popupMargin))
+        x = hostWidth - (shownWidth + popupMargin);
 
     x = juce::jmax (x, popupMargin);
 
-    browser->setBounds (x, area.getBottom() + popupGap, t.width, t.height);
+    browser->setBounds (x, y, t.width, t.height);
+    browser->setTransform (scale < 1.0f ? juce::AffineTransform::scale (scale, scale, (float) x, (float) y)
+                                        : juce::AffineTransform());
     browser->setAlwaysOnTop (true);
     browser->toFront (false);
 
     if (browser->isShowing() || browser->isOnDesktop())
         browser->grabKeyboardFocus();
+}
+
+void PresetSelector::setBrowserHost (juce::Component* host)
+{
+    browserHost = host;
 }
 
 void PresetSelector::repaintBrowser()

@@ -108,6 +108,12 @@ public:
     /** Reports the entry as chosen and closes the browser; unknown keys do nothing. */
     void choosePreset (int key);
 
+    /** The component the browser opens on, in whose coordinates it is placed;
+        it must contain the selector. Without one (or with one that does not
+        contain the selector) the browser opens on the top-level component. A
+        host too small for the browser shows it scaled down to fit. */
+    void setBrowserHost (juce::Component* host);
+
     void showBrowser();
     void closeBrowser();
     void toggleBrowser();
@@ -155,6 +161,7 @@ private:
     juce::String searchText;
     bool browserOpen = false;
     std::unique_ptr<BrowserPopup> browser;
+    juce::Component::SafePointer<juce::Component> browserHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)
 };

@@ -26,7 +26,10 @@ SlideInOverlay::~SlideInOverlay()
     stopTimer();
     removeKeyListener (this);
     if (auto* panel = current.getComponent())
+    {
+        panel->removeComponentListener (&watcher);
         removeChildComponent (panel);
+    }
 }
 
 double SlideInOverlay::getCurrentTimeMs() const
@@ -60,7 +63,7 @@ void SlideInOverlay::show (juce::Component* panel)
         addChildComponent (panel);
     }
 
-    current = panel;
+    setCurrent (panel);
     queued = nullptr;
     panel->setVisible (true);
     setVisible (true);
@@ -111,6 +114,10 @@ void SlideInOverlay::startAnimation (bool shouldOpen)
 
 void SlideInOverlay::timerCallback()
 {
+    // A step that arrives after the animation was cut short has nothing to move.
+    if (! animating)
+        return;
+
     const double now = getCurrentTimeMs();
     progress = progressAt (now);
 
@@ -139,7 +146,7 @@ void SlideInOverlay::finishAnimation()
 
     if (panel != nullptr)
         panel->setVisible (false);
-    current = nullptr;
+    setCurrent (nullptr);
     setVisible (false);
 
     if (onHidden)
@@ -171,6 +178,45 @@ void SlideInOverlay::paint (juce::Graphics& g)
 void SlideInOverlay::resized()
 {
     placePanel();
+}
+
+void SlideInOverlay::PanelWatcher::componentBeingDeleted (juce::Component& panel)
+{
+    if (&panel == overlay.current.getComponent())
+        overlay.dropLostPanel();
+}
+
+void SlideInOverlay::PanelWatcher::componentParentHierarchyChanged (juce::Component& panel)
+{
+    if (&panel == overlay.current.getComponent() && panel.getParentComponent() != &overlay)
+        overlay.dropLostPanel();
+}
+
+void SlideInOverlay::setCurrent (juce::Component* panel)
+{
+    if (auto* previous = current.getComponent())
+        previous->removeComponentListener (&watcher);
+
+    current = panel;
+
+    if (panel != nullptr)
+        panel->addComponentListener (&watcher);
+}
+
+void SlideInOverlay::dropLostPanel()
+{
+    stopTimer();
+    animating = false;
+    progress = 0.0f;
+    setCurrent (nullptr);
+    setVisible (false);
+    repaint();
+
+    if (auto* next = queued.getComponent())
+    {
+        queued = nullptr;
+        show (next);
+    }
 }
 
 void SlideInOverlay::mouseDown (const juce::MouseEvent& e)

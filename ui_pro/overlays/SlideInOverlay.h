@@ -44,6 +44,9 @@ public:
     using juce::Component::keyPressed;
 
     std::function<void (juce::Component*)> onShown;
+    /** Fired after a panel has slid out. When the panel on show or sliding is
+        deleted (or taken off the overlay) by its owner instead, the dim layer
+        goes at once, nothing is fired for it, and a queued panel slides in. */
     std::function<void (juce::Component*)> onHidden;
 
 protected:
@@ -51,6 +54,16 @@ protected:
     virtual double getCurrentTimeMs() const;
 
 private:
+    /** Tells the overlay when its current panel is deleted or moved elsewhere. */
+    struct PanelWatcher : juce::ComponentListener
+    {
+        explicit PanelWatcher (SlideInOverlay& o) : overlay (o) {}
+        void componentBeingDeleted (juce::Component& panel) override;
+        void componentParentHierarchyChanged (juce::Component& panel) override;
+        SlideInOverlay& overlay;
+    };
+
+    PanelWatcher watcher { *this };
     juce::Component::SafePointer<juce::Component> current;
     juce::Component::SafePointer<juce::Component> queued;
     float progress = 0.0f;
@@ -63,6 +76,8 @@ private:
     void startAnimation (bool shouldOpen);
     void finishAnimation();
     void placePanel();
+    void setCurrent (juce::Component* panel);
+    void dropLostPanel();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlideInOverlay)
 };
