@@ -26,13 +26,18 @@ protected:
     /** Moves every parameter away from its default, switches flipped, and returns the values. */
     std::map<juce::String, float> editEveryParameter()
     {
-        for (const auto* id : tamberlune::parameterIds)
         {
-            auto* parameter = processor.getValueTreeState().getParameter (id);
-            const float away = parameter->getDefaultValue() < 0.5f ? 0.8f : 0.2f;
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->convertFrom0to1 (away)));
+            const tamberlune::TamberluneCore::ScopedUserStep step (processor.getCore(), "Edit");
+            for (const auto* id : tamberlune::parameterIds)
+            {
+                auto* parameter = processor.getValueTreeState().getParameter (id);
+                const float away = parameter->getDefaultValue() < 0.5f ? 0.8f : 0.2f;
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->convertFrom0to1 (away)));
+                parameter->endChangeGesture();
+            }
         }
-        juce::ignoreUnused (processor.getValueTreeState().copyState());
+        processor.getCore().flushLinkedWrites();
         return allValues();
     }
 
@@ -280,11 +285,9 @@ TEST_F (HeaderCommands, ResetRestoresEveryParameterAsOneUndoStep)
     for (const auto& reset : resets)
     {
         editor->selectPreset (5);
-        undoManager().beginNewTransaction ("Edit");
         const auto edited = editEveryParameter();
         for (const auto& [id, value] : edited)
             ASSERT_NE (value, defaultValues()[id]) << id;
-        undoManager().beginNewTransaction();
 
         reset();
         expectValues (defaultValues());

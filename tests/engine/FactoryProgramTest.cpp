@@ -115,10 +115,11 @@ TEST (FactoryPrograms, UndoAndRedoOfALoadRestoreTheProgramTheStateNames)
         EXPECT_EQ (savedProgram(), step.program) << (step.undoIt ? "undo" : "redo");
     }
 
-    // A knob change after the load is its own step and leaves the program alone.
-    undo.beginNewTransaction();
+    // A knob gesture after the load is its own step and leaves the program alone.
+    auto* drive = p.getValueTreeState().getParameter ("drive");
+    drive->beginChangeGesture();
     setPlain (p, "drive", 1.0f);
-    juce::ignoreUnused (p.getValueTreeState().copyState());
+    drive->endChangeGesture();
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (p.getCurrentProgram(), 7);
 }
