@@ -11,6 +11,9 @@ filter="${1:-.}"
 for bench in "$build"/bench/tamberlune_*_bench; do
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
+    tamberlune_editor_hosting_bench)
+      # The biggest window is 3344 x 1736.
+      xvfb-run -a -s "-screen 0 3400x1800x24" "$bench" --benchmark_filter="$filter" ;;
     tamberlune_editor_bench|tamberlune_clap_bench)
       xvfb-run -a "$bench" --benchmark_filter="$filter" ;;
     *)
