@@ -53,8 +53,13 @@ void MeterStrip::setLevels (float inLinear, float outLinear)
 void MeterStrip::setLevelsAt (float inLinear, float outLinear, double nowMs)
 {
     const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
-    inDb = meterScale::follow (inDb, meterScale::linearToMeterDb (inLinear), elapsed);
-    outDb = meterScale::follow (outDb, meterScale::linearToMeterDb (outLinear), elapsed);
+    const float newInDb = meterScale::follow (inDb, meterScale::linearToMeterDb (inLinear), elapsed);
+    const float newOutDb = meterScale::follow (outDb, meterScale::linearToMeterDb (outLinear), elapsed);
+    // A meter resting at its level (silence, mostly) keeps its picture.
+    if (juce::exactlyEqual (newInDb, inDb) && juce::exactlyEqual (newOutDb, outDb))
+        return;
+    inDb = newInDb;
+    outDb = newOutDb;
     repaint();
 }
 
