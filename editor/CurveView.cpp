@@ -121,7 +121,16 @@ void TamberluneAudioProcessorEditor::CurveView::setKeepsStaticArt (bool shouldKe
 void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis (bool analysersUpdated)
 {
     if (analysersUpdated || analysisSignature() != paintedSignature)
-        repaint();
+        repaint (getAnalysisArea());
+}
+
+juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getAnalysisArea() const
+{
+    // The spectrum and the loop stay inside the plot, and the overlay reaches a
+    // little above and below it; the harmonic read-out also labels its margins.
+    if (tab == Tab::Thd)
+        return getLocalBounds();
+    return overlay.getBounds().getUnion (getPlotArea().getSmallestIntegerContainer());
 }
 
 juce::int64 TamberluneAudioProcessorEditor::CurveView::analysisSignature() const

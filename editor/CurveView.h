@@ -56,6 +56,8 @@ public:
         since the last tick or the shown analysis changed otherwise (reset or
         switched off); a tick that would paint the same picture does nothing. */
     void refreshAnalysis (bool analysersUpdated);
+    /** The part of the view that new analysis data changes. */
+    juce::Rectangle<int> getAnalysisArea() const;
 
     /** On (the default): opaque, with the picture of the static layer kept
         between paints. Off: see-through and everything painted anew each time,

@@ -149,3 +149,34 @@ TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
         processor.prepareToPlay (48000.0, 512);
     }
 }
+
+TEST_F (EditorRepaints, NewAnalysisChangesNothingOutsideTheAreaATickRepaints)
+{
+    auto& view = editor.getCurveView (0);
+
+    for (const auto tab : { Tab::Spectrum, Tab::XYLoop, Tab::Thd })
+    {
+        SCOPED_TRACE ((int) tab);
+        view.setTab (tab);
+        const auto area = view.getAnalysisArea();
+        if (tab != Tab::Thd)
+        {
+            EXPECT_LT (area.getWidth() * area.getHeight(), view.getWidth() * view.getHeight());
+        }
+        view.setProcessor (&processor);
+        playTicks (6);
+        const auto withData = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+        view.setProcessor (nullptr);
+        const auto without = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+
+        int inside = 0, outside = 0;
+        for (int y = 0; y < withData.getHeight(); ++y)
+            for (int x = 0; x < withData.getWidth(); ++x)
+                if (withData.getPixelAt (x, y) != without.getPixelAt (x, y))
+                    ++(area.contains (x, y) ? inside : outside);
+
+        EXPECT_GT (inside, 0) << "the data shows";
+        EXPECT_EQ (outside, 0);
+    }
+    view.setProcessor (&processor);
+}

@@ -33,7 +33,10 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
 
     if (picture.isNull() || ! (now == key))
     {
-        picture = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
+        // An opaque owner's backdrop covers every pixel: without an alpha
+        // channel the picture is drawn as a plain copy.
+        picture = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight, true,
+                               juce::SoftwareImageType());
         key = now;
         ++buildCount;
 
