@@ -222,7 +222,9 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
         case Tab::Thd: paintThd (g, plot); break;
     }
 
-    paintTabs (g);
+    // A tick repaints only the analysis area: the tabs' text need not be laid out then.
+    if (g.clipRegionIntersects (getTabBounds (0).getUnion (getTabBounds (numTabs - 1))))
+        paintTabs (g);
 }
 
 void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min,
