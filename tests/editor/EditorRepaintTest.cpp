@@ -25,6 +25,7 @@ protected:
     {
         for (int lane = 0; lane < Editor::numLanes; ++lane)
             editor.getCurveView (lane).setKeepsStaticArt (keep);
+        editor.resized(); // the background learns what the views cover
     }
 
     void playTicks (int ticks)
