@@ -111,13 +111,7 @@ TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
         editor.timerCallback();
         EXPECT_EQ (probe.count(), 0);
     }
-    const auto after = paintEditor();
-    juce::Rectangle<int> box;
-    for (int y = 0; y < after.getHeight(); ++y)
-        for (int x = 0; x < after.getWidth(); ++x)
-            if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
-                box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
-    EXPECT_EQ (differingPixels (before, after), 0) << "a repaint would have shown the same " << box.toString();
+    EXPECT_EQ (differingPixels (before, paintEditor()), 0) << "a repaint would have shown the same";
 }
 
 TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
