@@ -1,12 +1,41 @@
 // Full paints of the editor at its design size into an image, with JUCE's
-// software renderer: what a repaint of the whole window costs at 30 Hz, and
-// what the first paint after a resize costs (the background drawn anew).
+// software renderer: what a repaint of the whole window costs at 30 Hz, what
+// the first paint after a resize costs (the background drawn anew), and what
+// one timer tick asks to repaint after a tick's worth of audio.
 #include "GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace
 {
+/** Collects the areas repainted inside the component it is installed on,
+    instead of caching anything; painting through it draws nothing. */
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    RepaintRecorder (juce::Component& c, juce::RectangleList<int>& areas) : owner (c), dirty (areas) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        dirty.add (owner.getLocalBounds());
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        dirty.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+private:
+    juce::Component& owner;
+    juce::RectangleList<int>& dirty;
+};
+
 struct EditorUnderTest
 {
     TamberluneAudioProcessor processor;
@@ -46,7 +75,74 @@ void editorFirstPaintAfterResize (benchmark::State& state)
         under.paint();
     }
 }
+
+// A timer tick after three blocks of a tone, then a paint of exactly the
+// areas the tick asked to repaint, as the window would. The paint is timed;
+// the tick's own cost and the repainted area are reported alongside.
+void editorTickRepaint (benchmark::State& state)
+{
+    constexpr int blockSize = 512;
+    constexpr double sampleRate = 48000.0;
+    EditorUnderTest under;
+    under.editor.setVisible (true);
+    under.processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    under.processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    const auto playTick = [&]
+    {
+        const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+        for (int b = 0; b < 3; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i, phase += step)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, 0.4f * static_cast<float> (std::sin (phase)));
+            under.processor.processBlock (buffer, midi);
+        }
+    };
+
+    juce::RectangleList<int> dirty;
+    const auto tickAndPaint = [&]
+    {
+        playTick();
+        under.editor.setCachedComponentImage (new RepaintRecorder (under.editor, dirty));
+        dirty.clear(); // installing the recorder repaints everything
+        const auto tickStart = std::chrono::steady_clock::now();
+        under.editor.timerCallback();
+        const auto tickEnd = std::chrono::steady_clock::now();
+        under.editor.setCachedComponentImage (nullptr);
+
+        juce::Graphics g (under.image);
+        g.reduceClipRegion (dirty);
+        under.editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (under.image.getPixelAt (0, 0));
+        const auto paintEnd = std::chrono::steady_clock::now();
+        return std::make_pair (std::chrono::duration<double> (tickEnd - tickStart).count(),
+                               std::chrono::duration<double> (paintEnd - tickEnd).count());
+    };
+
+    for (int i = 0; i < 40; ++i) // analysers and meters settle
+        tickAndPaint();
+
+    double tickSeconds = 0.0, area = 0.0;
+    for (auto _ : state)
+    {
+        const auto [tick, paint] = tickAndPaint();
+        tickSeconds += tick;
+        for (const auto& r : dirty)
+            area += static_cast<double> (r.getWidth()) * r.getHeight();
+        state.SetIterationTime (paint);
+    }
+
+    const auto n = static_cast<double> (state.iterations());
+    state.counters["timer_callback_ms"] = n > 0.0 ? 1e3 * tickSeconds / n : 0.0;
+    state.counters["repainted_kpx"] = n > 0.0 ? area / n / 1000.0 : 0.0;
+    under.processor.releaseResources();
+}
 } // namespace
 
 BENCHMARK (editorFullPaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);

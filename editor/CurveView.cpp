@@ -63,6 +63,7 @@ juce::Colour accentColour (int role)
 
 TamberluneAudioProcessorEditor::CurveView::CurveView()
 {
+    setOpaque (keepStaticArt);
     addAndMakeVisible (overlay);
 
     // The tab buttons and the legend's chips reach into the overlay: they keep
@@ -83,13 +84,18 @@ TamberluneAudioProcessorEditor::CurveView::~CurveView() = default;
 
 void TamberluneAudioProcessorEditor::CurveView::setProcessor (TamberluneAudioProcessor* newProcessor)
 {
+    if (newProcessor == processor)
+        return;
     processor = newProcessor;
     repaint();
 }
 
 void TamberluneAudioProcessorEditor::CurveView::setLane (int newLane)
 {
-    lane = juce::jlimit (0, 1, newLane);
+    newLane = juce::jlimit (0, 1, newLane);
+    if (newLane == lane)
+        return;
+    lane = newLane;
     repaint();
 }
 
@@ -103,8 +109,69 @@ void TamberluneAudioProcessorEditor::CurveView::setTab (Tab newTab)
 
 void TamberluneAudioProcessorEditor::CurveView::setAccentRole (int role)
 {
+    if (role == accentRole)
+        return;
     accentRole = role;
     repaint();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::setKeepsStaticArt (bool shouldKeep)
+{
+    if (shouldKeep == keepStaticArt)
+        return;
+    keepStaticArt = shouldKeep;
+    staticArt.invalidate();
+    setOpaque (keepStaticArt);
+    repaint();
+}
+
+void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis (bool analysersUpdated)
+{
+    if (analysersUpdated || analysisSignature() != paintedSignature)
+        repaint (getAnalysisArea());
+}
+
+juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getAnalysisArea() const
+{
+    // The spectrum and the loop stay inside the plot, and the overlay reaches a
+    // little above and below it; the harmonic read-out also labels its margins.
+    if (tab == Tab::Thd)
+        return getLocalBounds();
+    return overlay.getBounds().getUnion (getPlotArea().getSmallestIntegerContainer());
+}
+
+juce::int64 TamberluneAudioProcessorEditor::CurveView::analysisSignature() const
+{
+    if (processor == nullptr)
+        return 0;
+
+    // The tab and lane in the top bits, the analyser's own count below them;
+    // a reset analyser counts from zero again and shows no data.
+    const auto prefix = (static_cast<juce::int64> (tab) * 2 + lane + 1) << 40;
+    switch (tab)
+    {
+        case Tab::Spectrum:
+        {
+            const auto& analyser = lane == 0 ? processor->spectrumA : processor->spectrumB;
+            const auto view = analyser.getSnapshotView();
+            return prefix + (view.numBins > 0 ? (static_cast<juce::int64> (view.frameCount) << 1) + 1 : 0);
+        }
+        case Tab::XYLoop:
+        {
+            const auto& capture = lane == 0 ? processor->xyLoopA : processor->xyLoopB;
+            tamberlune::XYLoopCapture::Snapshot snapshot;
+            capture.copySnapshot (snapshot);
+            return prefix + (static_cast<juce::int64> (snapshot.sequence) << 20) + juce::jmax (0, snapshot.numPoints);
+        }
+        case Tab::Thd:
+        {
+            const auto& analyser = lane == 0 ? processor->thdA : processor->thdB;
+            tamberlune::THDAnalyser::Snapshot result;
+            analyser.copySnapshot (result);
+            return prefix + (static_cast<juce::int64> (result.sequence) << 1) + (result.valid ? 1 : 0);
+        }
+    }
+    return prefix;
 }
 
 juce::Rectangle<float> TamberluneAudioProcessorEditor::CurveView::getPlotArea() const
@@ -142,24 +209,29 @@ float TamberluneAudioProcessorEditor::CurveView::loopPointAlpha (int i, int n)
 void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
 {
     const auto plot = getPlotArea();
+    const auto range = tab == Tab::Spectrum ? juce::Range<float> (spectrumMinDb, spectrumMaxDb)
+                     : tab == Tab::Thd      ? juce::Range<float> (thdMinDb, thdMaxDb)
+                                            : juce::Range<float> (loopMin, loopMax);
 
+    if (keepStaticArt)
+        staticArt.draw (*this, g, static_cast<int> (tab),
+                        [this, plot, range] (juce::Graphics& art)
+                        { paintGrid (art, plot, range.getStart(), range.getEnd()); });
+    else
+        paintGrid (g, plot, range.getStart(), range.getEnd());
+    updateOverlayVisibility();
+
+    paintedSignature = analysisSignature();
     switch (tab)
     {
-        case Tab::Spectrum:
-            paintGrid (g, plot, spectrumMinDb, spectrumMaxDb);
-            paintSpectrum (g, plot);
-            break;
-        case Tab::XYLoop:
-            paintGrid (g, plot, loopMin, loopMax);
-            paintXYLoop (g, plot);
-            break;
-        case Tab::Thd:
-            paintGrid (g, plot, thdMinDb, thdMaxDb);
-            paintThd (g, plot);
-            break;
+        case Tab::Spectrum: paintSpectrum (g, plot); break;
+        case Tab::XYLoop: paintXYLoop (g, plot); break;
+        case Tab::Thd: paintThd (g, plot); break;
     }
 
-    paintTabs (g);
+    // A tick repaints only the analysis area: the tabs' text need not be laid out then.
+    if (g.clipRegionIntersects (getTabBounds (0).getUnion (getTabBounds (numTabs - 1))))
+        paintTabs (g);
 }
 
 void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min,
@@ -215,8 +287,6 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
 
     g.setColour (palette.border.withAlpha (0.55f));
     g.drawRect (plot, 0.7f);
-
-    updateOverlayVisibility();
 }
 
 void TamberluneAudioProcessorEditor::CurveView::updateOverlayVisibility()

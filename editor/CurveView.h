@@ -2,6 +2,7 @@
 
 #include "ClickThroughBandOverlay.h"
 #include "TamberluneAudioProcessorEditor.h"
+#include "ui_pro/primitives/StaticArtCache.h"
 
 /** One lane's analysis view with three tabs: the input/output spectrum, the
     X-Y loop of the gained input against the shaped signal, and the harmonic
@@ -9,7 +10,11 @@
     tab's plot and the THD tab's bars; clicks on the tab buttons and the
     spectrum legend's chips pass through it to the view. The view reads its
     lane's analysers while it paints; without a processor it paints only the
-    grid and the tabs. */
+    grid and the tabs.
+
+    The view is opaque: it keeps what its window shows behind it, with its
+    background and the current tab's grid over that, in one picture per size
+    and tab, and paints only the analysis and the tabs over the picture. */
 class TamberluneAudioProcessorEditor::CurveView : public juce::Component
 {
 public:
@@ -48,6 +53,20 @@ public:
 
     quarnwell::ui_pro::controls::MultibandChartOverlay& getOverlay() noexcept { return overlay; }
 
+    /** Called on every display tick: repaints when the analysers were updated
+        since the last tick or the shown analysis changed otherwise (reset or
+        switched off); a tick that would paint the same picture does nothing. */
+    void refreshAnalysis (bool analysersUpdated);
+    /** The part of the view that new analysis data changes. */
+    juce::Rectangle<int> getAnalysisArea() const;
+
+    /** On (the default): opaque, with the picture of the static layer kept
+        between paints. Off: see-through and everything painted anew each time,
+        the same picture at far higher cost. */
+    void setKeepsStaticArt (bool shouldKeep);
+    bool keepsStaticArt() const noexcept { return keepStaticArt; }
+    const quarnwell::ui_pro::primitives::StaticArtCache& getStaticArt() const noexcept { return staticArt; }
+
     /** The area the charts are drawn in, for the view's current bounds. */
     juce::Rectangle<float> getPlotArea() const;
     /** The clickable box of tab i (0..2) in view coordinates. */
@@ -78,6 +97,8 @@ private:
     void paintThd (juce::Graphics& g, juce::Rectangle<float> plot);
     void updateOverlayVisibility();
     void updateOverlayBounds();
+    /** What the current tab shows of the analysers, to tell whether it changed. */
+    juce::int64 analysisSignature() const;
 
     TamberluneAudioProcessor* processor = nullptr;
     int lane = 0;
@@ -87,6 +108,9 @@ private:
     bool showOutput = true;
     bool showDiff = true;
     tamberlune::ClickThroughBandOverlay overlay;
+    bool keepStaticArt = true;
+    quarnwell::ui_pro::primitives::StaticArtCache staticArt;
+    juce::int64 paintedSignature = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveView)
 };

@@ -5,6 +5,8 @@
 TamberluneAudioProcessorEditor::LaneOuterPanel::LaneOuterPanel()
 {
     setInterceptsMouseClicks (false, false);
+    // Its raised panel changes only with its size: keep it as a picture.
+    setBufferedToImage (true);
 }
 
 TamberluneAudioProcessorEditor::LaneOuterPanel::~LaneOuterPanel() = default;

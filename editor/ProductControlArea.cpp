@@ -51,6 +51,8 @@ quarnwell::ui_pro::controls::KnobControl& TamberluneAudioProcessorEditor::Produc
 
 void TamberluneAudioProcessorEditor::ProductControlArea::setAccentRole (int role)
 {
+    if (role == accentRole)
+        return;
     accentRole = role;
     for (auto& knob : knobs)
         knob.setAccentRole (role);

@@ -7,6 +7,8 @@
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/DesignTokens.h"
 
+#include <cmath>
+
 namespace style = quarnwell::ui_pro::style;
 
 namespace
@@ -29,10 +31,9 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     createLaneViews();
     createScaffold();
 
-    // The background and the header only change when the window is resized
-    // or a header text changes: keep their pixels so that the 30 Hz repaints
-    // above them cost an image copy instead of gradients and grain.
-    rootBackground.setBufferedToImage (true);
+    // The header only changes when the window is resized or a header text
+    // changes: keep its pixels so that repaints over it cost an image copy
+    // instead of gradients and grain. The root background keeps its own.
     headerBar.setBufferedToImage (true);
 
     addAndMakeVisible (rootBackground);
@@ -204,6 +205,30 @@ void TamberluneAudioProcessorEditor::resized()
     layOutLanes();
 
     layOutFooter();
+    coverBackgroundUnderCurveViews();
+}
+
+void TamberluneAudioProcessorEditor::coverBackgroundUnderCurveViews()
+{
+    // The opaque curve views hide the background, but it lies outside the
+    // scaled canvas, where the views cannot hide it from a repaint by
+    // themselves. Leave out each visible view's area less its rounded corners
+    // and a pixel of antialiased edge.
+    juce::RectangleList<int> covered;
+    for (auto& view : curveViews)
+    {
+        if (! view->isVisible() || ! view->isOpaque())
+            continue;
+        const auto area = getLocalArea (view.get(), view->getLocalBounds().toFloat())
+                              .reduced (4.0f * contentScale + 1.0f);
+        const int left = static_cast<int> (std::ceil (area.getX()));
+        const int top = static_cast<int> (std::ceil (area.getY()));
+        const int right = static_cast<int> (std::floor (area.getRight()));
+        const int bottom = static_cast<int> (std::floor (area.getBottom()));
+        if (right > left && bottom > top)
+            covered.add ({ left, top, right - left, bottom - top });
+    }
+    rootBackground.setCoveredAreas (covered);
 }
 
 void TamberluneAudioProcessorEditor::timerCallback()

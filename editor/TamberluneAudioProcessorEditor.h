@@ -186,6 +186,8 @@ public:
 
 private:
     void applyWindowLimits();
+    /** Tells the root background which areas the curve views cover. */
+    void coverBackgroundUnderCurveViews();
     void createLaneViews();
     void createScaffold();
     void wireContentKnobs();

@@ -77,8 +77,9 @@ void TamberluneAudioProcessorEditor::updateAnalysers()
 
 void TamberluneAudioProcessorEditor::repaintCurveViews()
 {
+    // Without new audio the analysers hold still, and so does each view's picture.
     for (auto& view : curveViews)
-        view->repaint();
+        view->refreshAnalysis (! audioIdle);
 }
 
 void TamberluneAudioProcessorEditor::setParameterPlainValue (const juce::String& parameterID, float plainValue)

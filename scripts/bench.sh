@@ -11,6 +11,11 @@ filter="${1:-.}"
 for bench in "$build"/bench/tamberlune_*_bench; do
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
+    tamberlune_editor_hosting_bench)
+      # A real window: the biggest is 3344 x 1736, and it wants a window manager.
+      xvfb-run -a -s "-screen 0 3400x1800x24" sh -c \
+        'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" --benchmark_filter="$2"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
+        sh "$bench" "$filter" ;;
     tamberlune_editor_bench|tamberlune_clap_bench)
       xvfb-run -a "$bench" --benchmark_filter="$filter" ;;
     *)

@@ -8,6 +8,8 @@ list(APPEND TAMBERLUNE_UI_PRO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/primitives/RootBackground.cpp
   ${CMAKE_CURRENT_LIST_DIR}/primitives/SectionTitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/primitives/SidePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/primitives/Backdrop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/primitives/StaticArtCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout/ItemStrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout/HeaderBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout/FooterBar.cpp

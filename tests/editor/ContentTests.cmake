@@ -3,8 +3,8 @@
 tamberlune_add_juce_test(tamberlune_editor_content_tests
   ${CMAKE_CURRENT_LIST_DIR}/LanePanelsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveViewTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UndoStepsTest.cpp)
-
+  ${CMAKE_CURRENT_LIST_DIR}/UndoStepsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditorRepaintTest.cpp)
 
 # What the editor shows after state changes from outside, and which control
 # gets a press where controls meet.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using quarnwell::ui_pro::controls::MeterPair;
@@ -198,8 +199,8 @@ TEST (Meters, StripGainReductionAndSetters)
     EXPECT_EQ (probe.count(), 0);
     strip.setColours (juce::Colours::red, juce::Colour (0xFF444B4Du));
     strip.setCaptions ("L", "OUT");
-    strip.setLevelsAt (0.0f, 0.0f, 1.0); // always repaints
-    EXPECT_EQ (probe.count(), 3);
+    strip.setLevelsAt (0.0f, 0.0f, 1.0); // already at the floor: nothing to repaint
+    EXPECT_EQ (probe.count(), 2);
 }
 
 TEST (Meters, StripLayout)
@@ -253,4 +254,46 @@ TEST (Meters, PairShowsTheFallingLevel)
     for (const auto& c : { Case { -60.0f, "-" }, Case { -48.0f, "-" }, Case { -47.9f, "-" }, Case { -47.8f, "-47.8" },
                            Case { -12.3f, "-12.3" }, Case { 0.0f, "0.0" }, Case { 4.5f, "4.5" }, Case { 12.0f, "12.0" } })
         EXPECT_EQ (MeterPair::readoutText (c.db), c.text) << c.db;
+}
+
+TEST (Meters, AMeterHeldAtItsLevelAsksForNoRepaint)
+{
+    SmallMeter small;
+    MeterStrip strip;
+    MeterPair pair ("IN L", "IN R");
+    small.setSize (200, 8);
+    strip.setSize (90, 300);
+    pair.setSize (505, 48);
+
+    struct Case
+    {
+        const char* name;
+        juce::Component& component;
+        std::function<void (float, double)> setLevel;
+    };
+
+    const Case cases[] = {
+        { "small meter", small, [&] (float level, double ms) { small.setLevelAt (level, ms); } },
+        { "meter strip", strip, [&] (float level, double ms) { strip.setLevelsAt (level, level, ms); } },
+        { "meter pair", pair, [&] (float level, double ms) { pair.setLevelsAt (level, level, ms); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        support::RepaintProbe probe (c.component);
+        c.setLevel (0.5f, 1000.0);
+        EXPECT_GT (probe.count(), 0) << "rising level";
+
+        probe.reset();
+        c.setLevel (0.5f, 1100.0);
+        EXPECT_EQ (probe.count(), 0) << "held level";
+        c.setLevel (0.1f, 1200.0);
+        EXPECT_GT (probe.count(), 0) << "falling level";
+
+        c.setLevel (0.0f, 60000.0); // long enough to reach the floor
+        probe.reset();
+        c.setLevel (0.0f, 60100.0);
+        EXPECT_EQ (probe.count(), 0) << "silence at the floor";
+    }
 }

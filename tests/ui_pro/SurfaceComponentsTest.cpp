@@ -23,6 +23,23 @@ TEST (RootBackground, OpaqueWithTheDeepColourOutsideItsRoundedCorners)
     EXPECT_NE (image.getPixelAt (150, 40), image.getPixelAt (150, 180)) << "lighter at the top";
 }
 
+TEST (RootBackground, LeavesOutTheAreasCoveredAboveIt)
+{
+    primitives::RootBackground background;
+    background.setSize (300, 200);
+    const auto whole = paintOf (background);
+
+    background.setCoveredAreas (juce::RectangleList<int> (juce::Rectangle<int> (40, 30, 100, 80)));
+    const auto partial = paintOf (background);
+    EXPECT_EQ (partial.getPixelAt (40, 30).getAlpha(), 0);
+    EXPECT_EQ (partial.getPixelAt (139, 109).getAlpha(), 0);
+    EXPECT_EQ (partial.getPixelAt (39, 30), whole.getPixelAt (39, 30));
+    EXPECT_EQ (partial.getPixelAt (140, 110), whole.getPixelAt (140, 110));
+
+    background.setCoveredAreas ({});
+    EXPECT_TRUE (sameImages (paintOf (background), whole));
+}
+
 TEST (SectionTitle, RulesSitAtTheBottomAndClicksPassThrough)
 {
     primitives::SectionTitle title ("SHAPER");

@@ -23,11 +23,14 @@ void ABControl::setCallbacks (Callbacks newCallbacks)
 
 void ABControl::refresh()
 {
-    switchEnabled = callbacks.isEnabled ? callbacks.isEnabled() : true;
+    const bool enabled = callbacks.isEnabled ? callbacks.isEnabled() : true;
+    const int slot = callbacks.getActiveSlot ? static_cast<int> (callbacks.getActiveSlot()) : activeSlot;
 
-    if (callbacks.getActiveSlot)
-        activeSlot = static_cast<int> (callbacks.getActiveSlot());
-
+    // Asked on every display tick: only a change of state needs a new picture.
+    if (enabled == switchEnabled && slot == activeSlot)
+        return;
+    switchEnabled = enabled;
+    activeSlot = slot;
     repaint();
 }
 

@@ -36,8 +36,13 @@ void CopyPasteControl::setCallbacks (Callbacks newCallbacks)
 
 void CopyPasteControl::refreshEnabledState()
 {
-    copyEnabled = allowed (callbacks.copy, callbacks.canCopy);
-    pasteEnabled = allowed (callbacks.paste, callbacks.canPaste);
+    const bool canCopy = allowed (callbacks.copy, callbacks.canCopy);
+    const bool canPaste = allowed (callbacks.paste, callbacks.canPaste);
+    // Asked on every display tick: only a change of state needs a new picture.
+    if (canCopy == copyEnabled && canPaste == pasteEnabled)
+        return;
+    copyEnabled = canCopy;
+    pasteEnabled = canPaste;
     repaint();
 }
 

@@ -40,6 +40,9 @@ LaneStackPanel::LaneStackPanel (juce::Colour laneA, juce::Colour laneB)
         powerButtons[i].setClickingTogglesState (true);
     }
     applyLaneNames();
+    // The lane frames are large gradient panels that change only with the
+    // layout: keep them (and the few children on them) as a picture.
+    setBufferedToImage (true);
 }
 
 LaneStackPanel::~LaneStackPanel() = default;

@@ -36,15 +36,27 @@ void MeterPair::setLevelsAt (float aLinear, float bLinear, double nowMs)
 {
     meters[0].setLevelAt (aLinear, nowMs);
     meters[1].setLevelAt (bLinear, nowMs);
+    // The meters repaint themselves; the pair draws only the read-outs, and
+    // repaints one only when its text changes.
     for (size_t row = 0; row < 2; ++row)
-        readoutDb[row] = meters[row].getLevelDb();
-    repaint();
+    {
+        const float db = meters[row].getLevelDb();
+        const bool textChanged = readoutText (db) != readoutText (readoutDb[row]);
+        readoutDb[row] = db;
+        if (textChanged)
+            repaint (readoutArea (meters[row].getBounds()));
+    }
 }
 
 void MeterPair::setColours (juce::Colour a, juce::Colour b)
 {
     meters[0].setColour (a);
     meters[1].setColour (b);
+}
+
+juce::Rectangle<int> MeterPair::readoutArea (juce::Rectangle<int> meter)
+{
+    return { meter.getRight() + 6, meter.getY() - 4, 40, meter.getHeight() + 8 };
 }
 
 juce::String MeterPair::readoutText (float db)
@@ -59,9 +71,7 @@ void MeterPair::paint (juce::Graphics& g)
 
     for (size_t row = 0; row < 2; ++row)
     {
-        const auto m = meters[row].getBounds();
-        g.drawText (readoutText (readoutDb[row]),
-                    juce::Rectangle<int> (m.getRight() + 6, m.getY() - 4, 40, m.getHeight() + 8),
+        g.drawText (readoutText (readoutDb[row]), readoutArea (meters[row].getBounds()),
                     juce::Justification::centredLeft, true);
     }
 }

@@ -28,6 +28,8 @@ public:
 
     /** "-" at the floor, otherwise the level with one decimal. */
     static juce::String readoutText (float db);
+    /** Where the read-out of the meter with the given bounds is drawn. */
+    static juce::Rectangle<int> readoutArea (juce::Rectangle<int> meter);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -53,9 +53,16 @@ void MeterStrip::setLevels (float inLinear, float outLinear)
 void MeterStrip::setLevelsAt (float inLinear, float outLinear, double nowMs)
 {
     const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
-    inDb = meterScale::follow (inDb, meterScale::linearToMeterDb (inLinear), elapsed);
-    outDb = meterScale::follow (outDb, meterScale::linearToMeterDb (outLinear), elapsed);
-    repaint();
+    const float newInDb = meterScale::follow (inDb, meterScale::linearToMeterDb (inLinear), elapsed);
+    const float newOutDb = meterScale::follow (outDb, meterScale::linearToMeterDb (outLinear), elapsed);
+    // A meter resting at its level (silence, mostly) keeps its picture.
+    if (juce::exactlyEqual (newInDb, inDb) && juce::exactlyEqual (newOutDb, outDb))
+        return;
+    inDb = newInDb;
+    outDb = newOutDb;
+    // Only the bars move: the captions and the scale keep their pixels.
+    const auto layout = layoutFor (getLocalBounds(), showGainReduction);
+    repaint (juce::Rectangle<int> (layout.columnX[0] - 2, layout.barTop - 2, layout.totalWidth + 4, layout.barHeight + 4));
 }
 
 void MeterStrip::setGainReduction (float dB)
@@ -164,6 +171,9 @@ void MeterStrip::paintGainReduction (juce::Graphics& g, juce::Rectangle<int> col
 
 void MeterStrip::paintScale (juce::Graphics& g, const Layout& layout)
 {
+    if (! g.clipRegionIntersects ({ layout.scaleX, 0, layout.scaleWidth, layout.barTop + layout.barHeight + 8 }))
+        return;
+
     g.setColour (style::palette().textPrimary);
     g.setFont (style::sansFont (10.0f));
 
@@ -187,14 +197,18 @@ void MeterStrip::paint (juce::Graphics& g)
                                                             (float) layout.totalWidth + 4.0f, (float) bh + 4.0f),
                                  2.0f);
 
-    g.setColour (style::palette().textPrimary);
-    g.setFont (style::sansFont (10.5f, true));
     const auto captionBox = [&layout, cw] (int column)
     { return juce::Rectangle<int> (layout.columnX[column], layout.captionTop, cw, layout.captionHeight); };
-    g.drawText (inCaption, captionBox (0), juce::Justification::centred, true);
-    g.drawText (outCaption, captionBox (1), juce::Justification::centred, true);
-    if (showGainReduction)
-        g.drawText ("GR", captionBox (2), juce::Justification::centred, true);
+    // Text is laid out even where it is clipped away: skip it when a repaint of the bars leaves it out.
+    if (g.clipRegionIntersects ({ 0, layout.captionTop, getWidth(), layout.captionHeight }))
+    {
+        g.setColour (style::palette().textPrimary);
+        g.setFont (style::sansFont (10.5f, true));
+        g.drawText (inCaption, captionBox (0), juce::Justification::centred, true);
+        g.drawText (outCaption, captionBox (1), juce::Justification::centred, true);
+        if (showGainReduction)
+            g.drawText ("GR", captionBox (2), juce::Justification::centred, true);
+    }
 
     paintSegmentBar (g, { layout.columnX[0], bt, cw, bh }, inDb, inColour);
     paintSegmentBar (g, { layout.columnX[1], bt, cw, bh }, outDb, outColour);

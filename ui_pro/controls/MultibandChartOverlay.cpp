@@ -232,6 +232,8 @@ void MultibandChartOverlay::setSelectedBand (int band)
 
 void MultibandChartOverlay::setBandColours (juce::Colour low, juce::Colour mid, juce::Colour high)
 {
+    if (bandColours[0] == low && bandColours[1] == mid && bandColours[2] == high)
+        return;
     bandColours = { low, mid, high };
     repaint();
 }

@@ -174,7 +174,11 @@ void OversamplingControl::refresh()
 {
     if (callbacks.getQuality)
     {
-        currentQuality = static_cast<int> (callbacks.getQuality());
+        const int quality = static_cast<int> (callbacks.getQuality());
+        // Called on every display tick: only a new choice needs a new picture.
+        if (quality == currentQuality && qualityToFactor (quality) == factor)
+            return;
+        currentQuality = quality;
         factor = qualityToFactor (currentQuality);
     }
 

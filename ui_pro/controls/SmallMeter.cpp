@@ -21,7 +21,10 @@ void SmallMeter::setLevel (float linear)
 void SmallMeter::setLevelAt (float linear, double nowMs)
 {
     const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
-    levelDb = meterScale::follow (levelDb, meterScale::linearToMeterDb (linear), elapsed);
+    const float newLevelDb = meterScale::follow (levelDb, meterScale::linearToMeterDb (linear), elapsed);
+    if (juce::exactlyEqual (newLevelDb, levelDb))
+        return;
+    levelDb = newLevelDb;
     repaint();
 }
 

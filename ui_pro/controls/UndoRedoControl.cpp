@@ -23,8 +23,13 @@ void UndoRedoControl::setCallbacks (Callbacks newCallbacks)
 void UndoRedoControl::refreshEnabledState()
 {
     // Without a predicate there is nothing to undo or redo.
-    undoEnabled = callbacks.canUndo && callbacks.canUndo();
-    redoEnabled = callbacks.canRedo && callbacks.canRedo();
+    const bool canUndo = callbacks.canUndo && callbacks.canUndo();
+    const bool canRedo = callbacks.canRedo && callbacks.canRedo();
+    // Asked on every display tick: only a change of state needs a new picture.
+    if (canUndo == undoEnabled && canRedo == redoEnabled)
+        return;
+    undoEnabled = canUndo;
+    redoEnabled = canRedo;
     repaint();
 }
 

@@ -85,7 +85,12 @@ void paintSpeckles (juce::Graphics& g, juce::Rectangle<float> area, float radius
 }
 } // namespace
 
-InsetPlate::InsetPlate (int plateStyle) : style (plateStyle) {}
+InsetPlate::InsetPlate (int plateStyle) : style (plateStyle)
+{
+    // The plate's gradients, vignette and rim change only with its size:
+    // keep them as a picture so that repaints of what lies on it stay cheap.
+    setBufferedToImage (true);
+}
 
 InsetPlate::~InsetPlate() = default;
 

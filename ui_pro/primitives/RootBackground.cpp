@@ -13,7 +13,22 @@ RootBackground::RootBackground()
 
 RootBackground::~RootBackground() = default;
 
+void RootBackground::setCoveredAreas (const juce::RectangleList<int>& areas)
+{
+    covered = areas;
+}
+
 void RootBackground::paint (juce::Graphics& g)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& area : covered)
+        g.excludeClipRegion (area);
+
+    if (! g.isClipEmpty())
+        picture.draw (*this, g, 0, [this] (juce::Graphics& art) { paintBackground (art); });
+}
+
+void RootBackground::paintBackground (juce::Graphics& g)
 {
     const auto& colours = style::palette();
     const auto radius = static_cast<float> (style::radiusTokens().large);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "StaticArtCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 /** The editor's full-window background: a dark vertical gradient with a soft
-    glow, grain, corner vignette and a lit rim. Opaque. */
+    glow, grain, corner vignette and a lit rim. Opaque. It keeps its picture
+    per size and scale, and leaves out the areas its owner says are covered. */
 class RootBackground : public juce::Component
 {
 public:
@@ -15,7 +18,18 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Areas, in its own coordinates, that opaque content stacked above it
+        covers completely: paint leaves them out, so a repaint there costs
+        nothing here. Empty (the default) paints everything. */
+    void setCoveredAreas (const juce::RectangleList<int>& areas);
+    const juce::RectangleList<int>& getCoveredAreas() const noexcept { return covered; }
+
 private:
+    void paintBackground (juce::Graphics& g);
+
+    StaticArtCache picture;
+    juce::RectangleList<int> covered;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RootBackground)
 };
 

@@ -6,7 +6,11 @@
 namespace quarnwell::ui_pro::primitives
 {
 
-SidePanel::SidePanel() = default;
+SidePanel::SidePanel()
+{
+    // Gradients and vignette change only with the size or the divider: keep them as a picture.
+    setBufferedToImage (true);
+}
 
 SidePanel::~SidePanel() = default;
 

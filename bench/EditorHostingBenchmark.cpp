@@ -1,0 +1,142 @@
+// The editor in a real desktop window, as a host shows it: the message thread
+// runs its event loop for a few seconds while, optionally, a second thread
+// feeds the processor blocks of audio at real-time pace. Reports the share of
+// one core the message thread used (its own CPU clock over the wall time), at
+// half, full and double the design size. Needs a display (Xvfb is enough)
+// large enough for the biggest window.
+#include "editor/TamberluneAudioProcessorEditor.h"
+#include "engine/TamberluneAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <time.h>
+
+namespace juce::detail
+{
+// The step of JUCE's own Linux event loop (defined in juce_events).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double warmUpSeconds = 1.0;
+constexpr double measuredSeconds = 4.0;
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
+}
+
+/** Plays a 220 Hz tone into the processor, one block per block period, until stopped. */
+class RealTimeFeeder
+{
+public:
+    explicit RealTimeFeeder (TamberluneAudioProcessor& p) : processor (p)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~RealTimeFeeder()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+        double phase = 0.0;
+        const auto period = std::chrono::duration<double> (blockSize / sampleRate);
+        auto next = std::chrono::steady_clock::now();
+
+        while (running)
+        {
+            for (int i = 0; i < blockSize; ++i, phase += step)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, 0.4f * static_cast<float> (std::sin (phase)));
+            processor.processBlock (buffer, midi);
+
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    TamberluneAudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** Runs the message loop for a while; returns the message thread's CPU seconds in that time. */
+double runMessageLoopFor (double seconds)
+{
+    const double cpuStart = threadCpuSeconds();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+    // The editor's 30 Hz timer keeps posting messages, so this never waits long.
+    while (std::chrono::steady_clock::now() < end)
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+    return threadCpuSeconds() - cpuStart;
+}
+
+void hostedEditorMessageThread (benchmark::State& state)
+{
+    const double scale = static_cast<double> (state.range (0)) / 100.0;
+    const bool withAudio = state.range (1) != 0;
+
+    TamberluneAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    {
+        TamberluneAudioProcessorEditor editor (processor);
+        editor.setSize (juce::roundToInt (TamberluneAudioProcessorEditor::canvasWidth() * scale),
+                        juce::roundToInt (TamberluneAudioProcessorEditor::canvasHeight() * scale));
+        editor.setTopLeftPosition (0, 0);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+
+        std::unique_ptr<RealTimeFeeder> feeder;
+        if (withAudio)
+            feeder = std::make_unique<RealTimeFeeder> (processor);
+
+        runMessageLoopFor (warmUpSeconds);
+
+        double cpu = 0.0, wall = 0.0;
+        for (auto _ : state)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            cpu += runMessageLoopFor (measuredSeconds);
+            const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            wall += elapsed;
+            state.SetIterationTime (elapsed);
+        }
+
+        feeder.reset();
+        state.counters["width"] = editor.getWidth();
+        state.counters["height"] = editor.getHeight();
+        state.counters["message_cpu_pct"] = wall > 0.0 ? 100.0 * cpu / wall : 0.0;
+        editor.removeFromDesktop();
+    }
+
+    processor.releaseResources();
+}
+} // namespace
+
+// Args: window size in percent of the design canvas, audio on (1) or off (0).
+BENCHMARK (hostedEditorMessageThread)
+    ->ArgsProduct ({ { 50, 100, 200 }, { 1, 0 } })
+    ->ArgNames ({ "size_pct", "audio" })
+    ->Iterations (1)
+    ->UseManualTime()
+    ->Unit (benchmark::kSecond);

@@ -1,0 +1,177 @@
+#include "ContentTestSupport.h"
+#include "tests/ui_pro/ImageTestSupport.h"
+#include "tests/ui_pro/ChartsTestSupport.h"
+
+using Editor = TamberluneAudioProcessorEditor;
+using Tab = Editor::CurveView::Tab;
+using quarnwell::ui_pro::charts_testing::RepaintProbe;
+
+namespace
+{
+class EditorRepaints : public tamberlune::testing::EditorContent
+{
+protected:
+    EditorRepaints() { editor.setVisible (true); }
+
+    juce::Image paintEditor()
+    {
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        return image;
+    }
+
+    void keepStaticArt (bool keep)
+    {
+        for (int lane = 0; lane < Editor::numLanes; ++lane)
+            editor.getCurveView (lane).setKeepsStaticArt (keep);
+        editor.resized(); // the background learns what the views cover
+    }
+
+    void playTicks (int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            processSine (3);
+            editor.timerCallback();
+        }
+    }
+
+    static int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F (EditorRepaints, KeptStaticArtPaintsTheSamePictureAsPaintingEverything)
+{
+    struct Case
+    {
+        bool linked;
+        Tab tab;
+    };
+
+    for (const auto& c : { Case { true, Tab::Spectrum }, Case { true, Tab::XYLoop }, Case { true, Tab::Thd },
+                           Case { false, Tab::Spectrum }, Case { false, Tab::Thd } })
+    {
+        SCOPED_TRACE (juce::String ("linked ") + (c.linked ? "on" : "off") + ", tab " + juce::String ((int) c.tab));
+        setPlain ("link", c.linked ? 1.0f : 0.0f);
+        editor.refreshAll();
+        for (int lane = 0; lane < Editor::numLanes; ++lane)
+            editor.getCurveView (lane).setTab (c.tab);
+        playTicks (4);
+
+        keepStaticArt (true);
+        paintEditor(); // builds the pictures
+        const auto kept = paintEditor();
+        keepStaticArt (false);
+        const auto everything = paintEditor();
+
+        EXPECT_EQ (differingPixels (kept, everything), 0);
+        EXPECT_FALSE (editor.getCurveView (0).isOpaque());
+        keepStaticArt (true);
+        EXPECT_TRUE (editor.getCurveView (0).isOpaque());
+    }
+}
+
+TEST_F (EditorRepaints, TheStaticPictureIsBuiltOncePerSizeAndTab)
+{
+    auto& view = editor.getCurveView (0);
+    const auto& art = view.getStaticArt();
+
+    paintEditor();
+    const int built = art.getBuildCount();
+    paintEditor();
+    playTicks (2);
+    paintEditor();
+    EXPECT_EQ (art.getBuildCount(), built) << "audio and ticks reuse the picture";
+
+    view.setTab (Tab::Thd);
+    paintEditor();
+    EXPECT_EQ (art.getBuildCount(), built + 1);
+
+    editor.setSize (836, 434);
+    paintEditor();
+    EXPECT_EQ (art.getBuildCount(), built + 2);
+}
+
+TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
+{
+    // A fresh editor without audio: everything rests at its first state.
+    editor.timerCallback();
+    editor.timerCallback();
+    const auto before = paintEditor();
+    {
+        RepaintProbe probe (editor);
+        editor.timerCallback();
+        EXPECT_EQ (probe.count(), 0);
+    }
+    EXPECT_EQ (differingPixels (before, paintEditor()), 0) << "a repaint would have shown the same";
+}
+
+TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
+{
+    auto& view = editor.getCurveView (0);
+    playTicks (3);
+    paintEditor();
+
+    {
+        RepaintProbe probe (view);
+        editor.timerCallback(); // no audio since the last tick
+        EXPECT_EQ (probe.count(), 0);
+
+        playTicks (1);
+        EXPECT_GT (probe.count(), 0) << "new audio, new traces";
+    }
+
+    for (const auto tab : { Tab::Spectrum, Tab::XYLoop, Tab::Thd })
+    {
+        SCOPED_TRACE ((int) tab);
+        view.setTab (tab);
+        playTicks (3);
+        paintEditor();
+
+        // The host stops and releases the processor: the analysers forget their data.
+        RepaintProbe probe (view);
+        processor.releaseResources();
+        editor.timerCallback();
+        EXPECT_GT (probe.count(), 0) << "the view must show the analysers' reset";
+        processor.prepareToPlay (48000.0, 512);
+    }
+}
+
+TEST_F (EditorRepaints, NewAnalysisChangesNothingOutsideTheAreaATickRepaints)
+{
+    auto& view = editor.getCurveView (0);
+
+    for (const auto tab : { Tab::Spectrum, Tab::XYLoop, Tab::Thd })
+    {
+        SCOPED_TRACE ((int) tab);
+        view.setTab (tab);
+        const auto area = view.getAnalysisArea();
+        if (tab != Tab::Thd)
+        {
+            EXPECT_LT (area.getWidth() * area.getHeight(), view.getWidth() * view.getHeight());
+        }
+        view.setProcessor (&processor);
+        playTicks (6);
+        const auto withData = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+        view.setProcessor (nullptr);
+        const auto without = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+
+        int inside = 0, outside = 0;
+        for (int y = 0; y < withData.getHeight(); ++y)
+            for (int x = 0; x < withData.getWidth(); ++x)
+                if (withData.getPixelAt (x, y) != without.getPixelAt (x, y))
+                    ++(area.contains (x, y) ? inside : outside);
+
+        EXPECT_GT (inside, 0) << "the data shows";
+        EXPECT_EQ (outside, 0);
+    }
+    view.setProcessor (&processor);
+}

@@ -1,0 +1,70 @@
+#include "Backdrop.h"
+
+#include <vector>
+
+namespace quarnwell::ui_pro::primitives
+{
+
+juce::AffineTransform transformToTopLevel (const juce::Component& component)
+{
+    juce::AffineTransform toTop;
+    for (auto* c = &component; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        toTop = toTop.followedBy (juce::AffineTransform::translation (static_cast<float> (c->getX()),
+                                                                      static_cast<float> (c->getY()))
+                                      .followedBy (c->getTransform()));
+    return toTop;
+}
+
+void paintBackdrop (juce::Component& target, juce::Graphics& g)
+{
+    std::vector<juce::Component*> path; // top-level first, target last
+    for (auto* c = &target; c != nullptr; c = c->getParentComponent())
+        path.insert (path.begin(), c);
+
+    const auto toTop = transformToTopLevel (target);
+    if (path.size() < 2 || toTop.isSingularity())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (toTop.inverted());
+
+    for (size_t level = 0; level + 1 < path.size(); ++level)
+    {
+        auto& parent = *path[level];
+        auto& next = *path[level + 1];
+        if (parent.getCachedComponentImage() != nullptr || ! g.reduceClipRegion (parent.getLocalBounds()))
+            return;
+
+        {
+            const juce::Graphics::ScopedSaveState ownPaint (g);
+            parent.paint (g);
+        }
+
+        for (int i = 0; i < parent.getNumChildComponents(); ++i)
+        {
+            auto& child = *parent.getChildComponent (i);
+            if (&child == &next)
+                break;
+            if (! child.isVisible())
+                continue;
+
+            const juce::Graphics::ScopedSaveState childState (g);
+            g.addTransform (child.getTransform());
+            if (! g.reduceClipRegion (child.getBounds()))
+                continue;
+
+            g.setOrigin (child.getPosition());
+            if (auto* image = child.getCachedComponentImage())
+                image->paint (g);
+            else
+                child.paintEntireComponent (g, false);
+        }
+
+        g.addTransform (next.getTransform());
+        if (! g.reduceClipRegion (next.getBounds()))
+            return;
+        g.setOrigin (next.getPosition());
+    }
+}
+
+} // namespace quarnwell::ui_pro::primitives

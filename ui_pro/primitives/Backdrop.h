@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quarnwell::ui_pro::primitives
+{
+
+/** The transform from a component's own coordinates to those of its
+    top-level component (positions and affine transforms of every level). */
+juce::AffineTransform transformToTopLevel (const juce::Component& component);
+
+/** Paints into g, in target's own coordinates, what its window shows behind
+    it: each ancestor's own paint and, level by level, the visible siblings
+    stacked below the path to target, clipped and ordered as a window repaint
+    does it. Neither target nor anything above it is painted. A sibling that
+    is buffered to an image is drawn from its image.
+
+    Message thread only, from inside a paint or with the component tree
+    otherwise still. Paints nothing when an ancestor is itself buffered to an
+    image (its picture would contain target) or when target's transform cannot
+    be inverted. */
+void paintBackdrop (juce::Component& target, juce::Graphics& g);
+
+} // namespace quarnwell::ui_pro::primitives

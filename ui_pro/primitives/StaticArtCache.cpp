@@ -1,0 +1,59 @@
+#include "StaticArtCache.h"
+
+#include "Backdrop.h"
+
+namespace quarnwell::ui_pro::primitives
+{
+
+bool StaticArtCache::Key::operator== (const Key& other) const
+{
+    return ownerBounds == other.ownerBounds && topLevelBounds == other.topLevelBounds
+           && toTopLevel == other.toTopLevel && juce::exactlyEqual (scale, other.scale) && variant == other.variant;
+}
+
+StaticArtCache::StaticArtCache() = default;
+StaticArtCache::~StaticArtCache() = default;
+
+void StaticArtCache::invalidate()
+{
+    picture = {};
+}
+
+void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt)
+{
+    const int width = owner.getWidth();
+    const int height = owner.getHeight();
+    if (width <= 0 || height <= 0)
+        return;
+
+    const Key now { owner.getLocalBounds(), owner.getTopLevelComponent()->getLocalBounds(),
+                    transformToTopLevel (owner), g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
+    const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * now.scale));
+    const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * now.scale));
+
+    if (picture.isNull() || ! (now == key))
+    {
+        // An opaque owner's backdrop covers every pixel: without an alpha
+        // channel the picture is drawn as a plain copy.
+        picture = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight, true,
+                               juce::SoftwareImageType());
+        key = now;
+        ++buildCount;
+
+        juce::Graphics pictureGraphics (picture);
+        pictureGraphics.addTransform (juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
+                                                                    static_cast<float> (imageHeight) / static_cast<float> (height)));
+        paintBackdrop (owner, pictureGraphics);
+        if (paintArt)
+            paintArt (pictureGraphics);
+    }
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
+    g.drawImageTransformed (picture,
+                            juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (imageWidth),
+                                                          static_cast<float> (height) / static_cast<float> (imageHeight)),
+                            false);
+}
+
+} // namespace quarnwell::ui_pro::primitives

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace quarnwell::ui_pro::primitives
+{
+
+/** One picture of an opaque component's unchanging layer: what its window
+    shows behind it (see paintBackdrop) with the component's own static art
+    painted over that, at the device resolution it is drawn at. The owner
+    draws it first in its paint and then only what moves.
+
+    The picture is rebuilt when the owner's size, its place or scale in the
+    window, the window's size or the owner's variant (whatever else selects
+    its static art) changed since it was built, or after invalidate().
+    Message thread only, from the owner's paint. */
+class StaticArtCache
+{
+public:
+    using ArtPainter = std::function<void (juce::Graphics&)>;
+
+    StaticArtCache();
+    ~StaticArtCache();
+
+    /** Draws the picture of owner's backdrop and art into g (in owner's
+        coordinates), building it first with paintArt when it is out of date. */
+    void draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt);
+
+    /** Forgets the picture; the next draw builds it again. */
+    void invalidate();
+
+    /** How many times the picture was built, for callers that check it is kept. */
+    int getBuildCount() const noexcept { return buildCount; }
+
+private:
+    struct Key
+    {
+        juce::Rectangle<int> ownerBounds;
+        juce::Rectangle<int> topLevelBounds;
+        juce::AffineTransform toTopLevel;
+        float scale = 0.0f;
+        int variant = 0;
+
+        bool operator== (const Key& other) const;
+    };
+
+    juce::Image picture;
+    Key key;
+    int buildCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StaticArtCache)
+};
+
+} // namespace quarnwell::ui_pro::primitives
