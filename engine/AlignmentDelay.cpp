@@ -1,6 +1,8 @@
 #include "AlignmentDelay.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tamberlune
 {
@@ -24,6 +26,19 @@ void AlignmentDelay::push (const float* in, int n) noexcept
         w = (w + 1) & mask;
     }
     writeIndex = w;
+}
+
+bool AlignmentDelay::holdsOneValue() const noexcept
+{
+    std::uint32_t first, differences = 0;
+    std::memcpy (&first, ring.data(), sizeof (first));
+    for (const float v : ring)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof (bits));
+        differences |= bits ^ first;
+    }
+    return differences == 0;
 }
 
 void AlignmentDelay::process (const float* in, float* out, int n) noexcept

@@ -21,6 +21,10 @@ public:
     /** Clears the history. */
     void reset() noexcept;
 
+    /** Every sample of the history has the same bits: the output then does not depend on where
+        the ring stands. */
+    bool holdsOneValue() const noexcept;
+
     /** Writes the samples into the history without reading any. */
     void push (const float* in, int n) noexcept;
 

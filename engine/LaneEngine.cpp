@@ -3,6 +3,7 @@
 #include "JilesAthertonShaper.h"
 #include "OutputStage.h"
 #include "Oversampler.h"
+#include "ShaperBank.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -39,6 +40,41 @@ void clearSamples (float* out, int n) noexcept
 {
     std::fill (out, out + n, 0.0f);
 }
+
+// Every sample is +0 (bit for bit).
+bool allPositiveZero (const float* x, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof (b));
+        bits |= b;
+    }
+    return bits == 0;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+bool sameAmounts (const BandAmounts& a, const BandAmounts& b) noexcept
+{
+    return sameBits (a.drive, b.drive) && sameBits (a.bias, b.bias) && sameBits (a.hysteresis, b.hysteresis)
+        && sameBits (a.saturation, b.saturation) && sameBits (a.memory, b.memory) && sameBits (a.coupling, b.coupling)
+        && sameBits (a.barkhausen, b.barkhausen);
+}
+
+bool sameParameters (const LaneParameters& a, const LaneParameters& b) noexcept
+{
+    return a.enabled == b.enabled && a.bypass == b.bypass && a.dcBlock == b.dcBlock && a.quality == b.quality
+        && a.seed == b.seed && a.laneBypass == b.laneBypass && sameBits (a.mix, b.mix)
+        && sameBits (a.inputGain, b.inputGain) && sameBits (a.outputTrim, b.outputTrim) && sameAmounts (a.mid(), b.mid())
+        && sameBits (a.lowMidHz, b.lowMidHz) && sameBits (a.midHighHz, b.midHighHz)
+        && sameBits (a.bandMixLo, b.bandMixLo) && sameBits (a.bandMixMid, b.bandMixMid)
+        && sameBits (a.bandMixHi, b.bandMixHi) && sameAmounts (a.low, b.low) && sameAmounts (a.high, b.high);
+}
 } // namespace
 
 LaneEngine::LaneEngine()
@@ -50,6 +86,7 @@ LaneEngine::LaneEngine()
         for (auto& delay : oversampledAlign[b])
             delay.setDelay (oversampledAlignSamples);
     }
+    shaperBank = std::make_unique<ShaperBank>();
     outputStage = std::make_unique<OutputStage>();
 }
 
@@ -98,10 +135,10 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     {
         for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &aligned[c] })
             buffer->assign (size, 0.0f);
-        up[c].assign (size * maxOversampling, 0.0f);
-        shapedUp[c].assign (size * maxOversampling, 0.0f);
         for (auto& band : bands)
             band[c].assign (size, 0.0f);
+        for (auto& band : up)
+            band[c].assign (size * maxOversampling, 0.0f);
     }
     rest.assign (size, 0.0f);
 
@@ -117,6 +154,10 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     dcBlocker.setCutoff (10.0f);
     outputStage->prepare (sampleRate);
     taps.prepare (maxBlockSize);
+
+    std::size_t restBytes = 0;
+    visitRestState ([&] (const auto& state) { restBytes += sizeof (state); });
+    restSnapshot.reserve (restBytes);
 
     prepared = true;
     reset();
@@ -149,6 +190,7 @@ void LaneEngine::reset()
     freshStart = true;
     lastBypassActive = true;
     crossfadeCount = 0;
+    resting = false;
 }
 
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
@@ -233,6 +275,23 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     }
     lastBypassActive = bypassActive;
 
+    const bool silentInput = inputIsSilent (in1, in2, n);
+    if (resting && silentInput && restSettingsUnchanged (n))
+    {
+        restBlock (out1, out2, n);
+        return;
+    }
+    resting = false;
+
+    // A silent block on the full path may bring the lane to rest: keep the states to compare.
+    const bool restCandidate = restWhenSilent && silentInput && ! freshStart && crossfadeCount <= 0 && ! bypassActive
+                            && parameters.enabled && parameters.mix != 0.0f;
+    if (restCandidate)
+    {
+        restSnapshot.beginCapture();
+        visitRestState ([this] (const auto& state) { restSnapshot.capture (state); });
+    }
+
     takeInput (in1, in2, n);
 
     if (bypassActive && crossfadeCount <= 0)
@@ -264,6 +323,81 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
                            out2, n);
     }
     freshStart = false;
+    resting = restCandidate && cameToRest (out1, out2, n);
+}
+
+bool LaneEngine::inputIsSilent (const float* in1, const float* in2, int n) const noexcept
+{
+    return allPositiveZero (in1, n) && (numActiveChannels() < 2 || allPositiveZero (in2, n));
+}
+
+template <typename Visitor>
+void LaneEngine::visitRestState (Visitor&& visit) const
+{
+    visit (splitter);
+    for (int b = 0; b < numBands; ++b)
+    {
+        visit (*shapers[b]);
+        for (int s = 0; s < Oversampler::numStages; ++s)
+            visit (oversamplers[b]->getStage (s));
+    }
+    visit (*outputStage);
+    for (std::uint32_t c = 0; c < 2; ++c)
+    {
+        visit (dcBlocker.getLastInput (c));
+        visit (dcBlocker.getLastOutput (c));
+    }
+}
+
+bool LaneEngine::cameToRest (const float* out1, const float* out2, int n) noexcept
+{
+    if (! allPositiveZero (out1, n) || ! allPositiveZero (out2, n) || ! allPositiveZero (wet[0].data(), n)
+        || ! allPositiveZero (wet[1].data(), n))
+        return false;
+
+    // The delays may stand elsewhere in their rings; holding one value, they put out the same.
+    for (int c = 0; c < 2; ++c)
+    {
+        if (! rawDelay[c].holdsOneValue() || ! dryDelay[c].holdsOneValue())
+            return false;
+        for (int b = 0; b < numBands; ++b)
+            if (! bandDelay[b][c].holdsOneValue() || ! oversampledAlign[b][c].holdsOneValue())
+                return false;
+    }
+
+    restSnapshot.beginCompare();
+    visitRestState ([this] (const auto& state) { restSnapshot.compare (state); });
+    if (! restSnapshot.matches())
+        return false;
+
+    restParameters = parameters;
+    restPairMode = stereoPairMode;
+    restSingleChannel = singleChannelMode;
+    restBlockSize = n;
+    return true;
+}
+
+// A resting block repeats the one that found the rest: same size, same settings, same states.
+bool LaneEngine::restSettingsUnchanged (int n) const noexcept
+{
+    return n == restBlockSize && stereoPairMode == restPairMode && singleChannelMode == restSingleChannel
+        && sameParameters (parameters, restParameters);
+}
+
+void LaneEngine::restBlock (float* out1, float* out2, int n) noexcept
+{
+    clearSamples (out1, n);
+    clearSamples (out2, n);
+    if (taps.hasSinks())
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            clearSamples (aligned[c].data(), n);
+            clearSamples (wet[c].data(), n);
+        }
+        taps.feedFullPath (stereoPairMode, aligned[0].data(), aligned[1].data(), wet[0].data(), wet[1].data(), out1,
+                           out2, n);
+    }
 }
 
 void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
@@ -365,7 +499,10 @@ void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
     }
 
     for (int b = 0; b < numBands; ++b)
-        shapeBand (b, n);
+        upsampleBand (b, n);
+    shapeBands (n);
+    for (int b = 0; b < numBands; ++b)
+        mixBand (b, n);
 
     if (parameters.dcBlock)
     {
@@ -377,45 +514,56 @@ void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
     outputStage->process (dry[0].data(), dry[1].data(), wet[0].data(), wet[1].data(), n, out1, out2);
 }
 
-void LaneEngine::shapeBand (int band, int n) noexcept
+void LaneEngine::upsampleBand (int band, int n) noexcept
 {
     auto& shaper = *shapers[band];
     const auto a = bandAmounts (band);
     shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
                           a.coupling, a.barkhausen);
+    if (bandMix (band) <= 0.0f)
+    {
+        shaper.advanceIdle (n);
+        return;
+    }
 
+    auto& in = bands[band];
+    auto& oversampled = up[band];
+    if (numActiveChannels() == 1)
+        oversamplers[band]->upsampleMono (in[0].data(), n, oversampled[0].data());
+    else
+        oversamplers[band]->upsampleStereo (in[0].data(), in[1].data(), n, oversampled[0].data(), oversampled[1].data());
+}
+
+void LaneEngine::shapeBands (int n) noexcept
+{
+    auto& bank = *shaperBank;
+    bank.clear();
+    for (int b = 0; b < numBands; ++b)
+        if (bandMix (b) > 0.0f)
+            for (int c = 0; c < numActiveChannels(); ++c)
+                bank.addChannel (*shapers[b], c, up[b][c].data(), up[b][c].data());
+    bank.process (n);
+}
+
+void LaneEngine::mixBand (int band, int n) noexcept
+{
     const float mixAmount = bandMix (band);
     const int numChannels = numActiveChannels();
     auto& in = bands[band];
 
     if (mixAmount > 0.0f)
     {
-        auto& oversampler = *oversamplers[band];
+        auto& shapedUp = up[band];
         const int numUp = n * appliedFactor;
-        if (numChannels == 1)
-        {
-            oversampler.upsampleMono (in[0].data(), n, up[0].data());
-            shaper.processMono (up[0].data(), n, shapedUp[0].data());
-        }
-        else
-        {
-            oversampler.upsampleStereo (in[0].data(), in[1].data(), n, up[0].data(), up[1].data());
-            shaper.processStereo (up[0].data(), up[1].data(), n, shapedUp[0].data(), shapedUp[1].data());
-        }
-
         if (appliedFactor == maxOversampling)
             for (int c = 0; c < numChannels; ++c)
                 oversampledAlign[band][c].process (shapedUp[c].data(), shapedUp[c].data(), numUp);
 
         if (numChannels == 1)
-            oversampler.downsampleMono (shapedUp[0].data(), n, shaped[0].data());
+            oversamplers[band]->downsampleMono (shapedUp[0].data(), n, shaped[0].data());
         else
-            oversampler.downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), n, shaped[0].data(),
-                                          shaped[1].data());
-    }
-    else
-    {
-        shaper.advanceIdle (n);
+            oversamplers[band]->downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), n, shaped[0].data(),
+                                                  shaped[1].data());
     }
 
     const int latency = getLatencySamples();

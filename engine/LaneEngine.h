@@ -5,6 +5,7 @@
 #include "LaneAnalysisTaps.h"
 #include "LaneParameters.h"
 #include "OutputGuard.h"
+#include "StateSnapshot.h"
 #include "ThreeBandSplitter.h"
 
 #include <array>
@@ -16,10 +17,18 @@ namespace tamberlune
 class JilesAthertonShaper;
 class Oversampler;
 class OutputStage;
+class ShaperBank;
 
 /** One processing lane: input gain, a three-band split, per band oversampling
     around a magnetic shaper, band blend, DC blocker, dry/wet mix with output
     trim, output guard and a 64-sample bypass crossfade, for one or two channels.
+
+    Silence costs next to nothing: a block of digital silence on the full path
+    that puts out only zeros and leaves every filter, delay and model state as
+    it found it brings the lane to rest. While it rests (the input stays +0 and
+    the parameters and channel modes stay the same) each block puts out zeros
+    and feeds zeros to the analysers without running the path, which is what
+    the path would have done, bit for bit.
 
     Every path (full, light and pass-through) arrives at the latency the lane
     reports: the dry signal, the unshaped band shares and the raw input are
@@ -80,6 +89,12 @@ public:
     /** The previous block did not take the full path (or the lane was just reset). */
     bool freshStart = true;
 
+    /** Set by the caller: whether silence may bring the lane to rest (always running the full
+        path gives the same output, only dearer). */
+    bool restWhenSilent = true;
+    /** The lane is at rest: silent blocks skip the path. */
+    bool isResting() const noexcept { return resting; }
+
 private:
     using ChannelBuffers = std::array<std::vector<float>, 2>;
 
@@ -89,14 +104,24 @@ private:
     void processFullPath (float* out1, float* out2, int n) noexcept;
     void restartBandPaths() noexcept;
     void setOversampling (int factor) noexcept;
-    void shapeBand (int band, int n) noexcept;
+    void upsampleBand (int band, int n) noexcept;
+    void shapeBands (int n) noexcept;
+    void mixBand (int band, int n) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
     float bandMix (int band) const noexcept;
     int numActiveChannels() const noexcept { return singleChannelMode ? 1 : 2; }
 
+    bool inputIsSilent (const float* in1, const float* in2, int n) const noexcept;
+    template <typename Visitor>
+    void visitRestState (Visitor&& visit) const;
+    bool cameToRest (const float* out1, const float* out2, int n) noexcept;
+    bool restSettingsUnchanged (int n) const noexcept;
+    void restBlock (float* out1, float* out2, int n) noexcept;
+
     std::array<std::unique_ptr<JilesAthertonShaper>, numBands> shapers; // low, mid, high
     std::array<std::unique_ptr<Oversampler>, numBands> oversamplers;
+    std::unique_ptr<ShaperBank> shaperBank; // every shaped band and channel in one vector chain
     std::unique_ptr<OutputStage> outputStage;
     OutputGuard guard;
     DcBlocker dcBlocker;
@@ -114,7 +139,7 @@ private:
     ChannelBuffers aligned; // gained input delayed by the latency (for the analysers)
     std::array<ChannelBuffers, numBands> bands;
     std::vector<float> rest;
-    ChannelBuffers up, shapedUp; // one band at the oversampled rate
+    std::array<ChannelBuffers, numBands> up; // each band at the oversampled rate, shaped in place
 
     LaneAnalysisTaps taps;
     LaneParameters parameters;
@@ -126,5 +151,11 @@ private:
     bool lastBypassActive = true;
     int crossfadeCount = 0;
     bool crossfadeToBypass = false;
+
+    StateSnapshot restSnapshot; // the states before a silent block
+    LaneParameters restParameters;
+    bool restPairMode = false, restSingleChannel = false;
+    int restBlockSize = 0;
+    bool resting = false;
 };
 } // namespace tamberlune
