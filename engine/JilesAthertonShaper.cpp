@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tamberlune
 {
@@ -38,6 +39,11 @@ float powTwoAndHalf (float v) noexcept
     return v * v * std::sqrt (v);
 }
 
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
 float guardDenominator (float d) noexcept
 {
     if (d == 0.0f)
@@ -65,6 +71,7 @@ void JilesAthertonShaper::reset() noexcept
     right = ChannelState {};
     reseedPending = true;
     coefficientsValid = false;
+    amountsSettled = false;
     driveAnchorValid = false;
 }
 
@@ -80,13 +87,18 @@ void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, flo
         noiseLeft.seed (s ^ 0xA341316Cu);
         noiseRight.seed (s ^ 0xC8013EA4u);
     }
-    smoothers[driveSmoother].setTarget (std::clamp (driveDb, -24.0f, 24.0f));
-    smoothers[biasSmoother].setTarget (std::clamp (bias, -1.0f, 1.0f));
-    smoothers[hysteresisSmoother].setTarget (std::clamp (hysteresis, 0.0f, 1.0f));
-    smoothers[saturationSmoother].setTarget (std::clamp (saturation, 0.0f, 1.0f));
-    smoothers[memorySmoother].setTarget (std::clamp (memory, 0.0f, 1.0f));
-    smoothers[couplingSmoother].setTarget (std::clamp (coupling, 0.0f, 1.0f));
-    smoothers[barkhausenSmoother].setTarget (std::clamp (barkhausen, 0.0f, 1.0f));
+    const float targets[numSmoothers] = {
+        std::clamp (driveDb, -24.0f, 24.0f),  std::clamp (bias, -1.0f, 1.0f),     std::clamp (hysteresis, 0.0f, 1.0f),
+        std::clamp (saturation, 0.0f, 1.0f), std::clamp (memory, 0.0f, 1.0f),    std::clamp (coupling, 0.0f, 1.0f),
+        std::clamp (barkhausen, 0.0f, 1.0f),
+    };
+    for (std::size_t i = 0; i < smoothers.size(); ++i)
+    {
+        auto& smoother = smoothers[i];
+        if (! smoother.isInitialised() || ! sameBits (smoother.getTarget(), targets[i]))
+            amountsSettled = false;
+        smoother.setTarget (targets[i]);
+    }
 }
 
 int JilesAthertonShaper::factorForQuality (int q) noexcept
@@ -102,17 +114,20 @@ int JilesAthertonShaper::factorForQuality (int q) noexcept
 
 void JilesAthertonShaper::stepSmoothers() noexcept
 {
+    bool changed = false;
     for (auto& smoother : smoothers)
-        smoother.step();
+    {
+        const float before = smoother.getCurrent();
+        const bool wasInitialised = smoother.isInitialised();
+        changed = ! sameBits (smoother.step(), before) || ! wasInitialised || changed;
+    }
+    amountsSettled = ! changed;
 }
 
 void JilesAthertonShaper::advanceIdle (int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        stepSmoothers();
-        updateCoefficients();
-    }
+    for (int i = 0; i < n && ! amountsSettled; ++i)
+        stepAmounts();
 }
 
 void JilesAthertonShaper::updateCoefficients() noexcept
@@ -162,6 +177,22 @@ void JilesAthertonShaper::updateCoefficients() noexcept
     const float grain = inputs[barkhausenSmoother];
     const float g = grain < 0.0f ? 0.0f : std::min (1.0f, grain);
     grainScale = powTwoAndHalf (g) * grainLevel;
+
+    const float invA = 1.0f / a;
+    auto& lane = laneCoefficients;
+    lane[ShaperKernelJob::driveGain] = driveGain;
+    lane[ShaperKernelJob::biasOffset] = biasOffset;
+    lane[ShaperKernelJob::invA] = invA;
+    lane[ShaperKernelJob::alpha] = alpha;
+    lane[ShaperKernelJob::k] = k;
+    lane[ShaperKernelJob::c] = c;
+    lane[ShaperKernelJob::oneMinusC] = 1.0f - c;
+    lane[ShaperKernelJob::outputGain] = outputGain;
+    lane[ShaperKernelJob::grainScale] = grainScale;
+    lane[ShaperKernelJob::alphaInvA] = alpha * invA;
+    lane[ShaperKernelJob::passTwoIrreversible] = (1.0f - c) * alpha * invA;
+    lane[ShaperKernelJob::alphaInvAc] = alpha * invA * c;
+    lane[ShaperKernelJob::grainOn] = grain != 0.0f ? 1.0f : 0.0f;
 }
 
 float JilesAthertonShaper::irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept

@@ -2,6 +2,7 @@
 
 #include "GrainGenerator.h"
 #include "OnePoleSmoother.h"
+#include "ShaperKernelJob.h"
 
 #include <array>
 #include <cstdint>
@@ -48,12 +49,20 @@ public:
     void advanceIdle (int n) noexcept;
 
     void updateCoefficients() noexcept;
-    /** One base-rate sample of the smoothers, then the coefficients (ShaperBank calls it). */
+    /** One base-rate sample of the smoothers, then the coefficients (ShaperBank calls it). Once a
+        step changes nothing, nothing is done until a target moves. */
     void stepAmounts() noexcept
     {
+        if (amountsSettled)
+            return;
         stepSmoothers();
         updateCoefficients();
     }
+    /** The smoothers have settled: stepping them changes no bit. */
+    bool areAmountsSettled() const noexcept { return amountsSettled; }
+    using LaneCoefficients = std::array<float, ShaperKernelJob::numCoefficients>;
+    /** The current coefficients as the vector kernel takes them (ShaperKernelJob::Coefficient order). */
+    const LaneCoefficients& getLaneCoefficients() const noexcept { return laneCoefficients; }
     /** One model step for one channel (the plain form of what the block functions do). */
     float processSample (float x, float& mIrr, float& m, float& hPrev) const noexcept;
     float irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept;
@@ -105,5 +114,7 @@ private:
     // Smoothed amounts the coefficients were last computed from: settled amounts skip the work.
     std::array<float, numSmoothers> coefficientInputs {};
     bool coefficientsValid = false;
+    bool amountsSettled = false;
+    LaneCoefficients laneCoefficients {};
 };
 } // namespace tamberlune

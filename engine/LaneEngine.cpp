@@ -255,6 +255,16 @@ float LaneEngine::bandMix (int band) const noexcept
 
 void LaneEngine::process (const float* in1, const float* in2, float* out1, float* out2, int n)
 {
+    shaperBank->clear();
+    if (beginBlock (in1, in2, out1, out2, n, *shaperBank))
+    {
+        shaperBank->process (n);
+        finishBlock();
+    }
+}
+
+bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n, ShaperBank& bank) noexcept
+{
     if (! prepared)
     {
         if (n > 0)
@@ -262,10 +272,10 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
             clearSamples (out1, n);
             clearSamples (out2, n);
         }
-        return;
+        return false;
     }
     if (n <= 0 || n > maxBlockSize)
-        return;
+        return false;
 
     const bool bypassActive = parameters.bypass || parameters.laneBypass;
     if (! freshStart && bypassActive != lastBypassActive)
@@ -279,7 +289,7 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     if (resting && silentInput && restSettingsUnchanged (n))
     {
         restBlock (out1, out2, n);
-        return;
+        return false;
     }
     resting = false;
 
@@ -298,7 +308,7 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     {
         passThrough (out1, out2, n);
         freshStart = true;
-        return;
+        return false;
     }
 
     if (! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f)
@@ -307,10 +317,18 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
         guard.process (out1, out2, n, bypassActive);
         applyCrossfade (out1, out2, n);
         freshStart = true;
-        return;
+        return false;
     }
 
-    processFullPath (out1, out2, n);
+    beginFullPath (n, bank);
+    pending = { out1, out2, n, bypassActive, restCandidate };
+    return true;
+}
+
+void LaneEngine::finishBlock() noexcept
+{
+    const auto [out1, out2, n, bypassActive, restCandidate] = pending;
+    finishFullPath (out1, out2, n);
     guard.process (out1, out2, n, bypassActive);
     applyCrossfade (out1, out2, n);
 
@@ -484,7 +502,7 @@ void LaneEngine::setOversampling (int factor) noexcept
     }
 }
 
-void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
+void LaneEngine::beginFullPath (int n, ShaperBank& bank) noexcept
 {
     if (freshStart)
         restartBandPaths();
@@ -500,7 +518,14 @@ void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
 
     for (int b = 0; b < numBands; ++b)
         upsampleBand (b, n);
-    shapeBands (n);
+    for (int b = 0; b < numBands; ++b)
+        if (bandMix (b) > 0.0f)
+            for (int c = 0; c < numActiveChannels(); ++c)
+                bank.addChannel (*shapers[b], c, up[b][c].data(), up[b][c].data());
+}
+
+void LaneEngine::finishFullPath (float* out1, float* out2, int n) noexcept
+{
     for (int b = 0; b < numBands; ++b)
         mixBand (b, n);
 
@@ -532,17 +557,6 @@ void LaneEngine::upsampleBand (int band, int n) noexcept
         oversamplers[band]->upsampleMono (in[0].data(), n, oversampled[0].data());
     else
         oversamplers[band]->upsampleStereo (in[0].data(), in[1].data(), n, oversampled[0].data(), oversampled[1].data());
-}
-
-void LaneEngine::shapeBands (int n) noexcept
-{
-    auto& bank = *shaperBank;
-    bank.clear();
-    for (int b = 0; b < numBands; ++b)
-        if (bandMix (b) > 0.0f)
-            for (int c = 0; c < numActiveChannels(); ++c)
-                bank.addChannel (*shapers[b], c, up[b][c].data(), up[b][c].data());
-    bank.process (n);
 }
 
 void LaneEngine::mixBand (int band, int n) noexcept

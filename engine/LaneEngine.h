@@ -65,6 +65,13 @@ public:
     /** One block of n ≤ maxBlockSize samples; in and out may be the same buffers. */
     void process (const float* in1, const float* in2, float* out1, float* out2, int n);
 
+    /** process in two halves, so that several lanes can share one shaper chain: beginBlock does
+        everything before the shapers and adds the lane's shaped channels to the bank; when it
+        returns true, the caller runs the bank for n samples and then calls finishBlock. When it
+        returns false, the block is already done. The buffers must stay valid in between. */
+    bool beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n, ShaperBank& bank) noexcept;
+    void finishBlock() noexcept;
+
     /** Latency of the quality applied last: Live 0, Design 30, Mix 45, Master 53. */
     int getLatencySamples() const noexcept { return latencyForQuality (parameters.quality); }
 
@@ -101,11 +108,11 @@ private:
     void takeInput (const float* in1, const float* in2, int n) noexcept;
     void passThrough (float* out1, float* out2, int n) noexcept;
     void processLightPath (float* out1, float* out2, int n) noexcept;
-    void processFullPath (float* out1, float* out2, int n) noexcept;
+    void beginFullPath (int n, ShaperBank& bank) noexcept;
+    void finishFullPath (float* out1, float* out2, int n) noexcept;
     void restartBandPaths() noexcept;
     void setOversampling (int factor) noexcept;
     void upsampleBand (int band, int n) noexcept;
-    void shapeBands (int n) noexcept;
     void mixBand (int band, int n) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
@@ -156,6 +163,16 @@ private:
     LaneParameters restParameters;
     bool restPairMode = false, restSingleChannel = false;
     int restBlockSize = 0;
+
+    struct PendingBlock
+    {
+        float* out1 = nullptr;
+        float* out2 = nullptr;
+        int n = 0;
+        bool bypassActive = false;
+        bool restCandidate = false;
+    };
+    PendingBlock pending; // between beginBlock and finishBlock
     bool resting = false;
 };
 } // namespace tamberlune

@@ -38,32 +38,26 @@ bool ShaperBank::addChannel (JilesAthertonShaper& shaper, int channel, const flo
     return true;
 }
 
-void ShaperBank::fillCoefficients (int sampleInChunk) noexcept
+void ShaperBank::fillCoefficients (int row, int firstLane, int endLane) noexcept
 {
-    auto& table = job.coefficients[sampleInChunk];
-    for (int lane = 0; lane < ShaperKernelJob::maxLanes; ++lane)
+    auto& table = job.coefficients[row];
+    for (int lane = firstLane; lane < endLane; ++lane)
     {
         // Idle lanes repeat the first channel's coefficients, so they compute nothing unusual.
-        const auto& s = *channels[static_cast<std::size_t> (lane < numChannels ? lane : 0)].shaper;
-        const float invA = 1.0f / s.getA();
-        const float alpha = s.getAlpha();
-        const float c = s.getC();
-        table[ShaperKernelJob::driveGain][lane] = s.getDriveGain();
-        table[ShaperKernelJob::biasOffset][lane] = s.getBiasOffset();
-        table[ShaperKernelJob::invA][lane] = invA;
-        table[ShaperKernelJob::alpha][lane] = alpha;
-        table[ShaperKernelJob::k][lane] = s.getK();
-        table[ShaperKernelJob::c][lane] = c;
-        table[ShaperKernelJob::oneMinusC][lane] = 1.0f - c;
-        table[ShaperKernelJob::outputGain][lane] = s.getOutputGain();
-        table[ShaperKernelJob::grainScale][lane] = s.getGrainScale();
-        table[ShaperKernelJob::alphaInvA][lane] = alpha * invA;
-        table[ShaperKernelJob::passTwoIrreversible][lane] = (1.0f - c) * alpha * invA;
-        table[ShaperKernelJob::alphaInvAc][lane] = alpha * invA * c;
-        const bool grain = lane < numChannels && s.isGrainOn();
-        table[ShaperKernelJob::grainOn][lane] = grain ? 1.0f : 0.0f;
-        job.anyGrain = job.anyGrain || grain;
+        const auto& values = channels[static_cast<std::size_t> (lane < numChannels ? lane : 0)].shaper->getLaneCoefficients();
+        for (int i = 0; i < ShaperKernelJob::numCoefficients; ++i)
+            table[i][lane] = values[static_cast<std::size_t> (i)];
+        if (lane < numChannels)
+            job.anyGrain = job.anyGrain || values[ShaperKernelJob::grainOn] != 0.0f;
     }
+}
+
+bool ShaperBank::allSettled() const noexcept
+{
+    for (int s = 0; s < numShapers; ++s)
+        if (! shapers[static_cast<std::size_t> (s)]->areAmountsSettled())
+            return false;
+    return true;
 }
 
 void ShaperBank::process (int n) noexcept
@@ -85,17 +79,22 @@ void ShaperBank::process (int n) noexcept
         job.hPrev[lane] = used ? state.hPrev : 0.0f;
         job.noise[lane] = used ? ch.shaper->grainGenerator (ch.channel).getState() : 1u;
     }
+    for (int row = 0; row < ShaperKernelJob::maxChunk; ++row)
+        fillCoefficients (row, numChannels, ShaperKernelJob::maxLanes);
 
     const auto kernel = instructionSet == InstructionSet::avx2 ? runShaperKernelAvx2 : runShaperKernelSse2;
     for (int start = 0; start < n; start += ShaperKernelJob::maxChunk)
     {
         job.numSamples = std::min (ShaperKernelJob::maxChunk, n - start);
         job.anyGrain = false;
-        for (int i = 0; i < job.numSamples; ++i)
+        // Settled amounts give every sample of the chunk the same coefficients: one row serves all.
+        job.constantCoefficients = allSettled();
+        const int rows = job.constantCoefficients ? 1 : job.numSamples;
+        for (int i = 0; i < rows; ++i)
         {
             for (int s = 0; s < numShapers; ++s)
                 shapers[static_cast<std::size_t> (s)]->stepAmounts();
-            fillCoefficients (i);
+            fillCoefficients (i, 0, numChannels);
         }
         const int offset = start * job.factor;
         for (int lane = 0; lane < numChannels; ++lane)

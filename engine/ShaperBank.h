@@ -59,7 +59,8 @@ private:
         float* out = nullptr;
     };
 
-    void fillCoefficients (int sampleInChunk) noexcept;
+    void fillCoefficients (int row, int firstLane, int endLane) noexcept;
+    bool allSettled() const noexcept;
 
     ShaperKernelJob job;
     std::array<Channel, maxChannels> channels {};

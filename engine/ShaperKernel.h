@@ -23,7 +23,8 @@ struct ShaperKernel
     static V clampUnitRange (V v) noexcept { return O::min (O::fill (1.0f), O::max (O::fill (-1.0f), v)); }
 
     /** Langevin function coth(x) - 1/x, relative error below 1e-6: x P(x^2) / Q(x^2) below |x| = 8
-        (a convergent of Lambert's continued fraction), sign(x) (1 - 1/|x|) from there on. */
+        (a convergent of Lambert's continued fraction), sign(x) (|x| - 1) / |x| from there on (|x|
+        held below 1e30, so infinities give +-1). Both forms share one division. */
     static V langevin (V x) noexcept
     {
         const V signMask = O::fill (-0.0f);
@@ -38,9 +39,12 @@ struct ShaperKernel
             const V high = O::add (O::fill (c[4]), O::mul (O::fill (c[5]), y));
             return O::add (O::add (low, O::mul (mid, y2)), O::mul (high, y4));
         };
-        const V near = O::div (O::mul (x, estrin (langevinFraction::numerator)), estrin (langevinFraction::denominator));
-        const V far = O::bitOr (O::sub (one, O::div (one, ax)), O::bitAnd (signMask, x));
-        return select (O::lessThan (ax, O::fill (8.0f)), near, far);
+        const V useNear = O::lessThan (ax, O::fill (8.0f));
+        const V farMagnitude = O::min (ax, O::fill (1.0e30f));
+        const V farNumerator = O::bitOr (O::sub (farMagnitude, one), O::bitAnd (signMask, x));
+        const V numerator = select (useNear, O::mul (x, estrin (langevinFraction::numerator)), farNumerator);
+        const V denominator = select (useNear, estrin (langevinFraction::denominator), farMagnitude);
+        return O::div (numerator, denominator);
     }
 
     // (man - mIrr) / (direction * k - alpha * (man - mIrr)), with the denominator kept away from 0.
@@ -127,13 +131,14 @@ struct ShaperKernel
             const V g = O::add (O::mul (f21, n1), f22);
             const V lastDenominator = O::sub (O::mul (dk, g), O::mul (alpha, f));
             const V d3 = O::sub (dk, O::mul (alpha, n3));
-            const V d4 = O::div (lastDenominator, g);
             const V k3 = O::div (n3, d3);
             outOfLine = O::bitOr (outOfLine, O::bitOr (O::greaterThan (absolute (O::add (in.mIrr, O::mul (in.halfDH, k2))), one),
                                                        O::greaterThan (absolute (O::add (in.mIrr, O::mul (in.dH, k3))), one)));
-            outOfLine = O::bitOr (outOfLine, O::bitOr (O::lessThan (absolute (d3), tiny), O::lessThan (absolute (d4), tiny)));
+            // The last stage's denominator is lastDenominator / g: compared without dividing.
+            outOfLine = O::bitOr (outOfLine, O::bitOr (O::lessThan (absolute (d3), tiny),
+                                                       O::lessThan (absolute (lastDenominator), O::mul (tiny, absolute (g)))));
             // mIrr + dH/6 (k1 + 2 k2 + 2 k3 + k4), with everything but the k4 term summed first.
-            const V sixth = O::div (in.dH, O::fill (6.0f));
+            const V sixth = O::mul (in.dH, O::fill (1.0f / 6.0f));
             const V partial = O::add (in.mIrr, O::mul (sixth, O::add (k1, O::mul (O::fill (2.0f), O::add (k2, k3)))));
             result = O::add (partial, O::div (O::mul (sixth, f), lastDenominator));
         }
@@ -276,7 +281,7 @@ struct ShaperKernel
                         x[j * lanes + lane] = in[j];
                 }
 
-                const Constants k (job.coefficients[i], group);
+                const Constants k (job.coefficients[job.constantCoefficients ? 0 : i], group);
                 const bool grain = job.anyGrain && O::anyLane (k.grainOn);
                 for (int j = 0; j < factor; ++j)
                 {

@@ -50,6 +50,7 @@ struct ShaperKernelJob
     int factor = 1;
     bool rungeKutta = false;
     bool anyGrain = false;      // some lane has grain somewhere in the chunk
+    bool constantCoefficients = false; // row 0 holds the coefficients of every sample in the chunk
 };
 
 /** Kernel entry points; the AVX2 one may only run where the CPU has AVX2. */
