@@ -50,6 +50,8 @@ public:
     /** Lane 1's latency for the quality it applied last. */
     int getLatencySamples() const noexcept { return laneA.getLatencySamples(); }
     int getTailSamples() const noexcept { return laneA.getTailSamples(); }
+    /** Every lane that ran the last block is at rest: silence in gives zeros out without work. */
+    bool isResting() const noexcept { return laneA.isResting() && (! laneBRanLastBlock || laneB.isResting()); }
     int getSubBlockSize() const noexcept { return maxBlockSize; }
     double getSampleRate() const noexcept { return sampleRate; }
 

@@ -6,7 +6,8 @@
 //
 // Operations O provides: V, I, width; fill, load, store, add, sub, mul, div, min, max (with the
 // SSE semantics: the second operand when either is NaN), lessThan, greaterThan, greaterEqual,
-// bitAnd, bitOr, bitAndNot (~a & b), anyLane; loadInt, storeInt, shiftLeft<n>, shiftRight<n>,
+// bitAnd, bitOr, bitAndNot (~a & b), select (mask of all-ones or all-zero lanes, ifTrue, ifFalse),
+// anyLane, allLanes; loadInt, storeInt, shiftLeft<n>, shiftRight<n>,
 // bitXor, selectInt (mask, ifTrue, ifFalse) and toFloat (a non-negative integer below 2^24).
 
 template <typename O>
@@ -16,7 +17,7 @@ struct ShaperKernel
     using I = typename O::I;
     static constexpr int width = O::width;
 
-    static V select (V mask, V ifTrue, V ifFalse) noexcept { return O::bitOr (O::bitAnd (mask, ifTrue), O::bitAndNot (mask, ifFalse)); }
+    static V select (V mask, V ifTrue, V ifFalse) noexcept { return O::select (mask, ifTrue, ifFalse); }
     static V absolute (V v) noexcept { return O::bitAndNot (O::fill (-0.0f), v); }
     static V negate (V v) noexcept { return O::sub (O::fill (0.0f), v); }
     static V isFinite (V v) noexcept { return O::lessThan (absolute (v), O::fill (INFINITY)); }
@@ -231,9 +232,19 @@ struct ShaperKernel
         const V rawActivity = O::add (O::mul (O::fill (0.5f), absolute (dH)), O::mul (O::fill (0.05f), absolute (k1)));
         activity = O::min (O::max (rawActivity, O::fill (0.0f)), O::fill (1.0f));
 
-        // Only a non-finite input makes the new state non-finite; the old state is kept then.
-        s.mIrr = select (isFinite (mIrrNew), mIrrNew, s.mIrr);
-        s.m = select (isFinite (m2), m2, s.m);
+        // Only a non-finite input makes the new state non-finite; the old state is kept then. Testing
+        // for it first keeps the selection off the dependency chain.
+        const V finite = O::bitAnd (isFinite (mIrrNew), isFinite (m2));
+        if (! O::allLanes (finite))
+        {
+            s.mIrr = select (isFinite (mIrrNew), mIrrNew, s.mIrr);
+            s.m = select (isFinite (m2), m2, s.m);
+        }
+        else
+        {
+            s.mIrr = mIrrNew;
+            s.m = m2;
+        }
         s.hPrev = h;
         return O::mul (O::add (m2, h), k.outputGain);
     }

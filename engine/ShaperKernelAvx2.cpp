@@ -36,7 +36,9 @@ struct Avx8
     static V bitAnd (V a, V b) noexcept { return _mm256_and_ps (a, b); }
     static V bitOr (V a, V b) noexcept { return _mm256_or_ps (a, b); }
     static V bitAndNot (V a, V b) noexcept { return _mm256_andnot_ps (a, b); }
+    static V select (V mask, V ifTrue, V ifFalse) noexcept { return _mm256_blendv_ps (ifFalse, ifTrue, mask); }
     static bool anyLane (V mask) noexcept { return _mm256_movemask_ps (mask) != 0; }
+    static bool allLanes (V mask) noexcept { return _mm256_movemask_ps (mask) == 0xFF; }
 
     static I loadInt (const std::uint32_t* p) noexcept { return _mm256_load_si256 (reinterpret_cast<const __m256i*> (p)); }
     static void storeInt (std::uint32_t* p, I v) noexcept { _mm256_store_si256 (reinterpret_cast<__m256i*> (p), v); }

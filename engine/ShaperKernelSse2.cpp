@@ -30,7 +30,9 @@ struct Sse4
     static V bitAnd (V a, V b) noexcept { return _mm_and_ps (a, b); }
     static V bitOr (V a, V b) noexcept { return _mm_or_ps (a, b); }
     static V bitAndNot (V a, V b) noexcept { return _mm_andnot_ps (a, b); }
+    static V select (V mask, V ifTrue, V ifFalse) noexcept { return _mm_or_ps (_mm_and_ps (mask, ifTrue), _mm_andnot_ps (mask, ifFalse)); }
     static bool anyLane (V mask) noexcept { return _mm_movemask_ps (mask) != 0; }
+    static bool allLanes (V mask) noexcept { return _mm_movemask_ps (mask) == 0xF; }
 
     static I loadInt (const std::uint32_t* p) noexcept { return _mm_load_si128 (reinterpret_cast<const __m128i*> (p)); }
     static void storeInt (std::uint32_t* p, I v) noexcept { _mm_store_si128 (reinterpret_cast<__m128i*> (p), v); }
@@ -83,7 +85,12 @@ struct Twice
     TAMBERLUNE_BOTH_HALVES (bitOr)
     TAMBERLUNE_BOTH_HALVES (bitAndNot)
 #undef TAMBERLUNE_BOTH_HALVES
+    static V select (V mask, V ifTrue, V ifFalse) noexcept
+    {
+        return { Half::select (mask.low, ifTrue.low, ifFalse.low), Half::select (mask.high, ifTrue.high, ifFalse.high) };
+    }
     static bool anyLane (V mask) noexcept { return Half::anyLane (Half::bitOr (mask.low, mask.high)); }
+    static bool allLanes (V mask) noexcept { return Half::allLanes (Half::bitAnd (mask.low, mask.high)); }
 
     static I loadInt (const std::uint32_t* p) noexcept { return { Half::loadInt (p), Half::loadInt (p + Half::width) }; }
     static void storeInt (std::uint32_t* p, I v) noexcept
