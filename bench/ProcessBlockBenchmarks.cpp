@@ -64,21 +64,17 @@ double timedBlock (TamberluneAudioProcessor& p, juce::AudioBuffer<float>& block,
     return std::chrono::duration<double, std::micro> (end - start).count();
 }
 
-void processBlockNoise (benchmark::State& state)
+void runNoise (benchmark::State& state, int quality, bool midSide, float grain, int numChannels)
 {
-    const int quality = static_cast<int> (state.range (0));
-    const bool midSide = state.range (1) != 0;
-    const float grain = state.range (2) != 0 ? 0.1f : 0.0f;
-
     TamberluneAudioProcessor processor;
     configure (processor, quality, midSide, grain);
     const auto source = noise();
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
     int offset = 0;
     auto nextInput = [&]
     {
-        for (int c = 0; c < 2; ++c)
+        for (int c = 0; c < numChannels; ++c)
             block.copyFrom (c, 0, source, c, offset, blockSize);
         offset = (offset + blockSize) % (source.getNumSamples() - blockSize);
     };
@@ -114,6 +110,17 @@ void processBlockNoise (benchmark::State& state)
     std::sort (times.begin(), times.end());
     const double p999 = times.empty() ? 0.0 : times[std::min (times.size() - 1, times.size() * 999 / 1000)];
     state.counters["p999_per_median"] = med > 0.0 ? p999 / med : 0.0;
+}
+
+void processBlockNoise (benchmark::State& state)
+{
+    runNoise (state, static_cast<int> (state.range (0)), state.range (1) != 0, state.range (2) != 0 ? 0.1f : 0.0f, 2);
+}
+
+// A mono bus: one channel through lane 1.
+void processBlockNoiseMono (benchmark::State& state)
+{
+    runNoise (state, static_cast<int> (state.range (0)), false, 0.0f, 1);
 }
 
 void toneDecaySilence (benchmark::State& state)
@@ -158,6 +165,8 @@ BENCHMARK (processBlockNoise)
     ->UseManualTime()
     ->Unit (benchmark::kMicrosecond)
     ->MinTime (1.0);
+
+BENCHMARK (processBlockNoiseMono)->ArgName ("quality")->DenseRange (0, 3)->UseManualTime()->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 
 BENCHMARK (toneDecaySilence)->Arg (1)->Arg (3)->ArgName ("quality")->Iterations (4)->Unit (benchmark::kMillisecond);
 

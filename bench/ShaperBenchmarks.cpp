@@ -1,6 +1,7 @@
 #include "JilesAthertonShaper.h"
 #include "Langevin.h"
 #include "Oversampler.h"
+#include "ShaperBank.h"
 #include "reference/ReferenceOversampler.h"
 #include "reference/ReferenceShaper.h"
 
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <vector>
 
-// Every benchmark reports "per_sample": seconds per base-rate sample (e.g. 120n = 120 ns).
+// Every benchmark reports "per_sample": seconds per base-rate sample (e.g. 120n = 120 ns); the
+// shaper benchmarks also "per_channel_sample": the same per shaper channel, to compare forms that
+// run different numbers of channels at once.
 using namespace tamberlune;
 
 namespace
@@ -35,10 +38,13 @@ Signal makeSignal (int length)
     return s;
 }
 
-void reportPerSample (benchmark::State& state)
+void reportPerSample (benchmark::State& state, int channels = 0)
 {
     state.counters["per_sample"] = benchmark::Counter (static_cast<double> (blockSize),
                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (channels > 0)
+        state.counters["per_channel_sample"] = benchmark::Counter (static_cast<double> (blockSize * channels),
+                                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 constexpr float busyAmounts[7] = { 6.0f, 0.1f, 0.6f, 0.5f, 0.5f, 0.3f, 0.2f };
@@ -69,7 +75,40 @@ void BM_Shaper (benchmark::State& state)
         benchmark::DoNotOptimize (out.left.data());
         benchmark::ClobberMemory();
     }
-    reportPerSample (state);
+    reportPerSample (state, stereo ? 2 : 1);
+}
+
+// A lane's three bands in one bank: 3 channels (mono lane) or 6 (stereo lane).
+// args: quality, channels, instruction set (0 SSE2, 1 widest)
+void BM_ShaperBank (benchmark::State& state)
+{
+    const int quality = static_cast<int> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize * factor);
+    std::vector<Signal> out (3, makeSignal (blockSize * factor));
+    JilesAthertonShaper shapers[3];
+    ShaperBank bank;
+    bank.setInstructionSet (state.range (2) != 0 ? ShaperBank::widestAvailable() : ShaperBank::InstructionSet::sse2);
+    for (auto& shaper : shapers)
+    {
+        shaper.prepare (sampleRate, blockSize);
+        setBusy (shaper, quality);
+    }
+    for (auto _ : state)
+    {
+        bank.clear();
+        for (std::size_t b = 0; b < 3; ++b)
+        {
+            bank.addChannel (shapers[b], 0, in.left.data(), out[b].left.data());
+            if (channels == 6)
+                bank.addChannel (shapers[b], 1, in.right.data(), out[b].right.data());
+        }
+        bank.process (blockSize);
+        benchmark::DoNotOptimize (out[0].left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state, channels);
 }
 
 // The plain scalar form: with the double-precision Langevin function (the tests' yardstick) or
@@ -92,7 +131,7 @@ void BM_ShaperPlain (benchmark::State& state)
         benchmark::DoNotOptimize (out.left.data());
         benchmark::ClobberMemory();
     }
-    reportPerSample (state);
+    reportPerSample (state, channels);
 }
 
 void shaperArgs (benchmark::internal::Benchmark* b)
@@ -155,5 +194,6 @@ void BM_StereoBandReference (benchmark::State& state)
 BENCHMARK (BM_Shaper)->Apply (shaperArgs);
 BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::ReferenceShaper)->Name ("BM_ShaperReference")->Apply (shaperArgs);
 BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::PlainShaper<langevin>)->Name ("BM_ShaperPlainSingle")->Apply (shaperArgs);
+BENCHMARK (BM_ShaperBank)->ArgNames ({ "quality", "channels", "widest" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 3, 6 }, { 0, 1 } });
 BENCHMARK (BM_StereoBand)->ArgName ("quality")->DenseRange (0, 3);
 BENCHMARK (BM_StereoBandReference)->ArgName ("quality")->DenseRange (0, 3);

@@ -1,6 +1,8 @@
 #include "AlignmentDelay.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tamberlune
 {
@@ -31,6 +33,19 @@ void AlignmentDelay::copyHistory (float* out, int n) const noexcept
     n = std::clamp (n, 0, capacity);
     for (int i = 0; i < n; ++i)
         out[i] = ring[static_cast<size_t> ((writeIndex - n + i) & mask)];
+}
+
+bool AlignmentDelay::holdsOneValue() const noexcept
+{
+    std::uint32_t first, differences = 0;
+    std::memcpy (&first, ring.data(), sizeof (first));
+    for (const float v : ring)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof (bits));
+        differences |= bits ^ first;
+    }
+    return differences == 0;
 }
 
 void AlignmentDelay::process (const float* in, float* out, int n) noexcept

@@ -21,6 +21,12 @@ public:
     /** Clears the history. */
     void reset() noexcept;
 
+    /** Every sample of the history has the same bits: the output then does not depend on where
+        the ring stands. */
+    bool holdsOneValue() const noexcept;
+    /** The value of the history's first sample, which is every sample's when holdsOneValue. */
+    float getHeldValue() const noexcept { return ring[0]; }
+
     /** Writes the samples into the history without reading any. */
     void push (const float* in, int n) noexcept;
 

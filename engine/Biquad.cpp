@@ -12,6 +12,9 @@ constexpr double maxFrequencyHz = 20000.0;
 constexpr double minFrequencyHz = 1.0;
 // Corners stay below 0.45 of the Nyquist frequency, where the bilinear design stays well behaved.
 constexpr double nyquistFraction = 0.45 * 0.5;
+// With silence at the input, states below this (-300 dB) are cleared: the section then comes to
+// rest at exact zero instead of circling the level the denormal offset holds it at.
+constexpr float restThreshold = 1.0e-15f;
 } // namespace
 
 void Biquad::setSampleRate (double newSampleRate) noexcept
@@ -135,9 +138,11 @@ float Biquad::processSample (float x) noexcept
         return 0.0f;
     }
     const float y = b0 * x + s1;
-    const float nextS1 = b1 * x - a1 * y + s2;
+    float nextS1 = b1 * x - a1 * y + s2;
     float nextS2 = b2 * x - a2 * y;
-    if (! (nextS2 == 0.0f && x == 0.0f && nextS1 == 0.0f))
+    if (x == 0.0f && std::fabs (nextS1) < restThreshold && std::fabs (nextS2) < restThreshold)
+        nextS1 = nextS2 = 0.0f;
+    else
         nextS2 += denormalOffset;
     s1 = nextS1;
     s2 = nextS2;

@@ -6,7 +6,8 @@ namespace tamberlune
 {
 /** One second-order section (Audio EQ Cookbook responses) in transposed direct form II.
     Designed in double precision, run in single precision. Non-finite input or state resets the
-    section to silence; a tiny offset keeps decaying tails out of the subnormal range. */
+    section to silence; a tiny offset keeps decaying tails out of the subnormal range, and with
+    silence at the input, states below -300 dB are cleared, so the section comes to rest at zero. */
 class Biquad
 {
 public:

@@ -39,6 +39,9 @@ public:
     std::uint32_t getNumChannels() const noexcept { return numChannels; }
     std::uint32_t getMaxBlockSize() const noexcept { return maxBlockSize; }
     bool isPrepared() const noexcept { return prepared; }
+    /** The state of a channel: its last input and output (0 for a channel it does not have). */
+    float getLastInput (std::uint32_t channel) const noexcept { return channel < states.size() ? states[channel].x1 : 0.0f; }
+    float getLastOutput (std::uint32_t channel) const noexcept { return channel < states.size() ? states[channel].y1 : 0.0f; }
 
 private:
     struct ChannelState

@@ -1,10 +1,11 @@
 #include "JilesAthertonShaper.h"
 
-#include "JilesAthertonStepSse.h"
 #include "Langevin.h"
+#include "ShaperBank.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tamberlune
 {
@@ -12,8 +13,10 @@ namespace
 {
 constexpr float memoryScale = 0.84999996f; // one step below the single nearest to 0.85
 constexpr float grainLevel = 0.035f;
-using shaper_step::outputLimit;
 using shaper_step::tinyDenominator;
+// Within this distance of the anchor, a cubic from exp(x0) gives exp(x) to well below a float's
+// rounding (the first term left out is below 2e-11 relative).
+constexpr float driveAnchorReach = 1.0f / 256.0f;
 
 float clamp01 (float v) noexcept
 {
@@ -23,6 +26,22 @@ float clamp01 (float v) noexcept
 float clampM (float v) noexcept
 {
     return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
+
+// v^1.5 and v^2.5 of v >= 0 from a square root (correctly rounded) instead of pow.
+float powOneAndHalf (float v) noexcept
+{
+    return v * std::sqrt (v);
+}
+
+float powTwoAndHalf (float v) noexcept
+{
+    return v * v * std::sqrt (v);
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
 float guardDenominator (float d) noexcept
@@ -52,6 +71,8 @@ void JilesAthertonShaper::reset() noexcept
     right = ChannelState {};
     reseedPending = true;
     coefficientsValid = false;
+    amountsSettled = false;
+    driveAnchorValid = false;
 }
 
 void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias, float hysteresis,
@@ -66,13 +87,18 @@ void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, flo
         noiseLeft.seed (s ^ 0xA341316Cu);
         noiseRight.seed (s ^ 0xC8013EA4u);
     }
-    smoothers[driveSmoother].setTarget (std::clamp (driveDb, -24.0f, 24.0f));
-    smoothers[biasSmoother].setTarget (std::clamp (bias, -1.0f, 1.0f));
-    smoothers[hysteresisSmoother].setTarget (std::clamp (hysteresis, 0.0f, 1.0f));
-    smoothers[saturationSmoother].setTarget (std::clamp (saturation, 0.0f, 1.0f));
-    smoothers[memorySmoother].setTarget (std::clamp (memory, 0.0f, 1.0f));
-    smoothers[couplingSmoother].setTarget (std::clamp (coupling, 0.0f, 1.0f));
-    smoothers[barkhausenSmoother].setTarget (std::clamp (barkhausen, 0.0f, 1.0f));
+    const float targets[numSmoothers] = {
+        std::clamp (driveDb, -24.0f, 24.0f),  std::clamp (bias, -1.0f, 1.0f),     std::clamp (hysteresis, 0.0f, 1.0f),
+        std::clamp (saturation, 0.0f, 1.0f), std::clamp (memory, 0.0f, 1.0f),    std::clamp (coupling, 0.0f, 1.0f),
+        std::clamp (barkhausen, 0.0f, 1.0f),
+    };
+    for (std::size_t i = 0; i < smoothers.size(); ++i)
+    {
+        auto& smoother = smoothers[i];
+        if (! smoother.isInitialised() || ! sameBits (smoother.getTarget(), targets[i]))
+            amountsSettled = false;
+        smoother.setTarget (targets[i]);
+    }
 }
 
 int JilesAthertonShaper::factorForQuality (int q) noexcept
@@ -88,17 +114,20 @@ int JilesAthertonShaper::factorForQuality (int q) noexcept
 
 void JilesAthertonShaper::stepSmoothers() noexcept
 {
+    bool changed = false;
     for (auto& smoother : smoothers)
-        smoother.step();
+    {
+        const float before = smoother.getCurrent();
+        const bool wasInitialised = smoother.isInitialised();
+        changed = ! sameBits (smoother.step(), before) || ! wasInitialised || changed;
+    }
+    amountsSettled = ! changed;
 }
 
 void JilesAthertonShaper::advanceIdle (int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        stepSmoothers();
-        updateCoefficients();
-    }
+    for (int i = 0; i < n && ! amountsSettled; ++i)
+        stepAmounts();
 }
 
 void JilesAthertonShaper::updateCoefficients() noexcept
@@ -115,9 +144,9 @@ void JilesAthertonShaper::updateCoefficients() noexcept
 
     const float t = 2.0f * (clamp01 (inputs[hysteresisSmoother]) - 0.5f);
     const float signT = t >= 0.0f ? 1.0f : -1.0f;
-    k = 0.1f + 0.7f * (0.5f + 0.5f * signT * std::pow (std::fabs (t), 2.5f));
+    k = 0.1f + 0.7f * (0.5f + 0.5f * signT * powTwoAndHalf (std::fabs (t)));
 
-    c = 0.05f + memoryScale * std::pow (clamp01 (inputs[memorySmoother]), 1.5f);
+    c = 0.05f + memoryScale * powOneAndHalf (clamp01 (inputs[memorySmoother]));
 
     const float threeA = 3.0f * a;
     const float coupling = clamp01 (inputs[couplingSmoother]);
@@ -125,8 +154,20 @@ void JilesAthertonShaper::updateCoefficients() noexcept
 
     float d = inputs[driveSmoother];
     if (d > 0.0f)
-        d = 24.0f * std::pow (d / 24.0f, 1.5f); // boosts follow a softer curve; cuts stay as they are
-    driveGain = std::exp (d / 20.0f * 2.3025851f);
+        d = 24.0f * powOneAndHalf (d / 24.0f); // boosts follow a softer curve; cuts stay as they are
+    const float exponent = d / 20.0f * 2.3025851f;
+    const float e = exponent - driveExponentAnchor;
+    if (driveAnchorValid && std::fabs (e) <= driveAnchorReach)
+    {
+        driveGain = driveGainAnchor * (1.0f + e * (1.0f + e * (0.5f + e * (1.0f / 6.0f))));
+    }
+    else
+    {
+        driveGain = std::exp (exponent);
+        driveExponentAnchor = exponent;
+        driveGainAnchor = driveGain;
+        driveAnchorValid = true;
+    }
 
     biasOffset = 0.25f * inputs[biasSmoother];
 
@@ -135,7 +176,23 @@ void JilesAthertonShaper::updateCoefficients() noexcept
 
     const float grain = inputs[barkhausenSmoother];
     const float g = grain < 0.0f ? 0.0f : std::min (1.0f, grain);
-    grainScale = std::pow (g, 2.5f) * grainLevel;
+    grainScale = powTwoAndHalf (g) * grainLevel;
+
+    const float invA = 1.0f / a;
+    auto& lane = laneCoefficients;
+    lane[ShaperKernelJob::driveGain] = driveGain;
+    lane[ShaperKernelJob::biasOffset] = biasOffset;
+    lane[ShaperKernelJob::invA] = invA;
+    lane[ShaperKernelJob::alpha] = alpha;
+    lane[ShaperKernelJob::k] = k;
+    lane[ShaperKernelJob::c] = c;
+    lane[ShaperKernelJob::oneMinusC] = 1.0f - c;
+    lane[ShaperKernelJob::outputGain] = outputGain;
+    lane[ShaperKernelJob::grainScale] = grainScale;
+    lane[ShaperKernelJob::alphaInvA] = alpha * invA;
+    lane[ShaperKernelJob::passTwoIrreversible] = (1.0f - c) * alpha * invA;
+    lane[ShaperKernelJob::alphaInvAc] = alpha * invA * c;
+    lane[ShaperKernelJob::grainOn] = grain != 0.0f ? 1.0f : 0.0f;
 }
 
 float JilesAthertonShaper::irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept
@@ -178,103 +235,18 @@ float JilesAthertonShaper::processSample (float x, float& mIrr, float& m, float&
     return (mNew + h) * outputGain;
 }
 
-template <int numChannels>
-void JilesAthertonShaper::processBlock (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept
-{
-    if (n <= 0)
-        return;
-    const int factor = factorForQuality (quality);
-    const bool rungeKutta = quality >= 2;
-
-#if defined(__SSE2__)
-    using namespace shaper_step;
-    const ScopedFlushDenormals noDenormals;
-    StepState state {
-        _mm_setr_ps (left.mIrr, numChannels == 2 ? right.mIrr : 0.0f, 0.0f, 0.0f),
-        _mm_setr_ps (left.m, numChannels == 2 ? right.m : 0.0f, 0.0f, 0.0f),
-        _mm_setr_ps (left.hPrev, numChannels == 2 ? right.hPrev : 0.0f, 0.0f, 0.0f),
-    };
-
-    for (int i = 0; i < n; ++i)
-    {
-        stepSmoothers();
-        updateCoefficients();
-        const bool grainOn = smoothers[barkhausenSmoother].getCurrent() != 0.0f;
-        const float invA = 1.0f / a;
-        const StepConstants constants {
-            _mm_set1_ps (driveGain), _mm_set1_ps (biasOffset), _mm_set1_ps (invA), _mm_set1_ps (alpha),
-            _mm_set1_ps (k), _mm_set1_ps (c), _mm_set1_ps (1.0f - c), _mm_set1_ps (outputGain), _mm_set1_ps (grainScale),
-            _mm_set1_ps (alpha * invA), _mm_set1_ps ((1.0f - c) * alpha * invA),
-        };
-
-        for (int j = 0; j < factor; ++j)
-        {
-            const int p = i * factor + j;
-            const __m128 x = numChannels == 2 ? _mm_unpacklo_ps (_mm_load_ss (upL + p), _mm_load_ss (upR + p)) : _mm_load_ss (upL + p);
-            __m128 activity;
-            const __m128 y = rungeKutta ? modelStep<true> (x, state, constants, activity)
-                                        : modelStep<false> (x, state, constants, activity);
-            __m128 noise = _mm_setzero_ps();
-            if (grainOn)
-            {
-                const float uL = noiseLeft.nextUniform();
-                const float uR = numChannels == 2 ? noiseRight.nextUniform() : 0.0f;
-                const __m128 centred = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), _mm_setr_ps (uL, uR, 0.0f, 0.0f)), _mm_set1_ps (1.0f));
-                noise = _mm_mul_ps (_mm_mul_ps (constants.grainScale, centred), activity);
-            }
-            const __m128 out = limitOutput (_mm_add_ps (y, noise));
-            _mm_store_ss (outL + p, out);
-            if (numChannels == 2)
-                _mm_store_ss (outR + p, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
-        }
-    }
-
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, state.mIrr);
-    left.mIrr = lanes[0];
-    right.mIrr = numChannels == 2 ? lanes[1] : right.mIrr;
-    _mm_store_ps (lanes, state.m);
-    left.m = lanes[0];
-    right.m = numChannels == 2 ? lanes[1] : right.m;
-    _mm_store_ps (lanes, state.hPrev);
-    left.hPrev = lanes[0];
-    right.hPrev = numChannels == 2 ? lanes[1] : right.hPrev;
-#else
-    (void) rungeKutta;
-    for (int i = 0; i < n; ++i)
-    {
-        stepSmoothers();
-        updateCoefficients();
-        const bool grainOn = smoothers[barkhausenSmoother].getCurrent() != 0.0f;
-        for (int j = 0; j < factor; ++j)
-        {
-            const int p = i * factor + j;
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                ChannelState& s = ch == 0 ? left : right;
-                const float x = ch == 0 ? upL[p] : upR[p];
-                const float dH = driveGain * x + biasOffset - s.hPrev;
-                const float k1 = irreversibleSlope (s.hPrev, s.mIrr, s.m, dH >= 0.0f ? 1.0f : -1.0f);
-                const float y = processSample (x, s.mIrr, s.m, s.hPrev);
-                const float activity = std::clamp (0.5f * std::fabs (dH) + 0.05f * std::fabs (k1), 0.0f, 1.0f);
-                float noise = 0.0f;
-                if (grainOn)
-                    noise = grainScale * (2.0f * (ch == 0 ? noiseLeft : noiseRight).nextUniform() - 1.0f) * activity;
-                const float sum = y + noise;
-                (ch == 0 ? outL : outR)[p] = std::isfinite (sum) ? std::clamp (sum, -outputLimit, outputLimit) : sum;
-            }
-        }
-    }
-#endif
-}
-
 void JilesAthertonShaper::processStereo (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept
 {
-    processBlock<2> (upL, upR, n, outL, outR);
+    ShaperBank bank;
+    bank.addChannel (*this, 0, upL, outL);
+    bank.addChannel (*this, 1, upR, outR);
+    bank.process (n);
 }
 
 void JilesAthertonShaper::processMono (const float* up, int n, float* out) noexcept
 {
-    processBlock<1> (up, nullptr, n, out, nullptr);
+    ShaperBank bank;
+    bank.addChannel (*this, 0, up, out);
+    bank.process (n);
 }
 } // namespace tamberlune

@@ -2,6 +2,7 @@
 
 #include "GrainGenerator.h"
 #include "OnePoleSmoother.h"
+#include "ShaperKernelJob.h"
 
 #include <array>
 #include <cstdint>
@@ -40,13 +41,28 @@ public:
     void setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias, float hysteresis,
                         float saturation, float memory, float coupling, float barkhausen) noexcept;
 
-    /** n base-rate samples; the buffers hold n * factor oversampled samples per channel. */
+    /** n base-rate samples; the buffers hold n * factor oversampled samples per channel. Both run
+        through ShaperBank (several shapers share one vector chain when run through a bank directly). */
     void processStereo (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept;
     void processMono (const float* up, int n, float* out) noexcept;
     /** Keeps the amounts gliding for n base-rate samples without touching the model or the grain. */
     void advanceIdle (int n) noexcept;
 
     void updateCoefficients() noexcept;
+    /** One base-rate sample of the smoothers, then the coefficients (ShaperBank calls it). Once a
+        step changes nothing, nothing is done until a target moves. */
+    void stepAmounts() noexcept
+    {
+        if (amountsSettled)
+            return;
+        stepSmoothers();
+        updateCoefficients();
+    }
+    /** The smoothers have settled: stepping them changes no bit. */
+    bool areAmountsSettled() const noexcept { return amountsSettled; }
+    using LaneCoefficients = std::array<float, ShaperKernelJob::numCoefficients>;
+    /** The current coefficients as the vector kernel takes them (ShaperKernelJob::Coefficient order). */
+    const LaneCoefficients& getLaneCoefficients() const noexcept { return laneCoefficients; }
     /** One model step for one channel (the plain form of what the block functions do). */
     float processSample (float x, float& mIrr, float& m, float& hPrev) const noexcept;
     float irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept;
@@ -62,6 +78,10 @@ public:
     float getBiasOffset() const noexcept { return biasOffset; }
     float getDriveGain() const noexcept { return driveGain; }
     float getOutputGain() const noexcept { return outputGain; }
+    float getGrainScale() const noexcept { return grainScale; }
+    bool isGrainOn() const noexcept { return smoothers[barkhausenSmoother].getCurrent() != 0.0f; }
+    ChannelState& channelState (int channel) noexcept { return channel == 0 ? left : right; }
+    GrainGenerator& grainGenerator (int channel) noexcept { return channel == 0 ? noiseLeft : noiseRight; }
     const ChannelState& getLeftState() const noexcept { return left; }
     const ChannelState& getRightState() const noexcept { return right; }
     const OnePoleSmoother& getSmoother (int index) const noexcept { return smoothers[static_cast<std::size_t> (index)]; }
@@ -69,8 +89,6 @@ public:
     std::uint32_t getNoiseStateRight() const noexcept { return noiseRight.getState(); }
 
 private:
-    template <int numChannels>
-    void processBlock (const float* upL, const float* upR, int n, float* outL, float* outR) noexcept;
     void stepSmoothers() noexcept;
 
     std::array<OnePoleSmoother, numSmoothers> smoothers {};
@@ -88,9 +106,15 @@ private:
     float driveGain = 1.0f;
     float outputGain = 1.0f;
     float grainScale = 0.0f; // g^2.5 * 0.035 of the smoothed grain amount
+    // The drive gain exp(x) is taken from exp(x0) of a nearby exponent x0 while a glide stays close.
+    float driveExponentAnchor = 0.0f;
+    float driveGainAnchor = 1.0f;
+    bool driveAnchorValid = false;
 
     // Smoothed amounts the coefficients were last computed from: settled amounts skip the work.
     std::array<float, numSmoothers> coefficientInputs {};
     bool coefficientsValid = false;
+    bool amountsSettled = false;
+    LaneCoefficients laneCoefficients {};
 };
 } // namespace tamberlune

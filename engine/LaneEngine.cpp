@@ -3,6 +3,7 @@
 #include "JilesAthertonShaper.h"
 #include "OutputStage.h"
 #include "Oversampler.h"
+#include "ShaperBank.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -39,6 +40,41 @@ void clearSamples (float* out, int n) noexcept
 {
     std::fill (out, out + n, 0.0f);
 }
+
+// Every sample is +0 (bit for bit).
+bool allPositiveZero (const float* x, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof (b));
+        bits |= b;
+    }
+    return bits == 0;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+bool sameAmounts (const BandAmounts& a, const BandAmounts& b) noexcept
+{
+    return sameBits (a.drive, b.drive) && sameBits (a.bias, b.bias) && sameBits (a.hysteresis, b.hysteresis)
+        && sameBits (a.saturation, b.saturation) && sameBits (a.memory, b.memory) && sameBits (a.coupling, b.coupling)
+        && sameBits (a.barkhausen, b.barkhausen);
+}
+
+bool sameParameters (const LaneParameters& a, const LaneParameters& b) noexcept
+{
+    return a.enabled == b.enabled && a.bypass == b.bypass && a.dcBlock == b.dcBlock && a.quality == b.quality
+        && a.seed == b.seed && a.laneBypass == b.laneBypass && sameBits (a.mix, b.mix)
+        && sameBits (a.inputGain, b.inputGain) && sameBits (a.outputTrim, b.outputTrim) && sameAmounts (a.mid(), b.mid())
+        && sameBits (a.lowMidHz, b.lowMidHz) && sameBits (a.midHighHz, b.midHighHz)
+        && sameBits (a.bandMixLo, b.bandMixLo) && sameBits (a.bandMixMid, b.bandMixMid)
+        && sameBits (a.bandMixHi, b.bandMixHi) && sameAmounts (a.low, b.low) && sameAmounts (a.high, b.high);
+}
 } // namespace
 
 LaneEngine::LaneEngine()
@@ -50,6 +86,7 @@ LaneEngine::LaneEngine()
         for (auto& delay : oversampledAlign[b])
             delay.setDelay (oversampledAlignSamples);
     }
+    shaperBank = std::make_unique<ShaperBank>();
     outputStage = std::make_unique<OutputStage>();
 }
 
@@ -98,10 +135,10 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     {
         for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c], &tapInput[c] })
             buffer->assign (size, 0.0f);
-        up[c].assign (size * maxOversampling, 0.0f);
-        shapedUp[c].assign (size * maxOversampling, 0.0f);
         for (auto& band : bands)
             band[c].assign (size, 0.0f);
+        for (auto& band : up)
+            band[c].assign (size * maxOversampling, 0.0f);
     }
 
     splitter.prepare (static_cast<double> (sampleRate));
@@ -118,6 +155,10 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     tapDcBlocker.setCutoff (10.0f);
     outputStage->prepare (sampleRate);
     taps.prepare (maxBlockSize);
+
+    std::size_t restBytes = 0;
+    visitRestState ([&] (const auto& state) { restBytes += sizeof (state); });
+    restSnapshot.reserve (restBytes);
 
     prepared = true;
     reset();
@@ -154,6 +195,7 @@ void LaneEngine::reset()
     crossfadeFromLight = false;
     restartPending = false;
     lastPath = Path::none;
+    resting = false;
 }
 
 void LaneEngine::clearSecondChannel() noexcept
@@ -171,6 +213,7 @@ void LaneEngine::clearSecondChannel() noexcept
         shapers[b]->reset();
     }
     restartPending = true;
+    resting = false;
 }
 
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
@@ -221,6 +264,7 @@ void LaneEngine::setParameters (const LaneParameters& newParameters)
 void LaneEngine::setAnalysisSinks (SpectrumAnalyser* spectrum, XYLoopCapture* xyLoop, THDAnalyser* thd) noexcept
 {
     taps.setSinks (spectrum, xyLoop, thd);
+    resting = false; // the analysers' DC blocker only runs with a sink attached
 }
 
 BandAmounts LaneEngine::bandAmounts (int band) const noexcept
@@ -235,6 +279,16 @@ float LaneEngine::bandMix (int band) const noexcept
 
 void LaneEngine::process (const float* in1, const float* in2, float* out1, float* out2, int n)
 {
+    shaperBank->clear();
+    if (beginBlock (in1, in2, out1, out2, n, *shaperBank))
+    {
+        shaperBank->process (n);
+        finishBlock();
+    }
+}
+
+bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n, ShaperBank& bank) noexcept
+{
     if (! prepared)
     {
         if (n > 0)
@@ -242,10 +296,10 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
             clearSamples (out1, n);
             clearSamples (out2, n);
         }
-        return;
+        return false;
     }
     if (n <= 0 || n > maxBlockSize)
-        return;
+        return false;
 
     const bool bypassActive = parameters.bypass || parameters.laneBypass;
     if (lastPath != Path::none && bypassActive != lastBypassActive)
@@ -256,15 +310,32 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     }
     lastBypassActive = bypassActive;
 
+    const bool silentInput = inputIsSilent (in1, in2, n);
+    if (resting && silentInput && restSettingsUnchanged (n))
+    {
+        restBlock (out1, out2, n);
+        return false;
+    }
+    resting = false;
+
+    // A silent block that repeats the path of the one before may bring the lane to rest: keep the
+    // states to compare. A delay that holds one value puts out the same wherever its ring stands.
+    const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0
+                            && ! restartPending && delaysHoldOneValue();
+    if (restCandidate)
+    {
+        restSnapshot.beginCapture();
+        visitRestState ([this] (const auto& state) { restSnapshot.capture (state); });
+    }
+
     takeInput (in1, in2, n);
 
     if (bypassActive && crossfadeCount <= 0)
     {
         passThrough (out1, out2, n);
         keepBandHistory (n);
-        lastPath = Path::passThrough;
-        freshStart = true;
-        return;
+        endBlock (Path::passThrough, out1, out2, n, restCandidate);
+        return false;
     }
 
     if (! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f)
@@ -276,9 +347,8 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
         keepBandHistory (n);
         guard.process (out1, out2, n, bypassActive);
         applyCrossfade (out1, out2, n);
-        lastPath = Path::light;
-        freshStart = true;
-        return;
+        endBlock (Path::light, out1, out2, n, restCandidate);
+        return false;
     }
 
     // Leaving the light path fades from what it would have played into the full path.
@@ -291,14 +361,129 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     if (crossfadeCount > 0 && crossfadeFromLight)
         takeLightPartner (n);
 
-    processFullPath (out1, out2, n);
+    beginFullPath (n, bank);
+    pending = { out1, out2, n, bypassActive, restCandidate };
+    return true;
+}
+
+void LaneEngine::finishBlock() noexcept
+{
+    const auto [out1, out2, n, bypassActive, restCandidate] = pending;
+    finishFullPath (out1, out2, n);
     guard.process (out1, out2, n, bypassActive);
     applyCrossfade (out1, out2, n);
 
     if (taps.hasSinks())
         feedTaps (out1, out2, n);
-    lastPath = Path::full;
-    freshStart = false;
+    endBlock (Path::full, out1, out2, n, restCandidate);
+}
+
+void LaneEngine::endBlock (Path path, const float* out1, const float* out2, int n, bool restCandidate) noexcept
+{
+    // Only a block that took the same path as the one before repeats itself exactly.
+    resting = restCandidate && path == lastPath && crossfadeCount <= 0 && cameToRest (path, out1, out2, n);
+    lastPath = path;
+    freshStart = path != Path::full;
+}
+
+bool LaneEngine::inputIsSilent (const float* in1, const float* in2, int n) const noexcept
+{
+    return allPositiveZero (in1, n) && (numActiveChannels() < 2 || allPositiveZero (in2, n));
+}
+
+bool LaneEngine::delaysHoldOneValue() const noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        if (! rawDelay[c].holdsOneValue() || ! dryDelay[c].holdsOneValue())
+            return false;
+        for (int b = 0; b < numBands; ++b)
+            if (! bandDelay[b][c].holdsOneValue() || ! oversampledAlign[b][c].holdsOneValue())
+                return false;
+    }
+    return true;
+}
+
+template <typename Visitor>
+void LaneEngine::visitRestState (Visitor&& visit) const
+{
+    visit (splitter);
+    for (int b = 0; b < numBands; ++b)
+    {
+        visit (*shapers[b]);
+        for (int s = 0; s < Oversampler::numStages; ++s)
+            visit (oversamplers[b]->getStage (s));
+    }
+    visit (*outputStage);
+    for (std::uint32_t c = 0; c < 2; ++c)
+    {
+        visit (dcBlocker.getLastInput (c));
+        visit (dcBlocker.getLastOutput (c));
+        visit (tapDcBlocker.getLastInput (c));
+        visit (tapDcBlocker.getLastOutput (c));
+    }
+    visit (appliedFactor);
+    for (int c = 0; c < 2; ++c)
+    {
+        visit (rawDelay[c].getHeldValue());
+        visit (dryDelay[c].getHeldValue());
+        for (int b = 0; b < numBands; ++b)
+        {
+            visit (bandDelay[b][c].getHeldValue());
+            visit (oversampledAlign[b][c].getHeldValue());
+        }
+    }
+}
+
+bool LaneEngine::cameToRest (Path path, const float* out1, const float* out2, int n) noexcept
+{
+    if (! allPositiveZero (out1, n) || ! allPositiveZero (out2, n) || ! delaysHoldOneValue())
+        return false;
+
+    // What the analysers were given must be zeros too, as a resting block gives them zeros.
+    if (path == Path::full)
+        for (int c = 0; c < 2; ++c)
+            if (! allPositiveZero (wet[c].data(), n) || ! allPositiveZero (dry[c].data(), n)
+                || (parameters.dcBlock && taps.hasSinks() && ! allPositiveZero (tapInput[c].data(), n)))
+                return false;
+
+    restSnapshot.beginCompare();
+    visitRestState ([this] (const auto& state) { restSnapshot.compare (state); });
+    if (! restSnapshot.matches())
+        return false;
+
+    restParameters = parameters;
+    restPairMode = stereoPairMode;
+    restSingleChannel = singleChannelMode;
+    restBlockSize = n;
+    restPath = path;
+    return true;
+}
+
+// A resting block repeats the one that found the rest: same size, same settings, same states.
+bool LaneEngine::restSettingsUnchanged (int n) const noexcept
+{
+    return n == restBlockSize && stereoPairMode == restPairMode && singleChannelMode == restSingleChannel
+        && sameParameters (parameters, restParameters);
+}
+
+void LaneEngine::restBlock (float* out1, float* out2, int n) noexcept
+{
+    clearSamples (out1, n);
+    clearSamples (out2, n);
+    if (! taps.hasSinks() || restPath == Path::light)
+        return;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        clearSamples (tapInput[c].data(), n);
+        clearSamples (wet[c].data(), n);
+    }
+    if (restPath == Path::passThrough)
+        taps.feedPassThrough (stereoPairMode, tapInput[0].data(), tapInput[1].data(), n);
+    else
+        taps.feedFullPath (stereoPairMode, tapInput[0].data(), tapInput[1].data(), wet[0].data(), wet[1].data(), out1,
+                           out2, n);
 }
 
 void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
@@ -434,27 +619,29 @@ void LaneEngine::primeBand (int band) noexcept
     shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
                           a.coupling, a.barkhausen);
     auto& oversampler = *oversamplers[band];
+    auto& oversampled = up[band];
     for (int done = 0; done < length;)
     {
         const int chunk = std::min (maxBlockSize, length - done);
         if (numChannels == 1)
         {
-            oversampler.upsampleMono (history[0].data() + done, chunk, up[0].data());
-            shaper.processMono (up[0].data(), chunk, shapedUp[0].data());
+            oversampler.upsampleMono (history[0].data() + done, chunk, oversampled[0].data());
+            shaper.processMono (oversampled[0].data(), chunk, oversampled[0].data());
         }
         else
         {
-            oversampler.upsampleStereo (history[0].data() + done, history[1].data() + done, chunk, up[0].data(),
-                                        up[1].data());
-            shaper.processStereo (up[0].data(), up[1].data(), chunk, shapedUp[0].data(), shapedUp[1].data());
+            oversampler.upsampleStereo (history[0].data() + done, history[1].data() + done, chunk,
+                                        oversampled[0].data(), oversampled[1].data());
+            shaper.processStereo (oversampled[0].data(), oversampled[1].data(), chunk, oversampled[0].data(),
+                                  oversampled[1].data());
         }
         if (appliedFactor == maxOversampling)
             for (int c = 0; c < numChannels; ++c)
-                oversampledAlign[band][c].process (shapedUp[c].data(), shapedUp[c].data(), chunk * appliedFactor);
+                oversampledAlign[band][c].process (oversampled[c].data(), oversampled[c].data(), chunk * appliedFactor);
         if (numChannels == 1)
-            oversampler.downsampleMono (shapedUp[0].data(), chunk, shaped[0].data());
+            oversampler.downsampleMono (oversampled[0].data(), chunk, shaped[0].data());
         else
-            oversampler.downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), chunk, shaped[0].data(),
+            oversampler.downsampleStereo (oversampled[0].data(), oversampled[1].data(), chunk, shaped[0].data(),
                                           shaped[1].data());
         done += chunk;
     }
@@ -474,17 +661,27 @@ void LaneEngine::setOversampling (int factor) noexcept
     }
 }
 
-void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
+void LaneEngine::beginFullPath (int n, ShaperBank& bank) noexcept
 {
     setOversampling (oversamplingForQuality (parameters.quality));
     if (lastPath != Path::full || restartPending)
         primeBandPaths();
 
+    for (int b = 0; b < numBands; ++b)
+        upsampleBand (b, n);
+    for (int b = 0; b < numBands; ++b)
+        if (bandMix (b) > 0.0f)
+            for (int c = 0; c < numActiveChannels(); ++c)
+                bank.addChannel (*shapers[b], c, up[b][c].data(), up[b][c].data());
+}
+
+void LaneEngine::finishFullPath (float* out1, float* out2, int n) noexcept
+{
     for (int c = 0; c < 2; ++c)
         clearSamples (wet[c].data(), n);
 
     for (int b = 0; b < numBands; ++b)
-        shapeBand (b, n);
+        mixBand (b, n);
 
     if (parameters.dcBlock)
     {
@@ -496,45 +693,45 @@ void LaneEngine::processFullPath (float* out1, float* out2, int n) noexcept
     outputStage->process (dry[0].data(), dry[1].data(), wet[0].data(), wet[1].data(), n, out1, out2);
 }
 
-void LaneEngine::shapeBand (int band, int n) noexcept
+void LaneEngine::upsampleBand (int band, int n) noexcept
 {
     auto& shaper = *shapers[band];
     const auto a = bandAmounts (band);
     shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
                           a.coupling, a.barkhausen);
+    if (bandMix (band) <= 0.0f)
+    {
+        shaper.advanceIdle (n);
+        return;
+    }
 
+    auto& in = bands[band];
+    auto& oversampled = up[band];
+    if (numActiveChannels() == 1)
+        oversamplers[band]->upsampleMono (in[0].data(), n, oversampled[0].data());
+    else
+        oversamplers[band]->upsampleStereo (in[0].data(), in[1].data(), n, oversampled[0].data(), oversampled[1].data());
+}
+
+void LaneEngine::mixBand (int band, int n) noexcept
+{
     const float mixAmount = bandMix (band);
     const int numChannels = numActiveChannels();
     auto& in = bands[band];
 
     if (mixAmount > 0.0f)
     {
-        auto& oversampler = *oversamplers[band];
+        auto& shapedUp = up[band];
         const int numUp = n * appliedFactor;
-        if (numChannels == 1)
-        {
-            oversampler.upsampleMono (in[0].data(), n, up[0].data());
-            shaper.processMono (up[0].data(), n, shapedUp[0].data());
-        }
-        else
-        {
-            oversampler.upsampleStereo (in[0].data(), in[1].data(), n, up[0].data(), up[1].data());
-            shaper.processStereo (up[0].data(), up[1].data(), n, shapedUp[0].data(), shapedUp[1].data());
-        }
-
         if (appliedFactor == maxOversampling)
             for (int c = 0; c < numChannels; ++c)
                 oversampledAlign[band][c].process (shapedUp[c].data(), shapedUp[c].data(), numUp);
 
         if (numChannels == 1)
-            oversampler.downsampleMono (shapedUp[0].data(), n, shaped[0].data());
+            oversamplers[band]->downsampleMono (shapedUp[0].data(), n, shaped[0].data());
         else
-            oversampler.downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), n, shaped[0].data(),
-                                          shaped[1].data());
-    }
-    else
-    {
-        shaper.advanceIdle (n);
+            oversamplers[band]->downsampleStereo (shapedUp[0].data(), shapedUp[1].data(), n, shaped[0].data(),
+                                                  shaped[1].data());
     }
 
     const int latency = getLatencySamples();

@@ -5,6 +5,7 @@
 #include "LaneAnalysisTaps.h"
 #include "LaneParameters.h"
 #include "OutputGuard.h"
+#include "StateSnapshot.h"
 #include "ThreeBandSplitter.h"
 
 #include <array>
@@ -16,10 +17,19 @@ namespace tamberlune
 class JilesAthertonShaper;
 class Oversampler;
 class OutputStage;
+class ShaperBank;
 
 /** One processing lane: input gain, a three-band split, per band oversampling
     around a magnetic shaper, band blend, DC blocker, dry/wet mix with output
     trim, output guard and a 64-sample bypass crossfade, for one or two channels.
+
+    Silence costs next to nothing: a block of digital silence on any path (full,
+    light or pass-through) that puts out only zeros, starts and ends with every
+    delay holding one value throughout and leaves every filter, delay and model
+    state as it found it brings the lane to rest. While it rests (the input stays +0 and
+    the parameters, channel modes and block size stay the same) each block puts
+    out zeros and feeds zeros to the analysers the path feeds, without running
+    the path, which is what the path would have done, bit for bit.
 
     Every path (full, light and pass-through) arrives at the latency the lane
     reports: the dry signal, the unshaped band shares and the raw input are
@@ -66,6 +76,13 @@ public:
         channel starts feeding it two again, so nothing old plays out of it. */
     void clearSecondChannel() noexcept;
 
+    /** process in two halves, so that several lanes can share one shaper chain: beginBlock does
+        everything before the shapers and adds the lane's shaped channels to the bank; when it
+        returns true, the caller runs the bank for n samples and then calls finishBlock. When it
+        returns false, the block is already done. The buffers must stay valid in between. */
+    bool beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n, ShaperBank& bank) noexcept;
+    void finishBlock() noexcept;
+
     /** Latency of the quality applied last: Live 0, Design 30, Mix 45, Master 53. */
     int getLatencySamples() const noexcept { return latencyForQuality (parameters.quality); }
 
@@ -90,6 +107,12 @@ public:
     /** The previous block did not take the full path (or the lane was just reset). */
     bool freshStart = true;
 
+    /** Set by the caller: whether silence may bring the lane to rest (always running the full
+        path gives the same output, only dearer). */
+    bool restWhenSilent = true;
+    /** The lane is at rest: silent blocks skip the path. */
+    bool isResting() const noexcept { return resting; }
+
 private:
     using ChannelBuffers = std::array<std::vector<float>, 2>;
     enum class Path
@@ -103,21 +126,33 @@ private:
     void takeInput (const float* in1, const float* in2, int n) noexcept;
     void passThrough (float* out1, float* out2, int n) noexcept;
     void processLightPath (float* out1, float* out2, int n) noexcept;
-    void processFullPath (float* out1, float* out2, int n) noexcept;
+    void beginFullPath (int n, ShaperBank& bank) noexcept;
+    void finishFullPath (float* out1, float* out2, int n) noexcept;
     void keepBandHistory (int n) noexcept;
     void primeBandPaths() noexcept;
     void primeBand (int band) noexcept;
     void takeLightPartner (int n) noexcept;
     void feedTaps (const float* out1, const float* out2, int n) noexcept;
     void setOversampling (int factor) noexcept;
-    void shapeBand (int band, int n) noexcept;
+    void upsampleBand (int band, int n) noexcept;
+    void mixBand (int band, int n) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
     float bandMix (int band) const noexcept;
     int numActiveChannels() const noexcept { return singleChannelMode ? 1 : 2; }
 
+    bool inputIsSilent (const float* in1, const float* in2, int n) const noexcept;
+    bool delaysHoldOneValue() const noexcept;
+    template <typename Visitor>
+    void visitRestState (Visitor&& visit) const;
+    void endBlock (Path path, const float* out1, const float* out2, int n, bool restCandidate) noexcept;
+    bool cameToRest (Path path, const float* out1, const float* out2, int n) noexcept;
+    bool restSettingsUnchanged (int n) const noexcept;
+    void restBlock (float* out1, float* out2, int n) noexcept;
+
     std::array<std::unique_ptr<JilesAthertonShaper>, numBands> shapers; // low, mid, high
     std::array<std::unique_ptr<Oversampler>, numBands> oversamplers;
+    std::unique_ptr<ShaperBank> shaperBank; // every shaped band and channel in one vector chain
     std::unique_ptr<OutputStage> outputStage;
     OutputGuard guard;
     DcBlocker dcBlocker;
@@ -136,7 +171,7 @@ private:
     ChannelBuffers lightPartner; // what the light path would play, while fading out of it
     ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
-    ChannelBuffers up, shapedUp; // one band at the oversampled rate
+    std::array<ChannelBuffers, numBands> up; // each band at the oversampled rate, shaped in place
 
     LaneAnalysisTaps taps;
     LaneParameters parameters;
@@ -151,5 +186,22 @@ private:
     bool crossfadeFromLight = false; // the crossfade's other signal is the light path's, not the raw input
     bool restartPending = false;     // a channel was cleared: prime the band paths again
     Path lastPath = Path::none;
+
+    StateSnapshot restSnapshot; // the states before a silent block
+    LaneParameters restParameters;
+    bool restPairMode = false, restSingleChannel = false;
+    int restBlockSize = 0;
+    Path restPath = Path::none; // the path the resting lane would take
+
+    struct PendingBlock
+    {
+        float* out1 = nullptr;
+        float* out2 = nullptr;
+        int n = 0;
+        bool bypassActive = false;
+        bool restCandidate = false;
+    };
+    PendingBlock pending; // between beginBlock and finishBlock
+    bool resting = false;
 };
 } // namespace tamberlune

@@ -159,6 +159,17 @@ void LaneRouter::runSingleChannel (LaneEngine& lane, const LaneParameters& p, co
     lane.process (in, silence.data(), out, silence.data(), n);
 }
 
+bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
+                                     int n) noexcept
+{
+    // Both lanes write zeros to the second output, so they can share the silent buffer.
+    std::fill (silence.begin(), silence.begin() + n, 0.0f);
+    lane.stereoPairMode = false;
+    lane.singleChannelMode = true;
+    lane.setParameters (p);
+    return lane.beginBlock (in, silence.data(), out, silence.data(), n, sharedShapers);
+}
+
 void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
                               const ParameterCache& cache, bool midSide) noexcept
 {
@@ -175,9 +186,15 @@ void LaneRouter::processDual (float* left, float* right, int n, const LaneParame
         b[i] = midSide ? (left[i] - right[i]) * 0.5f : right[i];
     }
 
-    runSingleChannel (laneA, first, a, laneAOutput.data(), n);
+    sharedShapers.clear();
+    const bool laneAShapes = beginSingleChannel (laneA, first, a, laneAOutput.data(), n);
     laneARanSingleLastBlock = true;
-    runSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
+    const bool laneBShapes = beginSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
+    sharedShapers.process (n);
+    if (laneAShapes)
+        laneA.finishBlock();
+    if (laneBShapes)
+        laneB.finishBlock();
 
     const float* outA = laneAOutput.data();
     const float* outB = laneBOutput.data();

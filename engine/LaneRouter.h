@@ -2,6 +2,7 @@
 
 #include "LaneEngine.h"
 #include "ParameterCache.h"
+#include "ShaperBank.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,8 @@ namespace tamberlune
     snapshot per sub-block, and the channel routing that "link" and "stereoMode"
     choose. Linked stereo runs lane 1 on the pair; unlinked stereo gives each
     channel its own lane; mid/side codes the pair into mid (lane 1) and side
-    (lane 2) and decodes the result; a mono block runs lane 1 alone.
+    (lane 2) and decodes the result; a mono block runs lane 1 alone. When both
+    lanes run, their shaped bands share one shaper chain.
 
     Sub-blocks are at most 2048 samples, whatever the host prepares for, so a
     host that announces huge blocks still gets sound.
@@ -50,6 +52,8 @@ public:
     /** Lane 1's latency for the quality it applied last. */
     int getLatencySamples() const noexcept { return laneA.getLatencySamples(); }
     int getTailSamples() const noexcept { return laneA.getTailSamples(); }
+    /** Every lane that ran the last block is at rest: silence in gives zeros out without work. */
+    bool isResting() const noexcept { return laneA.isResting() && (! laneBRanLastBlock || laneB.isResting()); }
     int getSubBlockSize() const noexcept { return maxBlockSize; }
     double getSampleRate() const noexcept { return sampleRate; }
 
@@ -62,8 +66,10 @@ private:
                       bool midSide) noexcept;
     void processMono (float* mono, int n, const LaneParameters& first) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
+    bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
 
     LaneEngine laneA, laneB;
+    ShaperBank sharedShapers; // both lanes' bands in one chain
     std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput;
     double sampleRate = 48000.0;
     int maxBlockSize = 512;

@@ -1,6 +1,8 @@
 #pragma once
 
 #if defined(__SSE2__)
+#include "LangevinFraction.h"
+
 #include <emmintrin.h>
 
 namespace tamberlune
@@ -19,14 +21,14 @@ inline __m128 langevinSse (__m128 x) noexcept
     const __m128 y = _mm_mul_ps (x, x);
     const __m128 y2 = _mm_mul_ps (y, y);
     const __m128 y4 = _mm_mul_ps (y2, y2);
-    const auto estrin = [&] (float c0, float c1, float c2, float c3, float c4, float c5) {
-        const __m128 low = _mm_add_ps (_mm_set1_ps (c0), _mm_mul_ps (_mm_set1_ps (c1), y));
-        const __m128 mid = _mm_add_ps (_mm_set1_ps (c2), _mm_mul_ps (_mm_set1_ps (c3), y));
-        const __m128 high = _mm_add_ps (_mm_set1_ps (c4), _mm_mul_ps (_mm_set1_ps (c5), y));
+    const auto estrin = [&] (const float (&c)[6]) {
+        const __m128 low = _mm_add_ps (_mm_set1_ps (c[0]), _mm_mul_ps (_mm_set1_ps (c[1]), y));
+        const __m128 mid = _mm_add_ps (_mm_set1_ps (c[2]), _mm_mul_ps (_mm_set1_ps (c[3]), y));
+        const __m128 high = _mm_add_ps (_mm_set1_ps (c[4]), _mm_mul_ps (_mm_set1_ps (c[5]), y));
         return _mm_add_ps (_mm_add_ps (low, _mm_mul_ps (mid, y2)), _mm_mul_ps (high, y4));
     };
-    const __m128 p = estrin (0.333333333f, 0.0260869565f, 0.000552104900f, 4.03585453e-06f, 9.24947563e-09f, 3.16221389e-12f);
-    const __m128 q = estrin (1.0f, 0.144927536f, 0.00496894410f, 5.81163053e-05f, 2.37403208e-07f, 2.46652683e-10f);
+    const __m128 p = estrin (langevinFraction::numerator);
+    const __m128 q = estrin (langevinFraction::denominator);
     const __m128 near = _mm_div_ps (_mm_mul_ps (x, p), q);
 
     const __m128 far = _mm_or_ps (_mm_sub_ps (one, _mm_div_ps (one, ax)), _mm_and_ps (signMask, x));

@@ -27,6 +27,9 @@ public:
     void downsampleMono (const float* in, int n, float* out) noexcept;
 
     int getFactor() const noexcept { return factor; }
+    static constexpr int numStages = 3;
+    /** A half-band stage and its histories (index 0 … numStages - 1). */
+    const HalfbandStage& getStage (int index) const noexcept { return stages[index]; }
     int getMaxBlockSize() const noexcept { return maxBlockSize; }
 
 private:
@@ -35,7 +38,7 @@ private:
     template <bool up, int numChannels>
     void runStages (const float* const* in, int n, float* const* out) noexcept;
 
-    HalfbandStage stages[3];
+    HalfbandStage stages[numStages];
     int factor = 1;
     int maxBlockSize = 512;
     std::vector<float> scratchALeft, scratchARight, scratchBLeft, scratchBRight;

@@ -64,6 +64,8 @@ public:
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
     tamberlune::TamberluneCore& getCore() noexcept { return core; }
+    /** The lanes rest on silence: until the input or a parameter moves, blocks give zeros without work. */
+    bool isResting() const noexcept { return core.isResting(); }
     uint32_t randomiseMasterSeed() { return core.randomiseMasterSeed(); }
     int getEditorScaleStep() const noexcept { return editorScaleStep; }
     void setEditorScaleStep (int step) noexcept { editorScaleStep = step; }

@@ -134,6 +134,8 @@ public:
     int getLatencySamples() const noexcept { return lanes.getLatencySamples(); }
     /** Tail of the audio path in samples. */
     int getTailSamples() const noexcept { return lanes.getTailSamples(); }
+    /** The lanes have come to rest on silence (audio thread, after process). */
+    bool isResting() const noexcept { return lanes.isResting(); }
 
     // Units never keep more than maxUndoSteps steps.
     juce::UndoManager undoManager { 1, maxUndoSteps };

@@ -10,6 +10,16 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr double butterworthDamping = 1.4142135623730951; // 1 / Q with Q = 1/√2
+// With silence at the input, states below this (-300 dB) are cleared.
+constexpr float restThreshold = 1.0e-15f;
+
+bool isSilent (const float* x, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (x[i] != 0.0f)
+            return false;
+    return true;
+}
 
 struct StageTuning
 {
@@ -111,6 +121,16 @@ bool ThreeBandSplitter::Sections::isFinite() const noexcept
     return true;
 }
 
+bool ThreeBandSplitter::Sections::isBelow (float threshold) const noexcept
+{
+    for (const auto* states : { &s1, &s2 })
+        for (const auto& stage : *states)
+            for (float v : stage)
+                if (! (std::abs (v) < threshold))
+                    return false;
+    return true;
+}
+
 bool ThreeBandSplitter::Sections::isClear() const noexcept
 {
     for (const auto* states : { &s1, &s2 })
@@ -202,6 +222,11 @@ void ThreeBandSplitter::process (const float* in0, const float* in1, const Outpu
         active.clear();
     if (handoverCount > 0 && ! incoming.isFinite())
         incoming.clear();
+
+    // A decaying tail ends at exact zero rather than in the subnormal range, where rounding can keep
+    // the sections circling forever: lanes then come to rest after silence.
+    if (handoverCount == 0 && active.isBelow (restThreshold) && isSilent (in0, n) && (in1 == nullptr || isSilent (in1, n)))
+        active.clear();
 }
 
 template <int numChannels, bool handover>

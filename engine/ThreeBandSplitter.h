@@ -30,7 +30,9 @@ namespace tamberlune
 
     Audio thread: setFrequencies, process, resetChannel. prepare and reset run
     while no block is processed. Nothing allocates; a state that turns
-    non-finite is cleared at the end of the block. */
+    non-finite is cleared at the end of the block, and so are states that
+    have decayed below -300 dB by the end of a block of exact silence, so
+    silence settles at exact zero. */
 class ThreeBandSplitter
 {
 public:
@@ -91,6 +93,7 @@ private:
         void clearChannel (int channel) noexcept;
         bool isFinite() const noexcept;
         bool isClear() const noexcept;
+        bool isBelow (float threshold) const noexcept;
     };
 
     template <int numChannels, bool handover>

@@ -2,6 +2,7 @@
 
 #include "ClapCallbacks.h"
 #include "StateBlobValidator.h"
+#include "TamberluneAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,8 @@ bool ClapPluginInstance::init()
     if (processor == nullptr)
         return false;
 
+    restingSource = dynamic_cast<const TamberluneAudioProcessor*> (processor.get());
+
     juce::AudioProcessor::BusesLayout stereo;
     stereo.inputBuses.add (juce::AudioChannelSet::stereo());
     stereo.outputBuses.add (juce::AudioChannelSet::stereo());
@@ -156,6 +159,24 @@ void ClapPluginInstance::reset()
 }
 
 //==============================================================================
+namespace
+{
+// Every sample of the port's channels is +0.
+bool outputIsZero (const clap_audio_buffer_t* out, uint32_t channels, uint32_t frames)
+{
+    for (uint32_t ch = 0; ch < channels; ++ch)
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            uint32_t bits = 0;
+            if (out->data32[ch] != nullptr)
+                std::memcpy (&bits, out->data32[ch] + i, sizeof (bits));
+            if (bits != 0)
+                return false;
+        }
+    return true;
+}
+} // namespace
+
 clap_process_status ClapPluginInstance::process (const clap_process_t& data)
 {
     if (! active.load() || preparedBlockSize <= 0)
@@ -215,14 +236,18 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         if (out->data32[ch] != nullptr)
             std::fill (out->data32[ch], out->data32[ch] + data.frames_count, 0.0f);
 
+    // Resting lanes put out exact zeros: the host learns that the output is constant and that, until
+    // the input or a parameter moves, nothing needs processing.
+    const bool resting = restingSource != nullptr && ! processor->isSuspended() && restingSource->isResting()
+                      && outputIsZero (out, outChannels, data.frames_count);
     for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
-        data.audio_outputs[port].constant_mask = 0;
+        data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
 
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
 
     playHead.setTransport (nullptr);
-    return CLAP_PROCESS_CONTINUE;
+    return resting ? CLAP_PROCESS_SLEEP : CLAP_PROCESS_CONTINUE;
 }
 
 void ClapPluginInstance::flush (const clap_input_events_t* in, const clap_output_events_t* out)

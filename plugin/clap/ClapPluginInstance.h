@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+class TamberluneAudioProcessor;
+
 namespace tamberlune::clap
 {
 
@@ -123,6 +125,7 @@ private:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
+    const TamberluneAudioProcessor* restingSource = nullptr; // tells when silence needs no processing
     std::unique_ptr<ClapParameterMap> parameters;
     std::unique_ptr<ClapEventLoop> eventLoop;
     std::unique_ptr<ClapEditorWindow> editorWindow;

@@ -337,6 +337,30 @@ TEST_F (ClapModuleTest, ProcessesBlocksOfEverySizeUpToTheMaximum)
     });
 }
 
+// Once silence has settled the lanes, the plug-in tells the host that it may sleep; sound wakes it.
+TEST_F (ClapModuleTest, SettledSilenceLetsTheHostSleepAndSoundWakesIt)
+{
+    ASSERT_TRUE (host.activate (48000.0, 512));
+
+    host.runOnAudioThread ([&]
+    {
+        std::vector<float> outL (512), outR (512);
+        std::vector<float> silence (512, 0.0f);
+        auto l = sine (512, 440.0), r = sine (512, 660.0, 1.0);
+        EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
+
+        int blocksUntilSleep = -1;
+        for (int block = 0; block < 400 && blocksUntilSleep < 0; ++block)
+            if (host.process ({ silence.data(), silence.data() }, { outL.data(), outR.data() }, 512) == CLAP_PROCESS_SLEEP)
+                blocksUntilSleep = block;
+
+        EXPECT_GT (blocksUntilSleep, 0);
+        EXPECT_EQ (outL, silence);
+        EXPECT_EQ (outR, silence);
+        EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
+    });
+}
+
 TEST_F (ClapModuleTest, RandomValuesOfEveryParameterKeepTheOutputFinite)
 {
     ASSERT_TRUE (host.activate (48000.0, 512));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -223,6 +224,59 @@ TEST (ThreeBandSplitterTest, BandsHaveTheBiquadLinkwitzRileyResponses)
                     EXPECT_LT (gain, -80.0) << "band " << band.index << " channel " << band.channel;
                 }
             }
+        }
+    }
+}
+
+// After sound, silence must reach exact +0 in every band and stay there, or a lane fed silence
+// never finds its states unchanged and never rests.
+TEST (ThreeBandSplitterTest, SilenceAfterSoundSettlesAtExactZero)
+{
+    constexpr int blockSize = 256;
+    for (auto [lowMid, midHigh] : { std::pair { 20.0f, 20000.0f }, std::pair { 20.0f, 80.0f }, std::pair { 300.0f, 3000.0f },
+                                    std::pair { 5000.0f, 19000.0f } })
+    {
+        for (bool stereo : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << lowMid << " / " << midHigh << (stereo ? " stereo" : " mono"));
+            ThreeBandSplitter splitter;
+            splitter.prepare (sampleRate);
+            splitter.setFrequencies (lowMid, midHigh);
+
+            std::vector<float> in0 (blockSize), in1 (blockSize);
+            std::vector<std::vector<float>> outputs (8, std::vector<float> (blockSize));
+            ThreeBandSplitter::Outputs out;
+            for (size_t c = 0; c < 2; ++c)
+            {
+                out.low[c] = outputs[c].data();
+                out.mid[c] = outputs[2 + c].data();
+                out.high[c] = outputs[4 + c].data();
+                out.dry[c] = outputs[6 + c].data();
+            }
+
+            std::uint32_t noise = 12345u;
+            const int soundBlocks = 40, silentBlocks = 3 * static_cast<int> (sampleRate) / blockSize;
+            int zeroRun = 0;
+            for (int block = 0; block < soundBlocks + silentBlocks; ++block)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    noise = noise * 1664525u + 1013904223u;
+                    const float v = static_cast<float> (noise >> 8) / 16777216.0f - 0.5f;
+                    in0[static_cast<size_t> (i)] = block < soundBlocks ? v : 0.0f;
+                    in1[static_cast<size_t> (i)] = block < soundBlocks ? -0.5f * v : 0.0f;
+                }
+                splitter.process (in0.data(), stereo ? in1.data() : nullptr, out, blockSize);
+
+                bool allZero = true;
+                for (size_t k = 0; k < outputs.size(); ++k)
+                    if (stereo || k % 2 == 0)
+                        for (float v : outputs[k])
+                            allZero = allZero && ! std::signbit (v) && v == 0.0f;
+                zeroRun = allZero && block >= soundBlocks ? zeroRun + 1 : 0;
+            }
+            // Well under the three seconds of silence, and for good.
+            EXPECT_GT (zeroRun, silentBlocks / 2);
         }
     }
 }

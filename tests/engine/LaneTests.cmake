@@ -2,6 +2,7 @@
 add_executable(tamberlune_lane_tests
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LanePathTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lane/LaneRestTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneTimingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneParameterTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lane/LaneRouterTests.cpp

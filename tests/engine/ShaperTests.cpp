@@ -1,6 +1,7 @@
 #include "JilesAthertonShaper.h"
 #include "Langevin.h"
 #include "LangevinSse.h"
+#include "ShaperBank.h"
 #include "reference/ReferenceShaper.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,131 @@ TEST (ShaperTest, ConstantInputStopsIrreversibleMotionAndIdleKeepsTheModel)
     shaper.advanceIdle (48000);
     EXPECT_EQ (shaper.getLeftState().m, before.m);
     EXPECT_NEAR (shaper.getSmoother (JilesAthertonShaper::driveSmoother).getCurrent(), 0.0f, 0.01f);
+}
+
+namespace
+{
+// Three bands with their own amounts, moved every block (automation), at every quality: the bank
+// runs all their channels in one chain.
+struct BankRun
+{
+    std::vector<std::vector<float>> out; // per shaper channel
+};
+
+BankRun runBank (int quality, int channels, bool withBank, ShaperBank::InstructionSet set)
+{
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const int blocks = 40, n = 37;
+    const std::size_t length = static_cast<std::size_t> (blocks * n * factor);
+    std::vector<std::vector<float>> in (6, std::vector<float> (length));
+    for (std::size_t lane = 0; lane < in.size(); ++lane)
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const double t = static_cast<double> (i) / factor;
+            in[lane][i] = static_cast<float> ((0.6 + 0.2 * static_cast<double> (lane)) * std::sin (twoPi * (0.002 + 0.001 * static_cast<double> (lane)) * t)
+                                              + 0.3 * std::sin (twoPi * 0.04 * t + static_cast<double> (lane)));
+        }
+
+    BankRun result { std::vector<std::vector<float>> (static_cast<std::size_t> (3 * channels), std::vector<float> (length)) };
+    JilesAthertonShaper shapers[3];
+    for (auto& s : shapers)
+        s.prepare (sampleRate, n);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const float ramp = static_cast<float> (b) / blocks;
+        const Amounts amounts[3] = {
+            { 18.0f * ramp, 0.2f, 0.3f + 0.5f * ramp, 0.5f, 0.7f * ramp, 0.4f, 0.0f },
+            { 6.0f - 12.0f * ramp, -0.3f * ramp, 0.9f, 0.2f, 0.5f, 0.6f, 0.6f * ramp },
+            { 18.0f, 0.0f, 0.2f, 0.1f, 0.1f, 0.9f, 0.3f }, // deep in saturation
+        };
+        ShaperBank bank;
+        bank.setInstructionSet (set);
+        const std::size_t at = static_cast<std::size_t> (b * n * factor);
+        for (int s = 0; s < 3; ++s)
+        {
+            apply (shapers[s], 11u + static_cast<std::uint32_t> (s), quality, amounts[s]);
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto lane = static_cast<std::size_t> (s * channels + c);
+                if (withBank)
+                    bank.addChannel (shapers[s], c, &in[lane][at], &result.out[lane][at]);
+            }
+            if (! withBank)
+            {
+                const auto lane = static_cast<std::size_t> (s * channels);
+                if (channels == 2)
+                    shapers[s].processStereo (&in[lane][at], &in[lane + 1][at], n, &result.out[lane][at], &result.out[lane + 1][at]);
+                else
+                    shapers[s].processMono (&in[lane][at], n, &result.out[lane][at]);
+            }
+        }
+        if (withBank)
+            bank.process (n);
+    }
+
+    // Each shaper's own run through the plain reference must agree.
+    for (int s = 0; s < 3; ++s)
+    {
+        reference::ReferenceShaper ref (sampleRate);
+        std::vector<float> refL (length), refR (length);
+        for (int b = 0; b < blocks; ++b)
+        {
+            const float ramp = static_cast<float> (b) / blocks;
+            const float values[3][7] = {
+                { 18.0f * ramp, 0.2f, 0.3f + 0.5f * ramp, 0.5f, 0.7f * ramp, 0.4f, 0.0f },
+                { 6.0f - 12.0f * ramp, -0.3f * ramp, 0.9f, 0.2f, 0.5f, 0.6f, 0.6f * ramp },
+                { 18.0f, 0.0f, 0.2f, 0.1f, 0.1f, 0.9f, 0.3f },
+            };
+            ref.setParameters (11u + static_cast<std::uint32_t> (s), quality, values[s]);
+            const std::size_t at = static_cast<std::size_t> (b * n * factor);
+            const auto lane = static_cast<std::size_t> (s * channels);
+            const float* up[] = { &in[lane][at], &in[channels == 2 ? lane + 1 : lane][at] };
+            float* out[] = { &refL[at], &refR[at] };
+            ref.process (up, out, channels, n);
+        }
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            worst = std::max (worst, std::fabs (result.out[static_cast<std::size_t> (s * channels)][i] - refL[i]));
+            if (channels == 2)
+                worst = std::max (worst, std::fabs (result.out[static_cast<std::size_t> (s * channels + 1)][i] - refR[i]));
+        }
+        EXPECT_LT (worst, 1.0e-4f) << "shaper " << s;
+    }
+    return result;
+}
+} // namespace
+
+// Several shapers' channels in one chain, on SSE2 and (where the processor has it) AVX2: every
+// channel agrees with the plain reference under automation, and with the same shaper run on its
+// own, bit for bit, whichever instruction set runs.
+TEST (ShaperBankTest, ChannelsSharingAChainMatchTheReferenceAndRunningAlone)
+{
+    using Set = ShaperBank::InstructionSet;
+    std::printf ("shaper bank: widest instruction set %s\n", ShaperBank::widestAvailable() == Set::avx2 ? "AVX2" : "SSE2");
+    for (int quality : { 0, 1, 2, 3 })
+    {
+        for (int channels : { 1, 2 })
+        {
+            SCOPED_TRACE (quality * 10 + channels);
+            const auto sse = runBank (quality, channels, true, Set::sse2);
+            const auto widest = runBank (quality, channels, true, Set::avx2);
+            const auto alone = runBank (quality, channels, false, Set::avx2);
+            EXPECT_EQ (sse.out, widest.out);
+            EXPECT_EQ (sse.out, alone.out);
+        }
+    }
+}
+
+TEST (ShaperBankTest, AFullBankRefusesMoreChannels)
+{
+    JilesAthertonShaper shapers[5];
+    std::vector<float> buffer (16);
+    ShaperBank bank;
+    int added = 0;
+    for (auto& s : shapers)
+        for (int c = 0; c < 2; ++c)
+            added += bank.addChannel (s, c, buffer.data(), buffer.data()) ? 1 : 0;
+    EXPECT_EQ (added, ShaperBank::maxChannels);
+    EXPECT_EQ (bank.getNumChannels(), ShaperBank::maxChannels);
 }

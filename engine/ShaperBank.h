@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ShaperKernelJob.h"
+
+#include <array>
+
+namespace tamberlune
+{
+class JilesAthertonShaper;
+
+/** Runs up to eight shaper channels through one vector chain: the three bands of a lane, of one or
+    both of its channels, side by side in the lanes of one register (eight lanes with AVX2 where the
+    processor has it, four or two times four with SSE2). Each channel keeps its own coefficients,
+    model state and grain; the results are the same, bit for bit, whichever instruction set runs
+    and whichever channels share the chain.
+
+    Audio thread: clear, addChannel, process (no allocation, no locks). setInstructionSet from any
+    thread while no block runs. */
+class ShaperBank
+{
+public:
+    static constexpr int maxChannels = ShaperKernelJob::maxLanes;
+
+    enum class InstructionSet
+    {
+        sse2,
+        avx2
+    };
+
+    /** AVX2 where the processor reports it, else SSE2. */
+    static InstructionSet widestAvailable() noexcept;
+
+    ShaperBank() noexcept;
+
+    /** Asks for an instruction set; one the processor lacks falls back to SSE2. */
+    void setInstructionSet (InstructionSet requested) noexcept;
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
+
+    /** Forgets the channels of the previous block. */
+    void clear() noexcept;
+
+    /** Channel 0 or 1 of a shaper, reading n * factor oversampled samples from up and writing as many
+        to out (which may be up). Returns false, adding nothing, when the bank is full. All shapers of
+        one block must have the same quality. */
+    bool addChannel (JilesAthertonShaper& shaper, int channel, const float* up, float* out) noexcept;
+
+    int getNumChannels() const noexcept { return numChannels; }
+
+    /** n base-rate samples: steps each added shaper's amounts once per sample and shapes every
+        added channel. */
+    void process (int n) noexcept;
+
+private:
+    struct Channel
+    {
+        JilesAthertonShaper* shaper = nullptr;
+        int channel = 0;
+        const float* up = nullptr;
+        float* out = nullptr;
+    };
+
+    void fillCoefficients (int row, int firstLane, int endLane) noexcept;
+    bool allSettled() const noexcept;
+
+    ShaperKernelJob job;
+    std::array<Channel, maxChannels> channels {};
+    std::array<JilesAthertonShaper*, maxChannels> shapers {}; // each distinct shaper once
+    int numChannels = 0;
+    int numShapers = 0;
+    InstructionSet instructionSet;
+};
+} // namespace tamberlune
