@@ -41,12 +41,13 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      core (*this)
+      core (*this),
+      settingsScope (quarnwell::ui::settings::SettingsScopeManager::getShared())
 {
     // Only later changes of the per-user engine mode reach "quality", never the mode at creation.
     engineMode.onModeChanged = [this] (quarnwell::ui::settings::EngineMode mode) { setQualityFromEngineMode (mode); };
 
-    quarnwell::ui::settings::SettingsScopeManager::getInstance().setProductName ("Tamberlune");
+    settingsScope->setProductName ("Tamberlune");
 }
 
 TamberluneAudioProcessor::~TamberluneAudioProcessor() = default;

@@ -13,6 +13,12 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+
+namespace quarnwell::ui::settings
+{
+class SettingsScopeManager;
+}
 
 /** The plug-in's audio processor: one per insert, created by createPluginFilter. */
 class TamberluneAudioProcessor : public juce::AudioProcessor,
@@ -90,6 +96,8 @@ private:
     void prepareAnalysers (double sampleRate);
 
     tamberlune::TamberluneCore core;
+    // The module-wide settings scope lives as long as some processor holds it.
+    std::shared_ptr<quarnwell::ui::settings::SettingsScopeManager> settingsScope;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     int currentProgram = 0;
     int editorScaleStep = -1;

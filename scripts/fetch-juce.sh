@@ -6,8 +6,28 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dest="$root/third_party"
 juce_dir_glob="$dest/juce-8.*"
+
+# Our own fixes to JUCE (scripts/patches/*.patch, paths relative to the JUCE
+# folder). Each is applied once: a patch that reverses cleanly is already in.
+apply_patches() {
+  local juce_dir
+  juce_dir=$(ls -d $juce_dir_glob | head -n 1)
+  for patch_file in "$root"/scripts/patches/*.patch; do
+    [ -e "$patch_file" ] || continue
+    if patch -d "$juce_dir" -p1 -R --dry-run --force --silent <"$patch_file" >/dev/null 2>&1; then
+      continue
+    fi
+    if ! patch -d "$juce_dir" -p1 --forward --silent --no-backup-if-mismatch <"$patch_file"; then
+      echo "fetch-juce: $(basename "$patch_file") does not apply to $juce_dir" >&2
+      exit 1
+    fi
+    echo "fetch-juce: applied $(basename "$patch_file")"
+  done
+}
+
 if compgen -G "$juce_dir_glob/CMakeLists.txt" >/dev/null; then
   echo "fetch-juce: already present: $(ls -d $juce_dir_glob)"
+  apply_patches
   exit 0
 fi
 mirror=""
@@ -26,3 +46,4 @@ opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=
 apt-get "${opts[@]}" update -q </dev/null
 ( cd "$dest" && apt-get "${opts[@]}" source -q juce </dev/null )
 ls -d $juce_dir_glob
+apply_patches

@@ -8,20 +8,21 @@ namespace quarnwell::ui::settings
 {
 
 EngineModeController::EngineModeController()
-    : poster ([] (std::function<void()> call) { juce::MessageManager::callAsync (std::move (call)); })
+    : poster ([] (std::function<void()> call) { juce::MessageManager::callAsync (std::move (call)); }),
+      settings (EngineModeSettings::getShared())
 {
-    auto& settings = EngineModeSettings::getInstance();
+    deliveredMode = toIndex (settings->getMode());
+    applied.store (makeRequest (0, deliveredMode));
 
-    listenerId = settings.addListener ([guard = lifetime, this] (EngineMode newMode)
+    // Last, once everything it reads is set: from here on a change of the global
+    // mode may call in, from whichever thread makes it.
+    listenerId = settings->addListener ([guard = lifetime, this] (EngineMode newMode)
     {
         const std::lock_guard<std::mutex> lock (guard->mutex);
 
         if (guard->alive)
             handleGlobalModeChange (newMode);
     });
-
-    deliveredMode = toIndex (settings.getMode());
-    applied.store (makeRequest (0, deliveredMode));
 }
 
 EngineModeController::~EngineModeController()
@@ -34,7 +35,7 @@ EngineModeController::~EngineModeController()
 
     if (listenerId != 0)
     {
-        EngineModeSettings::getInstance().removeListener (listenerId);
+        settings->removeListener (listenerId);
         listenerId = 0;
     }
 }
@@ -127,7 +128,7 @@ void EngineModeController::setFollowGlobal (bool shouldFollow)
         return;
 
     if (shouldFollow)
-        setMode (EngineModeSettings::getInstance().getMode());
+        setMode (settings->getMode());
     else
         localMode = getMode();
 }

@@ -17,6 +17,8 @@ class AudioPlayHead;
 namespace quarnwell::ui::settings
 {
 
+class EngineModeSettings;
+
 /** One plug-in instance's view of the module-wide engine mode.
 
     It follows the engine-mode settings: a new global mode is applied at once while
@@ -30,6 +32,10 @@ namespace quarnwell::ui::settings
     and none is lost. The callbacks run on the message thread and only hear of a
     mode that differs from the one they heard last; a posted call never reaches a
     destroyed controller.
+
+    Every controller holds a share of the module-wide engine-mode settings, so they
+    exist exactly as long as some controller does. Make and destroy controllers on
+    the message thread.
 */
 class EngineModeController
 {
@@ -99,6 +105,7 @@ private:
     int deliveredMode = toIndex (EngineMode::Design);
     std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
     Poster poster;
+    std::shared_ptr<EngineModeSettings> settings;
 
     EngineModeController (const EngineModeController&) = delete;
     EngineModeController& operator= (const EngineModeController&) = delete;

@@ -1,5 +1,7 @@
 #include "EngineModeSettings.h"
 
+#include <mutex>
+
 namespace quarnwell::ui::settings
 {
 
@@ -16,12 +18,24 @@ juce::File getEngineModeFile()
         .getChildFile ("drovemark-enginemode.json");
 }
 
-EngineModeSettings& EngineModeSettings::getInstance()
+std::shared_ptr<EngineModeSettings> EngineModeSettings::getShared()
 {
-    // Hosts may create the first instance off the message thread; the static's
-    // initialisation is thread-safe and the object lives as long as the module.
-    static auto* const instance = new EngineModeSettings (getEngineModeFile());
-    return *instance;
+    // Hosts may create the first instance off the message thread. Only a weak
+    // reference stays here, so the instance goes with the last plug-in instance
+    // and never keeps JUCE's timer thread alive after the module is done with.
+    static std::mutex mutex;
+    static std::weak_ptr<EngineModeSettings> current;
+
+    const std::lock_guard<std::mutex> lock (mutex);
+    auto instance = current.lock();
+
+    if (instance == nullptr)
+    {
+        instance = std::make_shared<EngineModeSettings> (getEngineModeFile());
+        current = instance;
+    }
+
+    return instance;
 }
 
 EngineModeSettings::EngineModeSettings (juce::File fileToWatch)

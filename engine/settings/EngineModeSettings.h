@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <memory>
 
 namespace quarnwell::ui::settings
 {
@@ -30,8 +31,11 @@ class EngineModeSettings : public juce::Timer
 public:
     using Listener = std::function<void (EngineMode)>;
 
-    /** The module-wide instance, made on first call (from any thread) and never deleted. */
-    static EngineModeSettings& getInstance();
+    /** The module-wide instance, shared by everyone who holds one of these handles.
+        The first handle makes it (from any thread); the last one released deletes it,
+        which stops its timer. Release the last handle on the message thread, before
+        JUCE shuts down: nothing of it may run once the module is unloaded. */
+    static std::shared_ptr<EngineModeSettings> getShared();
 
     /** Watches the given file; the module-wide instance watches getEngineModeFile(). */
     explicit EngineModeSettings (juce::File fileToWatch);

@@ -13,9 +13,9 @@ std::mutex& instanceMutex()
     return mutex;
 }
 
-SettingsScopeManager*& instancePointer()
+std::weak_ptr<SettingsScopeManager>& sharedInstance()
 {
-    static SettingsScopeManager* instance = nullptr;
+    static std::weak_ptr<SettingsScopeManager> instance;
     return instance;
 }
 
@@ -26,15 +26,18 @@ std::optional<juce::PropertiesFile::Options>& pendingDefaultOptions()
 }
 } // namespace
 
-SettingsScopeManager& SettingsScopeManager::getInstance()
+std::shared_ptr<SettingsScopeManager> SettingsScopeManager::getShared()
 {
     const std::lock_guard<std::mutex> lock (instanceMutex());
-    auto*& instance = instancePointer();
+    auto instance = sharedInstance().lock();
 
     if (instance == nullptr)
-        instance = new SettingsScopeManager (pendingDefaultOptions());
+    {
+        instance = std::make_shared<SettingsScopeManager> (pendingDefaultOptions());
+        sharedInstance() = instance;
+    }
 
-    return *instance;
+    return instance;
 }
 
 SettingsScopeManager::SettingsScopeManager (std::optional<juce::PropertiesFile::Options> options)
@@ -53,11 +56,6 @@ SettingsScopeManager::~SettingsScopeManager()
 
     stopTimer (saveTimerId);
     stopTimer (watchTimerId);
-
-    const std::lock_guard<std::mutex> lock (instanceMutex());
-
-    if (instancePointer() == this)
-        instancePointer() = nullptr;
 }
 
 juce::PropertiesFile::Options SettingsScopeManager::makeScopeFileOptions()
@@ -76,7 +74,7 @@ void SettingsScopeManager::setPendingDefaultOptions (const juce::PropertiesFile:
 {
     const std::lock_guard<std::mutex> lock (instanceMutex());
 
-    if (instancePointer() == nullptr)
+    if (sharedInstance().expired())
         pendingDefaultOptions() = options;
 }
 

@@ -23,8 +23,7 @@ namespace quarnwell::ui::settings
     new product name. A file larger than maxSettingsFileBytes or that is not a
     properties file leaves the scope as it is until the file changes again.
 */
-class SettingsScopeManager : public juce::MultiTimer,
-                             public juce::DeletedAtShutdown
+class SettingsScopeManager : public juce::MultiTimer
 {
 public:
     using Listener = std::function<void()>;
@@ -38,10 +37,13 @@ public:
     static constexpr int saveDelayMs = 500;
     static constexpr int watchIntervalMs = 500;
 
-    /** The module-wide instance, made on first call (from any thread); JUCE deletes it at shutdown. */
-    static SettingsScopeManager& getInstance();
+    /** The module-wide instance, shared by everyone who holds one of these handles.
+        The first handle makes it (from any thread); the last one released deletes it,
+        which saves a pending change and stops its timers. Release the last handle on
+        the message thread, before JUCE shuts down. */
+    static std::shared_ptr<SettingsScopeManager> getShared();
 
-    /** Made by getInstance with the pending default options; public so that a separate
+    /** Made by getShared with the pending default options; public so that a separate
         manager can be made for one purpose. Given options replace the default ones. */
     explicit SettingsScopeManager (std::optional<juce::PropertiesFile::Options> options = std::nullopt);
     ~SettingsScopeManager() override;

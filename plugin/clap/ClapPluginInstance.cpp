@@ -508,24 +508,34 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
     if (stream.read == nullptr)
         return false;
 
-    juce::MemoryBlock data;
-    char chunk[4096];
+    // The buffer doubles as it fills, so a stream costs time in proportion to its
+    // length; one byte more than the largest state refuses it without reading on.
+    juce::MemoryBlock data (firstStateBuffer);
+    size_t used = 0;
 
     for (;;)
     {
-        const auto result = stream.read (&stream, chunk, sizeof (chunk));
+        if (used == data.getSize())
+        {
+            if (used > largestState)
+                return false;
 
-        if (result < 0)
+            data.setSize (std::min (used * 2, largestState + 1));
+        }
+
+        const auto room = data.getSize() - used;
+        const auto result = stream.read (&stream, static_cast<char*> (data.getData()) + used, room);
+
+        if (result < 0 || (uint64_t) result > room)
             return false;
 
         if (result == 0)
             break;
 
-        if (data.getSize() + (size_t) result > largestState)
-            return false;
-
-        data.append (chunk, (size_t) result);
+        used += (size_t) result;
     }
+
+    data.setSize (used);
 
     if (data.isEmpty() || ! acceptsState (data))
         return false;

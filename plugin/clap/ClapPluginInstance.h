@@ -73,6 +73,9 @@ private:
     // extensions
     void flush (const clap_input_events_t* in, const clap_output_events_t* out);
     bool saveState (const clap_ostream_t& stream);
+    /** [main-thread] Reads the whole stream, then hands it to the processor when it
+        holds a complete state. A read error, or more than largestState bytes, refuses
+        it at once and leaves everything as it was. */
     bool loadState (const clap_istream_t& stream);
     bool acceptsState (const juce::MemoryBlock& data);
     bool getAudioPortInfo (uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
@@ -111,7 +114,8 @@ private:
     };
 
     static constexpr int largestPreparedBlock = 8192;
-    static constexpr size_t largestState = 64u << 20;
+    static constexpr size_t largestState = 1u << 20;     // real states are a few KiB
+    static constexpr size_t firstStateBuffer = 16u << 10;
 
     const clap_host_t* host;
     ProcessorFactory createProcessor;

@@ -77,7 +77,8 @@ TEST (ClapEntry, OffersOneEffectWithTheProductsIdentity)
     for (auto** f = d->features; f != nullptr && *f != nullptr; ++f)
         features.emplace_back (*f);
 
-    EXPECT_EQ (features, (std::vector<std::string> { "effect", "distortion" }));
+    // CLAP's own category first, then the plain "effect" for anything that reads it.
+    EXPECT_EQ (features, (std::vector<std::string> { "audio-effect", "effect", "distortion" }));
 }
 
 TEST (ClapEntry, RefusesUnknownPluginIds)
@@ -300,6 +301,31 @@ TEST_F (ClapModuleTest, RefusesEmptyRandomTruncatedAndPaddedStreamsWithoutChange
 }
 
 //==============================================================================
+// Real states are a few KiB. A stream without end is refused as soon as it passes
+// the largest state the layer takes, after reading little more than that.
+TEST_F (ClapModuleTest, RefusesAStreamLongerThanTheLargestStateWithoutReadingOn)
+{
+    struct Endless
+    {
+        uint64_t bytesRead = 0;
+    } endless;
+
+    clap_istream_t stream {};
+    stream.ctx = &endless;
+    stream.read = [] (const clap_istream_t* s, void* buffer, uint64_t size) -> int64_t
+    {
+        std::memset (buffer, 'x', (size_t) size);
+        static_cast<Endless*> (s->ctx)->bytesRead += size;
+        return (int64_t) size;
+    };
+
+    const auto before = host.saveState();
+    EXPECT_FALSE (host.state->load (host.plugin, &stream));
+    EXPECT_GT (endless.bytesRead, 1u << 20);
+    EXPECT_LE (endless.bytesRead, 2u << 20);
+    EXPECT_EQ (host.saveState(), before);
+}
+
 TEST_F (ClapModuleTest, ProcessesBlocksOfEverySizeUpToTheMaximum)
 {
     constexpr uint32_t maxFrames = 4096;

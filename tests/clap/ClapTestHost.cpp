@@ -537,7 +537,9 @@ bool ClapTestHost::loadState (const std::vector<uint8_t>& bytes, size_t chunk)
     {
         auto& r = *static_cast<ByteReader*> (s->ctx);
         const auto n = std::min<uint64_t> ({ size, (uint64_t) r.chunk, (uint64_t) (r.bytes.size() - r.position) });
-        std::memcpy (buffer, r.bytes.data() + r.position, n);
+        if (n > 0)
+            std::memcpy (buffer, r.bytes.data() + r.position, n);
+
         r.position += n;
         return (int64_t) n;
     };

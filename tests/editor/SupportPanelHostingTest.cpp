@@ -32,7 +32,8 @@ TEST (SupportSystemInfo, NamesWrapperTypesAndChannelLayouts)
         { juce::AudioProcessor::wrapperType_Standalone, "Standalone" },
         { juce::AudioProcessor::wrapperType_Unity, "Unity" },
         { juce::AudioProcessor::wrapperType_LV2, "LV2" },
-        { static_cast<Wrapper> (42), "Unknown" },
+        // Beyond the last named type, yet inside the range of values the type can hold.
+        { static_cast<Wrapper> (juce::AudioProcessor::wrapperType_LV2 + 1), "Unknown" },
     };
     for (const auto& [type, name] : wrappers)
         EXPECT_EQ (tamberlune::wrapperTypeName (type), name);

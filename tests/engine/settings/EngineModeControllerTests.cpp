@@ -290,3 +290,32 @@ TEST_F (EngineModeControllerTest, NoRequestIsLostOrStuckWhileTheTransportFlips)
     EXPECT_FALSE (controller.getPendingMode().has_value());
     EXPECT_EQ (observed.changed.empty() ? EngineMode::Design : observed.changed.back(), last);
 }
+
+// The module-wide settings (and their 10 Hz timer) exist only while some controller
+// does, so nothing of them outlives the module's last plug-in instance.
+TEST_F (EngineModeControllerTest, TheModuleWideSettingsGoWithTheLastController)
+{
+    std::weak_ptr<EngineModeSettings> settings;
+
+    {
+        ObservedController first;
+        settings = EngineModeSettings::getShared();
+
+        {
+            ObservedController second;
+            EXPECT_EQ (settings.lock(), EngineModeSettings::getShared());
+        }
+
+        EXPECT_FALSE (settings.expired());
+    }
+
+    EXPECT_TRUE (settings.expired());
+
+    // Made again for the next controller: it reads the file anew and follows it.
+    setGlobalModeThroughFile ("mix");
+    ObservedController again;
+    EXPECT_EQ (again.controller->getMode(), EngineMode::Mix);
+    again.block (Transport::stopped);
+    setGlobalModeThroughFile ("master");
+    EXPECT_EQ (again.changed, Modes { EngineMode::Master });
+}

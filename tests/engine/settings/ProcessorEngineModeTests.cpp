@@ -127,6 +127,6 @@ TEST_F (ProcessorEngineModeTest, TheUsersQualityStaysWhenTheFileRepeatsTheApplie
 
     // Only the revision changes: the controller already holds Master.
     tamberlune::test::writeWatchedFile (getEngineModeFile(), R"({"engineMode": "master", "revision": 5})");
-    EngineModeSettings::getInstance().timerCallback();
+    EngineModeSettings::getShared()->timerCallback();
     EXPECT_EQ (qualityIndex(), 0);
 }

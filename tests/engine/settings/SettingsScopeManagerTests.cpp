@@ -45,8 +45,9 @@ TEST_F (SettingsScopeTest, TheScopeFileLivesInTheUsersDrovemarkFolder)
 
 TEST_F (SettingsScopeTest, ReadingAndWatchingNeverCreateTheFile)
 {
-    auto& manager = SettingsScopeManager::getInstance();
-    EXPECT_EQ (&manager, &SettingsScopeManager::getInstance());
+    const auto shared = SettingsScopeManager::getShared();
+    auto& manager = *shared;
+    EXPECT_EQ (shared, SettingsScopeManager::getShared());
     manager.setProductName ("Tamberlune");
     const auto listenerId = countNotifications (manager);
 
@@ -154,4 +155,18 @@ TEST_F (SettingsScopeTest, CandidateOptionsFollowScopeAndProductName)
     EXPECT_EQ (names(), "Drovemark-Tamberlune");
     EXPECT_EQ (manager.getPreferredOptions (base).applicationName, "Drovemark-Tamberlune");
     manager.stopTimer (SettingsScopeManager::saveTimerId);
+}
+
+TEST_F (SettingsScopeTest, TheModuleWideManagerGoesWithItsLastHandle)
+{
+    auto first = SettingsScopeManager::getShared();
+    auto second = SettingsScopeManager::getShared();
+    ASSERT_EQ (first, second);
+
+    const std::weak_ptr<SettingsScopeManager> manager = first;
+    first.reset();
+    EXPECT_FALSE (manager.expired());
+    second.reset();
+    EXPECT_TRUE (manager.expired());
+    EXPECT_NE (SettingsScopeManager::getShared(), nullptr);
 }

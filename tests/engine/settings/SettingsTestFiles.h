@@ -24,11 +24,12 @@ inline juce::String paddedTo (const juce::String& head, const juce::String& tail
 }
 
 /** Sets the module-wide engine mode the way a user does: by rewriting the per-user
-    file, then running the settings' check at once. */
+    file, then running the settings' check at once (the settings exist while any
+    engine-mode controller does). */
 inline void setGlobalModeThroughFile (const char* token)
 {
     writeWatchedFile (quarnwell::ui::settings::getEngineModeFile(), juce::String ("{\"engineMode\": \"") + token + "\"}");
-    quarnwell::ui::settings::EngineModeSettings::getInstance().timerCallback();
+    quarnwell::ui::settings::EngineModeSettings::getShared()->timerCallback();
 }
 
 } // namespace tamberlune::test

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Two more build trees after the main one:
+#  - build-asan: Debug with AddressSanitizer and UndefinedBehaviorSanitizer, both
+#    modules and every test (engine, UI, editor, host, CLAP); the first report
+#    ends the program, so any report fails the run;
+#  - build-nojuce: the plain C++ DSP library alone (-DTAMBERLUNE_WITH_JUCE=OFF)
+#    with its tests, as the quick DSP loop builds it.
+# Expects install-deps.sh and fetch-juce.sh to have run (configure.sh does both).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="${TAMBERLUNE_JOBS:-$(nproc)}"
+asan="${TAMBERLUNE_ASAN_BUILD_DIR:-$root/build-asan}"
+nojuce="${TAMBERLUNE_NOJUCE_BUILD_DIR:-$root/build-nojuce}"
+
+# Leak checking stays off: JUCE keeps some objects alive until the process ends
+# by design, and the X and font libraries do too.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# Line tables are all the reports need (-g1 builds and links faster than -g).
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF
+cmake --build "$asan" -j "$jobs"
+# The main run already scans each module 24 times; fewer here keep the stage short.
+( cd "$asan"
+  export TAMBERLUNE_SCAN_RUNS="${TAMBERLUNE_SCAN_RUNS:-4}"
+  xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
+    'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
+    sh "$jobs" )
+
+cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF
+cmake --build "$nojuce" -j "$jobs"
+( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
