@@ -1,8 +1,0 @@
-# Parameter set, parameter core, processor and factory programs (JUCE).
-list(APPEND TAMBERLUNE_CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ParameterText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ParameterLayout.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TamberluneCore.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StateBlobValidator.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TamberluneAudioProcessor.cpp
-)
