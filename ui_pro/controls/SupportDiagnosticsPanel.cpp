@@ -1,6 +1,6 @@
 #include "SupportDiagnosticsPanel.h"
 
-#include "TamberluneResources.h"
+#include "UiProResources.h"
 
 namespace quarnwell::ui_pro::controls
 {
@@ -45,8 +45,8 @@ SupportDiagnosticsPanel::IconActionButton::IconActionButton (const juce::String&
 SupportDiagnosticsPanel::SupportDiagnosticsPanel (SystemInfo systemInfo) : info (std::move (systemInfo))
 {
     setOpaque (false);
-    logo = juce::Drawable::createFromImageData (TamberluneResources::larkspindle_v3_11_svg,
-                                                static_cast<size_t> (TamberluneResources::larkspindle_v3_11_svgSize));
+    logo = juce::Drawable::createFromImageData (UiProResources::larkspindle_v3_11_svg,
+                                                static_cast<size_t> (UiProResources::larkspindle_v3_11_svgSize));
     initButtons();
 }
 
