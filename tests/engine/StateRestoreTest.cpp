@@ -1,4 +1,5 @@
-#include "CoreTestSupport.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 #include "StateBlobValidator.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,8 @@
 #include <functional>
 #include <random>
 
-using tamberlune::testing::plain;
-using tamberlune::testing::setPlain;
+using test_support::plain;
+using test_support::setPlain;
 
 namespace
 {

@@ -1,13 +1,15 @@
 #pragma once
 
-// What a CLAP host must see of each parameter, in the order it sees them.
+// The parameter contract every format keeps: what a host sees of each of the 69
+// parameters, in the order it sees them. Switches and choices carry their index
+// range and are stepped. The engine, VST3 and CLAP tests all check against it.
 
 #include <array>
 
-namespace tamberlune::claptest
+namespace test_support
 {
 
-struct ExpectedParameter
+struct ContractParameter
 {
     const char* id;
     const char* name;
@@ -15,7 +17,7 @@ struct ExpectedParameter
     bool stepped;
 };
 
-inline constexpr std::array<ExpectedParameter, 69> expectedParameters { {
+inline constexpr std::array<ContractParameter, 69> parameterContract { {
     { "enabled", "Enabled", 0.0, 1.0, 1.0, true },
     { "bypass", "Bypass", 0.0, 1.0, 0.0, true },
     { "dcBlock", "DC Block", 0.0, 1.0, 1.0, true },
@@ -87,4 +89,4 @@ inline constexpr std::array<ExpectedParameter, 69> expectedParameters { {
     { "barkhausenHi2", "Barkhausen Hi 2", 0.0, 1.0, 0.0, false },
 } };
 
-} // namespace tamberlune::claptest
+} // namespace test_support

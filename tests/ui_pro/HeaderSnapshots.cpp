@@ -2,7 +2,7 @@
 // the preset selector and the preset browser, for a look by eye.
 // Usage: tamberlune_ui_pro_header_snapshots <output folder>
 #include "HeaderTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
 #include "ui_pro/controls/MenuControl.h"
@@ -12,7 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace controls = quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::writeSnapshotAndReport;
+using test_support::writeSnapshotAndReport;
 
 namespace
 {

@@ -176,7 +176,7 @@ TEST (Meters, StripGainReductionAndSetters)
     EXPECT_FALSE (strip.isShowingGainReduction());
     EXPECT_FALSE (interceptsClicks (strip));
 
-    support::RepaintProbe probe (strip);
+    support::RepaintCounter probe (strip);
     strip.setGainReduction (0.0f); // the first call shows the column even with 0
     EXPECT_TRUE (strip.isShowingGainReduction());
     EXPECT_EQ (probe.count(), 1);

@@ -1,6 +1,7 @@
-#include "FooterTestSupport.h"
-#include "ImageTestSupport.h"
-#include "SupportPanelExampleInfo.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
+#include "support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 #include <ctime>
 
 using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
-using quarnwell::ui_pro::testing::countPixelsNear;
+using test_support::countPixelsNear;
 using quarnwell::ui_pro::testing::exampleSystemInfo;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::paintOf;
 
 namespace
 {
