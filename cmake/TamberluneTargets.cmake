@@ -64,15 +64,12 @@ endfunction()
 # A GoogleTest program on the plug-in's shared code (JUCE's modules are not
 # compiled again), with a main that runs inside a JUCE GUI initialiser.
 #   tamberlune_add_juce_test(name SOURCES ... [INCLUDES ...] [LIBRARIES ...]
-#                            [LABELS ...] [RESOURCE_LOCK lock] [MAIN own-main.cpp] [UNITY])
-# UNITY compiles the sources as one batch (JUCE's headers are read once); only for
-# programs whose files share no file-local names.
+#                            [LABELS ...] [RESOURCE_LOCK lock] [MAIN own-main.cpp])
+# No unity batches here: test fixtures live in anonymous namespaces, which a batch
+# turns into -Wsubobject-linkage errors.
 function(tamberlune_add_juce_test name)
-  cmake_parse_arguments(arg "UNITY" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_MAIN})
-  if(arg_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-  endif()
   target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest ${arg_LIBRARIES})
   if(NOT arg_MAIN)
     target_link_libraries(${name} PRIVATE tamberlune_juce_test_main)
@@ -93,14 +90,11 @@ function(tamberlune_add_juce_test name)
   endif()
 endfunction()
 
-# A program that loads the built VST3 module as a host would; its sources find
-# the bundle through TAMBERLUNE_VST3_BUNDLE_PATH.
+# A program that loads the built VST3 module as a host would (through HostedPlugin).
 function(tamberlune_add_host_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tamberlune_host_support)
   add_dependencies(${name} Tamberlune_VST3)
-  target_compile_definitions(${name} PRIVATE
-    TAMBERLUNE_VST3_BUNDLE_PATH="$<TARGET_FILE_DIR:Tamberlune_VST3>/../..")
   tamberlune_own_target(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "host;display" TIMEOUT 600)
