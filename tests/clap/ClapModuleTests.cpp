@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+using namespace tamberlune::claptest;
 using test_support::parameterContract;
 
 namespace

@@ -40,7 +40,7 @@ juce::Image snapshotOf (juce::Component& c, int w, int h)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
+    const auto folder = test_support::snapshotFolder (argc, argv);
     bool ok = true;
 
     // Spectrum with input, output and difference, then the band overlay on top.

@@ -102,5 +102,5 @@ int run (const juce::File& folder)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    return run (quarnwell::ui_pro::testing::snapshotFolder (argc, argv));
+    return run (test_support::snapshotFolder (argc, argv));
 }

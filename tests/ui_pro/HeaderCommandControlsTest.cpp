@@ -195,7 +195,7 @@ TEST (CommandButtons, DisabledButtonsPaintDisabledOutlines)
     copyPaste.setCallbacks (countingCopyPaste (counters));
     const auto enabled = paintOf (copyPaste);
 
-    EXPECT_FALSE (quarnwell::ui_pro::testing::sameImages (disabled, enabled));
+    EXPECT_FALSE (test_support::sameImages (disabled, enabled));
 }
 
 namespace

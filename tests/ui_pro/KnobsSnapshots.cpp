@@ -42,7 +42,7 @@ private:
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
+    const auto folder = test_support::snapshotFolder (argc, argv);
     bool ok = true;
 
     {
