@@ -2,7 +2,7 @@
 // what the oversampling list and the support panel cost to paint, and what
 // building the diagnostics report costs.
 #include "GuiBenchmarkSupport.h"
-#include "tests/ui_pro/SupportPanelExampleInfo.h"
+#include "support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"

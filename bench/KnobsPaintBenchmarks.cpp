@@ -3,7 +3,7 @@
 // of the scaffold from its parameters costs (run after every bulk change).
 #include "GuiBenchmarkSupport.h"
 #include "engine/TamberluneAudioProcessor.h"
-#include "tests/ui_pro/ScaffoldParameterIds.h"
+#include "support/ScaffoldParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/style/DesignTokens.h"

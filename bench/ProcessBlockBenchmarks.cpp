@@ -3,6 +3,7 @@
 // one core), the median and the slowest block. A second benchmark plays a tone,
 // lets it decay and then feeds silence, and reports the cost of each phase.
 #include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void setPlain (TamberluneAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.getValueTreeState().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using test_support::setPlain;
 
 void configure (TamberluneAudioProcessor& p, int quality, bool midSide, float grain)
 {

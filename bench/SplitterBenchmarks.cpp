@@ -66,8 +66,8 @@ void runSplit (benchmark::State& state, Motion motion)
         benchmark::DoNotOptimize (out[0].data());
         benchmark::ClobberMemory();
     }
-    state.counters["per_sample"] = benchmark::Counter (static_cast<double> (blockSize),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter (
+        static_cast<double> (blockSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ThreeBandSplitStereo (benchmark::State& state)

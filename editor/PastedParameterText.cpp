@@ -1,6 +1,6 @@
 #include "PastedParameterText.h"
 
-#include "engine/ParameterIds.h"
+#include "ParameterIds.h"
 
 #include <cmath>
 #include <cstdlib>

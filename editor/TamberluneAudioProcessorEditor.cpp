@@ -157,8 +157,8 @@ void TamberluneAudioProcessorEditor::capSizeToDisplay()
     // The display's area is in screen units; a host may draw the editor scaled.
     const auto toEditor = static_cast<double> (getWidth()) / juce::jmax (onScreen.getWidth(), 1);
     const auto area = display->userArea;
-    const auto largest = largestSizeFor ({ static_cast<int> (area.getWidth() * toEditor),
-                                           static_cast<int> (area.getHeight() * toEditor) });
+    const auto largest = largestSizeFor (
+        { static_cast<int> (area.getWidth() * toEditor), static_cast<int> (area.getHeight() * toEditor) });
 
     if (limits->getMaximumWidth() != largest.x || limits->getMaximumHeight() != largest.y)
         limits->setSizeLimits (limits->getMinimumWidth(), limits->getMinimumHeight(), largest.x, largest.y);
@@ -219,8 +219,8 @@ void TamberluneAudioProcessorEditor::coverBackgroundUnderCurveViews()
     {
         if (! view->isVisible() || ! view->isOpaque())
             continue;
-        const auto area = getLocalArea (view.get(), view->getLocalBounds().toFloat())
-                              .reduced (4.0f * contentScale + 1.0f);
+        const auto area =
+            getLocalArea (view.get(), view->getLocalBounds().toFloat()).reduced (4.0f * contentScale + 1.0f);
         const int left = static_cast<int> (std::ceil (area.getX()));
         const int top = static_cast<int> (std::ceil (area.getY()));
         const int right = static_cast<int> (std::floor (area.getRight()));

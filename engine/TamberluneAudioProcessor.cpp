@@ -1,7 +1,5 @@
 #include "TamberluneAudioProcessor.h"
 
-#include "editor/TamberluneAudioProcessorEditor.h"
-
 #include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
@@ -165,12 +163,12 @@ void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings
 
 bool TamberluneAudioProcessor::hasEditor() const
 {
-    return true;
+    return false;
 }
 
 juce::AudioProcessorEditor* TamberluneAudioProcessor::createEditor()
 {
-    return new TamberluneAudioProcessorEditor (*this);
+    return nullptr;
 }
 
 int TamberluneAudioProcessor::getNumPrograms()
@@ -282,9 +280,4 @@ quarnwell::ui::strips::FooterTelemetry TamberluneAudioProcessor::getFooterTeleme
         telemetry.oversamplingFactor = 1 << juce::jlimit (0, 3, index);
     }
     return telemetry;
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TamberluneAudioProcessor();
 }

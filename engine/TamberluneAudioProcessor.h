@@ -20,7 +20,8 @@ namespace quarnwell::ui::settings
 class SettingsScopeManager;
 }
 
-/** The plug-in's audio processor: one per insert, created by createPluginFilter. */
+/** The plug-in's audio processor: one per insert. It has no editor of its own: the
+    plug-in formats create TamberlunePluginProcessor (plugin/), which adds it. */
 class TamberluneAudioProcessor : public juce::AudioProcessor,
                                  public quarnwell::ui::strips::FooterTelemetrySource
 {
@@ -47,7 +48,7 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;
 
-    // Editor
+    // Editor: none here (see TamberlunePluginProcessor)
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
 

@@ -7,7 +7,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libasound2-dev
   libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxsimd-dev
-  xvfb xauth openbox fonts-dejavu-core dpf-source
+  xvfb xauth openbox fonts-dejavu-core dpf-source clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 // parameters, state, processing, events and latency.
 
 #include "ClapTestHost.h"
-#include "ExpectedParameters.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <set>
 
 using namespace tamberlune::claptest;
+using test_support::parameterContract;
 
 namespace
 {
@@ -133,13 +134,13 @@ TEST_F (ClapModuleTest, ShowsOneStereoInPlacePairAndNoNotes)
 TEST_F (ClapModuleTest, ParametersCarryHashedIdsNamesRangesAndDefaults)
 {
     ASSERT_NE (host.params, nullptr);
-    ASSERT_EQ (host.params->count (host.plugin), expectedParameters.size());
+    ASSERT_EQ (host.params->count (host.plugin), parameterContract.size());
 
     std::set<clap_id> ids;
 
-    for (uint32_t i = 0; i < expectedParameters.size(); ++i)
+    for (uint32_t i = 0; i < parameterContract.size(); ++i)
     {
-        const auto& expected = expectedParameters[i];
+        const auto& expected = parameterContract[i];
         SCOPED_TRACE (expected.id);
 
         clap_param_info_t info {};
@@ -156,10 +157,10 @@ TEST_F (ClapModuleTest, ParametersCarryHashedIdsNamesRangesAndDefaults)
         ids.insert (info.id);
     }
 
-    EXPECT_EQ (ids.size(), expectedParameters.size());
+    EXPECT_EQ (ids.size(), parameterContract.size());
 
     clap_param_info_t info {};
-    EXPECT_FALSE (host.params->get_info (host.plugin, (uint32_t) expectedParameters.size(), &info));
+    EXPECT_FALSE (host.params->get_info (host.plugin, (uint32_t) parameterContract.size(), &info));
     double value = 0.0;
     EXPECT_FALSE (host.params->get_value (host.plugin, idOf ("byps"), &value));
 }

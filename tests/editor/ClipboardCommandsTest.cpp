@@ -99,19 +99,27 @@ TEST_F (ClipboardCommands, PastedTextsLeaveACleanStateThatReloads)
         { "entity payload",
           "<!DOCTYPE Parameters [ <!ENTITY a0 \"AAAAAAAAAA\"> <!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;\"> ]> "
           "<Parameters x=\"&a1;\"/>",
-          false, {} },
+          false,
+          {} },
         { "10 MB of elements", junkElements (10 * 1024 * 1024), false, {} },
-        { "NaN values", "<Parameters><PARAM id=\"drive\" value=\"NaN\"/><PARAM id=\"bias\" value=\"0.5\"/></Parameters>",
-          true, { { "bias", 0.5f } } },
+        { "NaN values",
+          "<Parameters><PARAM id=\"drive\" value=\"NaN\"/><PARAM id=\"bias\" value=\"0.5\"/></Parameters>",
+          true,
+          { { "bias", 0.5f } } },
         { "unknown IDs",
           "<Parameters><PARAM id=\"drive\" value=\"5\"/>"
               + juce::String::repeatedString ("<PARAM id=\"junk\" value=\"1\"/>", 2000) + "</Parameters>",
-          true, { { "drive", 5.0f } } },
+          true,
+          { { "drive", 5.0f } } },
         { "nested junk",
           "<Parameters><PARAM id=\"drive\" value=\"2\"><a><b><c><d/></c></b></a></PARAM>"
-          "<PARAM id=\"" + juce::String::repeatedString ("x", 1100) + "\" value=\"1\"/></Parameters>",
-          true, { { "drive", 2.0f } } },
-        { "one valid PARAM", "<Parameters><PARAM id=\"lowMidHz1\" value=\"350\"/></Parameters>", true,
+          "<PARAM id=\""
+              + juce::String::repeatedString ("x", 1100) + "\" value=\"1\"/></Parameters>",
+          true,
+          { { "drive", 2.0f } } },
+        { "one valid PARAM",
+          "<Parameters><PARAM id=\"lowMidHz1\" value=\"350\"/></Parameters>",
+          true,
           { { "lowMidHz1", 350.0f } } },
     };
 

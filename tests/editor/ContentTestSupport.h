@@ -5,6 +5,7 @@
 #include "editor/ProductControlArea.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,7 @@ protected:
     float plain (const char* id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
 
     /** Sets a parameter the way host automation does. */
-    void setPlain (const char* id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { test_support::setPlain (processor, id, value); }
 
     juce::UndoManager& undoManager() { return processor.getCore().getUndoManager(); }
     int undoSteps() { return undoManager().getUndoDescriptions().size(); }

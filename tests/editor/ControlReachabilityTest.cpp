@@ -2,8 +2,7 @@
 // browser fits the window at every size, and the THD tab keeps its read-out
 // legible under the crossover overlay.
 #include "ContentTestSupport.h"
-#include "tests/ui_pro/HeaderTestSupport.h"
-#include "tests/ui_pro/KnobsTestSupport.h"
+#include "support/MouseEvents.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/controls/THDChartComponent.h"
 
@@ -66,7 +65,8 @@ protected:
             const auto name = juce::String (typeid (*c).name());
             if (auto* knob = dynamic_cast<controls::KnobControl*> (c))
                 targets.push_back ({ name + " " + knob->getLabel(), areaInView (*c, knob->computeLayout().knob), c });
-            else if (dynamic_cast<juce::Button*> (c) != nullptr || dynamic_cast<controls::PresetSelector*> (c) != nullptr
+            else if (dynamic_cast<juce::Button*> (c) != nullptr
+                     || dynamic_cast<controls::PresetSelector*> (c) != nullptr
                      || dynamic_cast<controls::CommandButtonPair*> (c) != nullptr
                      || dynamic_cast<controls::ABControl*> (c) != nullptr
                      || dynamic_cast<controls::MenuControl*> (c) != nullptr
@@ -80,7 +80,8 @@ protected:
             if (! shownInEditor (view))
                 continue;
             for (int i = 0; i < Editor::CurveView::numTabs; ++i)
-                targets.push_back ({ "tab " + juce::String (i), areaInView (view, view.getTabBounds (i)), &view, false });
+                targets.push_back (
+                    { "tab " + juce::String (i), areaInView (view, view.getTabBounds (i)), &view, false });
             if (view.getTab() == Tab::Spectrum)
                 for (const auto& chip : controls::SpectrumChartComponent::getLegendItemBounds (view.getPlotArea()))
                     targets.push_back ({ "legend chip", areaInView (view, chip), &view, false });
@@ -99,8 +100,9 @@ protected:
             {
                 auto* hit = editor.getComponentAt (x, y);
                 if (hit != t.receiver && ! (t.childrenCount && t.receiver->isParentOf (hit)))
-                    found.push_back (juce::String (x) + "," + juce::String (y) + " -> "
-                                     + (hit != nullptr ? juce::String (typeid (*hit).name()) : juce::String ("nothing")));
+                    found.push_back (
+                        juce::String (x) + "," + juce::String (y) + " -> "
+                        + (hit != nullptr ? juce::String (typeid (*hit).name()) : juce::String ("nothing")));
             }
         return found;
     }
@@ -171,7 +173,8 @@ TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
     // LINK L/R and M/S over the right end of the MIX knob's slot.
     auto& global = editor.getScaffold().getGlobalIoPanel();
     auto& mix = editor.getMixKnob();
-    for (auto* button : { static_cast<juce::Button*> (&global.linkButton), static_cast<juce::Button*> (&global.msModeButton) })
+    for (auto* button :
+         { static_cast<juce::Button*> (&global.linkButton), static_cast<juce::Button*> (&global.msModeButton) })
     {
         const auto both = editor.getLocalArea (button, button->getLocalBounds())
                               .getIntersection (editor.getLocalArea (&mix, mix.getLocalBounds()));
@@ -183,8 +186,8 @@ TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
     const auto overlap = editor.getLocalPoint (&view, lowBox.getIntersection (thdTab).getCentre());
     auto* hit = editor.getComponentAt (overlap);
     ASSERT_EQ (hit, &view);
-    view.mouseDown (quarnwell::ui_pro::testing::mouseAt (view, (float) view.getLocalPoint (&editor, overlap).x,
-                                                         (float) view.getLocalPoint (&editor, overlap).y));
+    view.mouseDown (test_support::mouseAt (view, (float) view.getLocalPoint (&editor, overlap).x,
+                                           (float) view.getLocalPoint (&editor, overlap).y));
     EXPECT_EQ (view.getTab(), Tab::Thd);
     EXPECT_FLOAT_EQ (overlay.getBandMix (0), 100.0f);
 
@@ -227,7 +230,7 @@ TEST_F (ControlReachability, ThePresetBrowserFitsTheWindowAtEverySize)
             EXPECT_EQ (editor.getComponentAt (editor.getLocalPoint (popup, p)), popup) << p.toString();
 
         // The close box closes it.
-        quarnwell::ui_pro::testing::clickAt (*popup, 1020, 36);
+        test_support::clickAt (*popup, 1020, 36);
         EXPECT_FALSE (selector.isBrowserOpen());
     }
 }
@@ -247,7 +250,8 @@ TEST_F (ControlReachability, TheThdTabShowsOneLevelScaleAndItsCaption)
                                         juce::roundToInt (plot.getX() - 4.0f), 14);
         bool chartLabelThere = false;
         for (float n = 0.0f; n >= -100.0f; n -= 20.0f)
-            chartLabelThere |= row.intersects (juce::Rectangle<int> (0, juce::roundToInt (chart.yForLevel (n) - 6.0f), 40, 12));
+            chartLabelThere |=
+                row.intersects (juce::Rectangle<int> (0, juce::roundToInt (chart.yForLevel (n) - 6.0f), 40, 12));
         if (! chartLabelThere)
             viewOnlyRows.push_back (row);
     }
@@ -308,11 +312,11 @@ TEST (EditorSizeCap, TheLargestSizeFitsTheDisplaysUsableArea)
         juce::Rectangle<int> usable;
         juce::Point<int> largest;
     };
-    for (const auto c : { Case { { 0, 0, 1920, 1200 }, { 1920, 996 } },   // width limits
+    for (const auto c : { Case { { 0, 0, 1920, 1200 }, { 1920, 996 } }, // width limits
                           Case { { 0, 32, 1920, 1048 }, { 1920, 996 } },
-                          Case { { 0, 0, 2560, 1000 }, { 1926, 1000 } },  // height limits
-                          Case { { 0, 0, 3840, 2160 }, { 3344, 1736 } },  // twice the canvas at most
-                          Case { { 0, 0, 800, 400 }, { 836, 434 } },      // never below the opening size
+                          Case { { 0, 0, 2560, 1000 }, { 1926, 1000 } }, // height limits
+                          Case { { 0, 0, 3840, 2160 }, { 3344, 1736 } }, // twice the canvas at most
+                          Case { { 0, 0, 800, 400 }, { 836, 434 } },     // never below the opening size
                           Case { {}, { 3344, 1736 } } })
         EXPECT_EQ (Editor::largestSizeFor (c.usable), c.largest) << c.usable.toString();
 }

@@ -1,13 +1,17 @@
 #include "ContentTestSupport.h"
-#include "tests/ui_pro/KnobsTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/style/DesignTokens.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
 
-using quarnwell::ui_pro::testing::mouseAt;
+using test_support::mouseAt;
+using test_support::sameImages;
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
 using Band = quarnwell::ui_pro::controls::MultibandChartOverlay::Band;
@@ -283,4 +287,43 @@ TEST_F (CurveViews, ViewsPaintTheirLanesAnalysisOnceAudioArrived)
         EXPECT_GT (differingPixels (silent[(size_t) t], playing[(size_t) t], plot), 500) << "tab " << t;
     }
 
+}
+
+TEST_F (CurveViews, EachSpectrumTraceOwnsThePixelsItDraws)
+{
+    processSine (60);
+    editor.timerCallback();
+    view().setTab (Tab::Spectrum);
+
+    const auto plotArea = view().getPlotArea();
+    const auto chips = quarnwell::ui_pro::controls::SpectrumChartComponent::getLegendItemBounds (plotArea);
+    // The pixels of the plot outside the legend, whose chips change look when toggled.
+    const auto tracePixelsChanged = [&] (const juce::Image& a, const juce::Image& b)
+    {
+        int n = 0;
+        const auto plot = plotArea.toNearestInt();
+        for (int y = plot.getY(); y < plot.getBottom(); ++y)
+            for (int x = plot.getX(); x < plot.getRight(); ++x)
+            {
+                const juce::Point<int> point { x, y };
+                const bool onLegend = std::any_of (chips.begin(), chips.end(),
+                                                   [point] (auto chip) { return chip.expanded (4).contains (point); });
+                if (! onLegend && a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    ++n;
+            }
+        return n;
+    };
+
+    const auto withAllTraces = paintView();
+    struct Case { const char* trace; int chip; };
+    for (const auto& c : { Case { "input", 0 }, Case { "output", 1 } })
+    {
+        SCOPED_TRACE (c.trace);
+        clickView (chips[(size_t) c.chip].getCentre());
+        const auto withoutTrace = paintView();
+        clickView (chips[(size_t) c.chip].getCentre());
+        // A spectrum trace spans the plot's width: at least one pixel per column is its own.
+        EXPECT_GE (tracePixelsChanged (withAllTraces, withoutTrace), plotArea.toNearestInt().getWidth());
+        EXPECT_TRUE (sameImages (withAllTraces, paintView())) << "switching it on again restores the picture";
+    }
 }

@@ -151,8 +151,8 @@ TEST_F (DisplayFollowsState, ABSwitchesShowEachSlotsCrossovers)
     const Step steps[] = {
         { ABSlot::A, 100.0f, 200.0f, 100.0f, 200.0f },
         { ABSlot::B, 1000.0f, 4000.0f, 1000.0f, 4000.0f },
-        { ABSlot::A, 0.0f, 0.0f, 100.0f, 200.0f },       // both down, past each other's old place
-        { ABSlot::B, 0.0f, 0.0f, 1000.0f, 4000.0f },     // and both up
+        { ABSlot::A, 0.0f, 0.0f, 100.0f, 200.0f },   // both down, past each other's old place
+        { ABSlot::B, 0.0f, 0.0f, 1000.0f, 4000.0f }, // and both up
     };
     for (const auto& s : steps)
     {

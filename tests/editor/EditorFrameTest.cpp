@@ -1,6 +1,7 @@
 #include "editor/ProductInfo.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "plugin/TamberlunePluginProcessor.h"
 #include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -163,10 +164,18 @@ TEST_F (EditorFrame, RefreshAllKeepsTheLayout)
     EXPECT_EQ (editor.getHeaderBar().getStatusText(), processor.getProgramName (processor.getCurrentProgram()));
 }
 
-TEST (EditorCreation, TheProcessorOpensThisEditor)
+TEST (EditorCreation, ThePluginsProcessorOpensThisEditor)
+{
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    ASSERT_NE (dynamic_cast<TamberlunePluginProcessor*> (processor.get()), nullptr);
+    EXPECT_TRUE (processor->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    EXPECT_NE (dynamic_cast<TamberluneAudioProcessorEditor*> (editor.get()), nullptr);
+}
+
+TEST (EditorCreation, TheEngineProcessorAloneHasNoEditor)
 {
     TamberluneAudioProcessor processor;
-    EXPECT_TRUE (processor.hasEditor());
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    EXPECT_NE (dynamic_cast<TamberluneAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_FALSE (processor.hasEditor());
+    EXPECT_EQ (processor.createEditor(), nullptr);
 }

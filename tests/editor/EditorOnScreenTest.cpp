@@ -7,8 +7,7 @@ using Editor = TamberluneAudioProcessorEditor;
 namespace
 {
 class EditorOnScreen : public tamberlune::testing::EditorContent
-{
-};
+{};
 } // namespace
 
 TEST_F (EditorOnScreen, APastedStateShowsItsCrossovers)

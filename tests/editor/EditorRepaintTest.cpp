@@ -1,10 +1,10 @@
 #include "ContentTestSupport.h"
-#include "tests/ui_pro/ImageTestSupport.h"
-#include "tests/ui_pro/ChartsTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/RepaintCounter.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
-using quarnwell::ui_pro::charts_testing::RepaintProbe;
+using test_support::RepaintCounter;
 
 namespace
 {
@@ -107,7 +107,7 @@ TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
     editor.timerCallback();
     const auto before = paintEditor();
     {
-        RepaintProbe probe (editor);
+        RepaintCounter probe (editor);
         editor.timerCallback();
         EXPECT_EQ (probe.count(), 0);
     }
@@ -121,7 +121,7 @@ TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
     paintEditor();
 
     {
-        RepaintProbe probe (view);
+        RepaintCounter probe (view);
         editor.timerCallback(); // no audio since the last tick
         EXPECT_EQ (probe.count(), 0);
 
@@ -137,7 +137,7 @@ TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
         paintEditor();
 
         // The host stops and releases the processor: the analysers forget their data.
-        RepaintProbe probe (view);
+        RepaintCounter probe (view);
         processor.releaseResources();
         editor.timerCallback();
         EXPECT_GT (probe.count(), 0) << "the view must show the analysers' reset";

@@ -4,7 +4,8 @@
 #include "editor/CurveView.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
-#include "tests/ui_pro/ImageTestSupport.h"
+#include "plugin/TamberlunePluginProcessor.h"
+#include "support/ComponentImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +14,7 @@
 
 namespace
 {
-using quarnwell::ui_pro::testing::writePng;
+using test_support::writePng;
 
 void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
 {
@@ -53,7 +54,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    TamberluneAudioProcessor processor;
+    TamberlunePluginProcessor processor;
     feedSomeAudio (processor);
 
     int failures = 0;

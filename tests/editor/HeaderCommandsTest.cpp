@@ -1,8 +1,8 @@
 #include "ChromeTestFixture.h"
 
 #include "editor/HeaderMenuItems.h"
-#include "engine/FactoryPresets.h"
-#include "tests/ui_pro/RecordedDesktopCommands.h"
+#include "FactoryPresets.h"
+#include "support/RecordedDesktopCommands.h"
 
 #include <functional>
 #include <set>

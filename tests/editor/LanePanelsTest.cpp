@@ -1,12 +1,13 @@
 #include "ContentTestSupport.h"
-#include "tests/ui_pro/KnobsTestSupport.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
 
-using quarnwell::ui_pro::testing::click;
-using quarnwell::ui_pro::testing::mouseAt;
+using test_support::click;
+using test_support::mouseAt;
 using Editor = TamberluneAudioProcessorEditor;
 
 namespace

@@ -12,7 +12,7 @@ using tamberlune::PastedParameterText;
 namespace
 {
 const char* const entityPayload = "<!DOCTYPE Parameters [ <!ENTITY a0 \"AAAAAAAAAA\"> "
-                                   "<!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;\"> ]> <Parameters x=\"&a1;\"/>";
+                                  "<!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;\"> ]> <Parameters x=\"&a1;\"/>";
 
 juce::String nested (int depth, const juce::String& inner = {})
 {
@@ -66,7 +66,8 @@ protected:
 
 TEST_F (PastedText, RefusesTextThatIsNoStateOrCouldHurtTheParser)
 {
-    const juce::String justBelowLimit = "<Parameters>" + juce::String::repeatedString (" ", 65536 - 25) + "</Parameters>";
+    const juce::String justBelowLimit =
+        "<Parameters>" + juce::String::repeatedString (" ", 65536 - 25) + "</Parameters>";
     ASSERT_EQ (justBelowLimit.getNumBytesAsUTF8(), 65536u);
 
     const struct
@@ -95,7 +96,8 @@ TEST_F (PastedText, RefusesTextThatIsNoStateOrCouldHurtTheParser)
     }
 
     EXPECT_TRUE (parse (justBelowLimit).isValid());
-    EXPECT_TRUE (parse ("<Parameters>" + nested (PastedParameterText::maxNestingDepth - 1) + "</Parameters>").isValid());
+    EXPECT_TRUE (
+        parse ("<Parameters>" + nested (PastedParameterText::maxNestingDepth - 1) + "</Parameters>").isValid());
     EXPECT_FALSE (parse ("<Parameters>" + nested (PastedParameterText::maxNestingDepth) + "</Parameters>").isValid());
 }
 
@@ -106,8 +108,11 @@ TEST_F (PastedText, EntityPayloadIsRefusedAtOnce)
     auto owner = std::make_shared<TamberluneAudioProcessor>();
     std::promise<bool> result;
     auto done = result.get_future();
-    std::thread ([owner, promise = std::move (result)]() mutable
-                 { promise.set_value (PastedParameterText::toParametersTree (entityPayload, owner->getValueTreeState()).isValid()); })
+    std::thread (
+        [owner, promise = std::move (result)]() mutable {
+            promise.set_value (
+                PastedParameterText::toParametersTree (entityPayload, owner->getValueTreeState()).isValid());
+        })
         .detach();
 
     ASSERT_EQ (done.wait_for (std::chrono::seconds (10)), std::future_status::ready);
@@ -132,17 +137,20 @@ TEST_F (PastedText, KeepsOneFiniteInRangeValuePerKnownParameter)
           "<Parameters version=\"9\"><PARAM id=\"evil\" value=\"1\"/><PARAM id=\"drive\" value=\"3\" extra=\"x\"/>"
           "<Other id=\"bias\" value=\"0.5\"/></Parameters>",
           { { "drive", 3.0 } } },
-        { "nested junk", "<Parameters><PARAM id=\"drive\" value=\"2\"><junk><deeper a=\"b\"/></junk>text</PARAM>"
-                         "<junk><PARAM id=\"bias\" value=\"0.5\"/></junk></Parameters>",
+        { "nested junk",
+          "<Parameters><PARAM id=\"drive\" value=\"2\"><junk><deeper a=\"b\"/></junk>text</PARAM>"
+          "<junk><PARAM id=\"bias\" value=\"0.5\"/></junk></Parameters>",
           { { "drive", 2.0 } } },
         { "out of range and between choices",
           "<Parameters><PARAM id=\"drive\" value=\"1000\"/><PARAM id=\"bias\" value=\"-7\"/>"
           "<PARAM id=\"quality\" value=\"2.4\"/><PARAM id=\"stereoMode\" value=\"9\"/></Parameters>",
           { { "drive", 24.0 }, { "bias", -1.0 }, { "quality", 2.0 }, { "stereoMode", 1.0 } } },
-        { "first of two equal IDs", "<Parameters><PARAM id=\"drive\" value=\"1\"/><PARAM id=\"drive\" value=\"2\"/></Parameters>",
+        { "first of two equal IDs",
+          "<Parameters><PARAM id=\"drive\" value=\"1\"/><PARAM id=\"drive\" value=\"2\"/></Parameters>",
           { { "drive", 1.0 } } },
         { "comments and a declaration",
-          "<?xml version=\"1.0\"?><!-- <n><n><n><n><n><n><n><n><n> --><Parameters><PARAM id=\"drive\" value=\"4\"/></Parameters>",
+          "<?xml version=\"1.0\"?><!-- <n><n><n><n><n><n><n><n><n> --><Parameters><PARAM id=\"drive\" "
+          "value=\"4\"/></Parameters>",
           { { "drive", 4.0 } } },
     };
 

@@ -2,13 +2,13 @@
 // drags on the band charts and program loads; automation and the engine-mode
 // follower never open or join a step.
 #include "ContentTestSupport.h"
-#include "tests/ui_pro/KnobsTestSupport.h"
+#include "support/MouseEvents.h"
 
 #include <functional>
 #include <vector>
 
-using quarnwell::ui_pro::testing::click;
-using quarnwell::ui_pro::testing::mouseAt;
+using test_support::click;
+using test_support::mouseAt;
 
 namespace
 {
@@ -72,7 +72,8 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
               drag (editor.getMixKnob(), -35.0f);
               click (global().bypassButton);
           },
-          2, { { "bypass", 0.0f }, { "mix", 0.75f } } },
+          2,
+          { { "bypass", 0.0f }, { "mix", 0.75f } } },
         { "automation between two knob drags joins neither",
           [this]
           {
@@ -82,27 +83,29 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
               processor.getCore().flushLinkedWrites();
               drag (editor.getMixKnob(), -35.0f);
           },
-          2, { { "mix", 0.75f }, { "drive", 6.0f }, { "outputTrim2", -3.0f } } },
+          2,
+          { { "mix", 0.75f }, { "drive", 6.0f }, { "outputTrim2", -3.0f } } },
         { "automation alone makes no step",
           [this]
           {
               setPlain ("drive", 6.0f);
               setPlain ("link", 0.0f);
           },
-          0, {} },
+          0,
+          {} },
         { "the engine-mode follower makes no step and joins none",
           [this]
           {
               click (global().bypassButton);
               processor.setQualityFromEngineMode (quarnwell::ui::settings::EngineMode::Master);
           },
-          1, { { "bypass", 0.0f }, { "quality", 3.0f } } },
+          1,
+          { { "bypass", 0.0f }, { "quality", 3.0f } } },
         { "one crossover drag of 40 moves",
           [this] { dragLowCrossover (40); },
-          1, { { "lowMidHz1", 20.0f }, { "lowMidHz2", 20.0f } } },
-        { "one band-mix drag",
-          [this] { dragMidMix (10); },
-          1, { { "bandMixMid1", 1.0f }, { "bandMixMid2", 1.0f } } },
+          1,
+          { { "lowMidHz1", 20.0f }, { "lowMidHz2", 20.0f } } },
+        { "one band-mix drag", [this] { dragMidMix (10); }, 1, { { "bandMixMid1", 1.0f }, { "bandMixMid2", 1.0f } } },
         { "a LINK L/R click with the lane-2 values it copies",
           [this]
           {
@@ -110,10 +113,9 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
               setPlain ("drive2", 9.0f);   // automation while unlinked
               click (global().linkButton); // on: copies "drive" onto "drive2"
           },
-          2, { { "link", 0.0f }, { "drive2", 9.0f } } },
-        { "a program load",
-          [this] { editor.selectPreset (3); },
-          1, { { "drive", 0.0f }, { "mix", 1.0f } } },
+          2,
+          { { "link", 0.0f }, { "drive2", 9.0f } } },
+        { "a program load", [this] { editor.selectPreset (3); }, 1, { { "drive", 0.0f }, { "mix", 1.0f } } },
     };
 
     for (const auto& c : cases)

@@ -1,10 +1,14 @@
-#include "CoreTestSupport.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 #include "FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
-using tamberlune::testing::plain;
-using tamberlune::testing::setPlain;
+#include <iterator>
+#include <string>
+
+using test_support::plain;
+using test_support::setPlain;
 
 TEST (FactoryPrograms, NamesAndIndices)
 {
@@ -18,15 +22,74 @@ TEST (FactoryPrograms, NamesAndIndices)
     EXPECT_EQ (p.getProgramName (-1), "");
 }
 
-TEST (FactoryPrograms, EveryProgramEndsWithExactlyItsValues)
+namespace
+{
+// The programs' values as the product's documentation lists them, typed in here
+// apart from the code's table: one row per parameter, in the order a program sets
+// them, one column per program (0 Init ... 9 Broken Magnet).
+struct WrittenRow
+{
+    const char* id;
+    float values[10];
+};
+
+const WrittenRow writtenPrograms[] = {
+    { "enabled", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } },
+    { "bypass", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "dcBlock", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } },
+    { "quality", { 1, 1, 1, 2, 2, 1, 2, 2, 2, 3 } },
+    { "link", { 1, 1, 1, 1, 1, 1, 0, 0, 1, 0 } },
+    { "stereoMode", { 0, 0, 0, 0, 0, 0, 0, 1, 0, 0 } },
+    { "inGainLink", { 1, 1, 1, 1, 1, 1, 1, 0, 1, 1 } },
+    { "outGainLink", { 1, 1, 1, 1, 1, 1, 1, 0, 1, 1 } },
+    { "autoGainIn", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "autoGainOut", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "laneABypass", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "laneBBypass", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "mix", { 1, 0.38f, 0.55f, 0.72f, 0.64f, 0.48f, 0.58f, 0.52f, 0.42f, 0.82f } },
+    { "inputGain1", { 0, 1.5f, 2, 3.5f, 5, 2.5f, 3, 4, 1, 6 } },
+    { "inputGain2", { 0, 1.5f, 2, 3.5f, 5, 2.5f, 3, 0.5f, 1, 6 } },
+    { "outputTrim", { 0, -1, -1.5f, -2, -3, -1.5f, -2, -2, -1, -5 } },
+    { "outputTrim2", { 0, -1, -1.5f, -2, -3, -1.5f, -2, -0.5f, -1, -5 } },
+    { "drive", { 0, 3, 5, 7.5f, 10, 6, 8, 9, 4, 13 } },
+    { "drive2", { 0, 3, 5, 7.5f, 10, 6, 8, 3, 4, 11 } },
+    { "bias", { 0, 0.03f, 0.08f, -0.04f, 0.12f, 0.1f, 0.16f, 0.07f, 0, 0.24f } },
+    { "bias2", { 0, 0.03f, 0.08f, -0.04f, 0.12f, 0.1f, -0.16f, -0.04f, 0, -0.2f } },
+    { "hysteresis", { 0.5f, 0.56f, 0.6f, 0.68f, 0.75f, 0.58f, 0.66f, 0.72f, 0.57f, 0.86f } },
+    { "hysteresis2", { 0.5f, 0.56f, 0.6f, 0.68f, 0.75f, 0.58f, 0.66f, 0.54f, 0.57f, 0.8f } },
+    { "saturation", { 0.5f, 0.58f, 0.64f, 0.72f, 0.78f, 0.62f, 0.68f, 0.75f, 0.6f, 0.86f } },
+    { "saturation2", { 0.5f, 0.58f, 0.64f, 0.72f, 0.78f, 0.62f, 0.68f, 0.56f, 0.6f, 0.82f } },
+    { "memory", { 0.5f, 0.46f, 0.52f, 0.62f, 0.38f, 0.5f, 0.54f, 0.58f, 0.7f, 0.75f } },
+    { "memory2", { 0.5f, 0.46f, 0.52f, 0.62f, 0.38f, 0.5f, 0.54f, 0.42f, 0.7f, 0.68f } },
+    { "coupling", { 0.15f, 0.12f, 0.18f, 0.24f, 0.2f, 0.16f, 0.22f, 0.26f, 0.28f, 0.36f } },
+    { "coupling2", { 0.15f, 0.12f, 0.18f, 0.24f, 0.2f, 0.16f, 0.22f, 0.1f, 0.28f, 0.3f } },
+    { "barkhausen", { 0, 0, 0.02f, 0.03f, 0.05f, 0.015f, 0.025f, 0.035f, 0.16f, 0.12f } },
+    { "barkhausen2", { 0, 0, 0.02f, 0.03f, 0.05f, 0.015f, 0.025f, 0.01f, 0.16f, 0.1f } },
+};
+} // namespace
+
+TEST (FactoryPrograms, TheCodesTableHoldsTheWrittenValuesInTheWrittenOrder)
+{
+    ASSERT_EQ (std::size (writtenPrograms), tamberlune::numPresetValues);
+    for (std::size_t program = 0; program < tamberlune::numFactoryPresets; ++program)
+        for (std::size_t row = 0; row < tamberlune::numPresetValues; ++row)
+        {
+            const auto& coded = tamberlune::factoryPresets[program].values[row];
+            SCOPED_TRACE (std::string (tamberlune::factoryPresets[program].name) + " " + writtenPrograms[row].id);
+            EXPECT_STREQ (coded.parameterID, writtenPrograms[row].id);
+            EXPECT_EQ (coded.plainValue, writtenPrograms[row].values[program]);
+        }
+}
+
+TEST (FactoryPrograms, EveryProgramEndsWithExactlyItsWrittenValues)
 {
     TamberluneAudioProcessor p;
     for (int index : { 7, 0, 9, 6, 1, 2, 3, 4, 5, 8, 7 })
     {
         p.setCurrentProgram (index);
         EXPECT_EQ (p.getCurrentProgram(), index);
-        for (const auto& v : tamberlune::factoryPresets[(size_t) index].values)
-            EXPECT_NEAR (plain (p, v.parameterID), v.plainValue, 1e-4f) << index << " " << v.parameterID;
+        for (const auto& row : writtenPrograms)
+            EXPECT_NEAR (plain (p, row.id), row.values[index], 1e-4f) << index << " " << row.id;
     }
 }
 

@@ -1,6 +1,7 @@
 // Link mirroring from parameter listeners: partners follow at once without taking a
 // second parameter's listener lock, and hosts hear of them when the core flushes.
-#include "CoreTestSupport.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-using tamberlune::testing::plain;
-using tamberlune::testing::setPlain;
+using test_support::plain;
+using test_support::setPlain;
 
 namespace
 {
@@ -93,48 +94,54 @@ TEST (LinkedWrites, ConcurrentWritersOfBothLanesNeverDeadlockAndEndLinked)
     const auto run = [&]
     {
         std::vector<std::thread> threads;
-        threads.emplace_back ([&]
-        {
-            for (int round = 0; writing; ++round)
-                for (const auto& pair : tamberlune::linkedParameterPairs)
-                    writeAsHost (parameterOf (processor, pair.lane1), (float) ((round * 7) % 101) / 100.0f);
-        });
-        threads.emplace_back ([&]
-        {
-            for (int round = 0; writing; ++round)
-                for (auto it = tamberlune::linkedParameterPairs.rbegin(); it != tamberlune::linkedParameterPairs.rend(); ++it)
-                    parameterOf (processor, it->lane2).setValueNotifyingHost ((float) ((round * 13) % 97) / 96.0f);
-        });
-        threads.emplace_back ([&]
-        {
-            for (int round = 0; switching; ++round)
+        threads.emplace_back (
+            [&]
             {
+                for (int round = 0; writing; ++round)
+                    for (const auto& pair : tamberlune::linkedParameterPairs)
+                        writeAsHost (parameterOf (processor, pair.lane1), (float) ((round * 7) % 101) / 100.0f);
+            });
+        threads.emplace_back (
+            [&]
+            {
+                for (int round = 0; writing; ++round)
+                    for (auto it = tamberlune::linkedParameterPairs.rbegin();
+                         it != tamberlune::linkedParameterPairs.rend(); ++it)
+                        parameterOf (processor, it->lane2).setValueNotifyingHost ((float) ((round * 13) % 97) / 96.0f);
+            });
+        threads.emplace_back (
+            [&]
+            {
+                for (int round = 0; switching; ++round)
+                {
+                    for (const auto* id : { "link", "inGainLink", "outGainLink" })
+                        parameterOf (processor, id).setValueNotifyingHost (round % 3 == 0 ? 0.0f : 1.0f);
+                    std::this_thread::sleep_for (std::chrono::microseconds (300));
+                }
                 for (const auto* id : { "link", "inGainLink", "outGainLink" })
-                    parameterOf (processor, id).setValueNotifyingHost (round % 3 == 0 ? 0.0f : 1.0f);
-                std::this_thread::sleep_for (std::chrono::microseconds (300));
-            }
-            for (const auto* id : { "link", "inGainLink", "outGainLink" })
-                parameterOf (processor, id).setValueNotifyingHost (1.0f);
-        });
-        threads.emplace_back ([&]
-        {
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::MidiBuffer midi;
-            while (writing)
+                    parameterOf (processor, id).setValueNotifyingHost (1.0f);
+            });
+        threads.emplace_back (
+            [&]
             {
-                buffer.clear();
-                processor.processBlock (buffer, midi);
-            }
-        });
-        threads.emplace_back ([&]
-        {
-            // Stands for the message thread's timer.
-            while (writing)
+                juce::AudioBuffer<float> buffer (2, blockSize);
+                juce::MidiBuffer midi;
+                while (writing)
+                {
+                    buffer.clear();
+                    processor.processBlock (buffer, midi);
+                }
+            });
+        threads.emplace_back (
+            [&]
             {
-                core.flushLinkedWrites();
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
-            }
-        });
+                // Stands for the message thread's timer.
+                while (writing)
+                {
+                    core.flushLinkedWrites();
+                    std::this_thread::sleep_for (std::chrono::microseconds (500));
+                }
+            });
 
         std::this_thread::sleep_for (std::chrono::milliseconds (2000));
         switching = false;

@@ -166,7 +166,7 @@ TEST (OversamplerTest, PassbandIsFlatAndImagesAndAliasesAreRejected)
         }
         std::printf ("oversampler %dx: passband within %.5f dB up to 0.4; images <= %.1f dB, aliases <= %.1f dB from 0.6\n",
                      factor, worstPassDb, worstImageDb, worstAliasDb);
-        EXPECT_LT (worstPassDb, 0.05);
+        EXPECT_LT (worstPassDb, 0.001);
         EXPECT_LT (worstImageDb, -80.0);
         EXPECT_LT (worstAliasDb, -80.0);
     }

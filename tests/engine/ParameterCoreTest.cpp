@@ -1,12 +1,13 @@
-#include "CoreTestSupport.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
 
-using tamberlune::testing::plain;
-using tamberlune::testing::setPlain;
+using test_support::plain;
+using test_support::setPlain;
 
 class ParameterCore : public ::testing::Test
 {

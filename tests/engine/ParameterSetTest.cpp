@@ -1,67 +1,22 @@
 #include "ParameterText.h"
 #include "TamberluneAudioProcessor.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace
-{
-struct ExpectedParameter
-{
-    const char* id;
-    const char* name;
-    float minimum, maximum, defaultValue;
-};
-
-// The host-visible order; switches and choices carry their index range.
-const ExpectedParameter expectedLayout[] = {
-    { "enabled", "Enabled", 0, 1, 1 }, { "bypass", "Bypass", 0, 1, 0 }, { "dcBlock", "DC Block", 0, 1, 1 },
-    { "link", "Link L/R", 0, 1, 1 }, { "inGainLink", "Input Gain Link", 0, 1, 1 },
-    { "outGainLink", "Output Gain Link", 0, 1, 1 }, { "autoGainIn", "Input Auto Gain", 0, 1, 0 },
-    { "autoGainOut", "Output Auto Gain", 0, 1, 0 }, { "laneABypass", "Lane 1 Bypass", 0, 1, 0 },
-    { "laneBBypass", "Lane 2 Bypass", 0, 1, 0 }, { "quality", "Quality", 0, 3, 1 },
-    { "stereoMode", "Stereo Mode", 0, 1, 0 }, { "mix", "Mix", 0, 1, 1 },
-    { "inputGain1", "Input 1", -24, 24, 0 }, { "inputGain2", "Input 2", -24, 24, 0 },
-    { "outputTrim", "Output Trim", -24, 24, 0 }, { "outputTrim2", "Output Trim 2", -24, 24, 0 },
-    { "drive", "Drive", -24, 24, 0 }, { "drive2", "Drive 2", -24, 24, 0 },
-    { "bias", "Bias", -1, 1, 0 }, { "bias2", "Bias 2", -1, 1, 0 },
-    { "hysteresis", "Hysteresis", 0, 1, 0.5f }, { "hysteresis2", "Hysteresis 2", 0, 1, 0.5f },
-    { "saturation", "Saturation", 0, 1, 0.5f }, { "saturation2", "Saturation 2", 0, 1, 0.5f },
-    { "memory", "Memory", 0, 1, 0.5f }, { "memory2", "Memory 2", 0, 1, 0.5f },
-    { "coupling", "Coupling", 0, 1, 0.15f }, { "coupling2", "Coupling 2", 0, 1, 0.15f },
-    { "barkhausen", "Barkhausen", 0, 1, 0 }, { "barkhausen2", "Barkhausen 2", 0, 1, 0 },
-    { "lowMidHz1", "Low/Mid 1", 20, 20000, 20 }, { "lowMidHz2", "Low/Mid 2", 20, 20000, 20 },
-    { "midHighHz1", "Mid/High 1", 20, 20000, 20000 }, { "midHighHz2", "Mid/High 2", 20, 20000, 20000 },
-    { "bandMixLo1", "Band Mix Lo 1", 0, 1, 1 }, { "bandMixLo2", "Band Mix Lo 2", 0, 1, 1 },
-    { "bandMixMid1", "Band Mix Mid 1", 0, 1, 1 }, { "bandMixMid2", "Band Mix Mid 2", 0, 1, 1 },
-    { "bandMixHi1", "Band Mix Hi 1", 0, 1, 1 }, { "bandMixHi2", "Band Mix Hi 2", 0, 1, 1 },
-    { "biasLo", "Bias Lo", -1, 1, 0 }, { "biasLo2", "Bias Lo 2", -1, 1, 0 },
-    { "biasHi", "Bias Hi", -1, 1, 0 }, { "biasHi2", "Bias Hi 2", -1, 1, 0 },
-    { "saturationLo", "Saturation Lo", 0, 1, 0.5f }, { "saturationLo2", "Saturation Lo 2", 0, 1, 0.5f },
-    { "saturationHi", "Saturation Hi", 0, 1, 0.5f }, { "saturationHi2", "Saturation Hi 2", 0, 1, 0.5f },
-    { "memoryLo", "Memory Lo", 0, 1, 0.5f }, { "memoryLo2", "Memory Lo 2", 0, 1, 0.5f },
-    { "memoryHi", "Memory Hi", 0, 1, 0.5f }, { "memoryHi2", "Memory Hi 2", 0, 1, 0.5f },
-    { "driveLo", "Drive Lo", -24, 24, 0 }, { "driveLo2", "Drive Lo 2", -24, 24, 0 },
-    { "driveHi", "Drive Hi", -24, 24, 0 }, { "driveHi2", "Drive Hi 2", -24, 24, 0 },
-    { "hysteresisLo", "Hysteresis Lo", 0, 1, 0.5f }, { "hysteresisLo2", "Hysteresis Lo 2", 0, 1, 0.5f },
-    { "hysteresisHi", "Hysteresis Hi", 0, 1, 0.5f }, { "hysteresisHi2", "Hysteresis Hi 2", 0, 1, 0.5f },
-    { "couplingLo", "Coupling Lo", 0, 1, 0.15f }, { "couplingLo2", "Coupling Lo 2", 0, 1, 0.15f },
-    { "couplingHi", "Coupling Hi", 0, 1, 0.15f }, { "couplingHi2", "Coupling Hi 2", 0, 1, 0.15f },
-    { "barkhausenLo", "Barkhausen Lo", 0, 1, 0 }, { "barkhausenLo2", "Barkhausen Lo 2", 0, 1, 0 },
-    { "barkhausenHi", "Barkhausen Hi", 0, 1, 0 }, { "barkhausenHi2", "Barkhausen Hi 2", 0, 1, 0 },
-};
-} // namespace
+using test_support::parameterContract;
 
 TEST (ParameterSet, LayoutMatchesTheTableInOrder)
 {
     TamberluneAudioProcessor processor;
     const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), 69);
+    ASSERT_EQ (params.size(), static_cast<int> (parameterContract.size()));
     for (int i = 0; i < params.size(); ++i)
     {
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
-        const auto& e = expectedLayout[i];
+        const auto& e = parameterContract[static_cast<std::size_t> (i)];
         SCOPED_TRACE (e.id);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), e.id);
@@ -69,9 +24,10 @@ TEST (ParameterSet, LayoutMatchesTheTableInOrder)
         EXPECT_EQ (p->getVersionHint(), 1);
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_EQ (p->getLabel(), "");
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum);
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum);
-        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue, 1e-4f);
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, static_cast<float> (e.minimum));
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, static_cast<float> (e.maximum));
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue, 1e-4);
+        EXPECT_EQ (p->isDiscrete(), e.stepped);
     }
 }
 

@@ -1,10 +1,11 @@
-#include "CoreTestSupport.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using tamberlune::testing::setPlain;
+using test_support::setPlain;
 
 TEST (ProcessorFrame, IdentityAndCapabilities)
 {

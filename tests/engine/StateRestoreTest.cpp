@@ -1,5 +1,6 @@
-#include "CoreTestSupport.h"
 #include "ParameterIds.h"
+#include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 #include "StateBlobValidator.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <functional>
 #include <random>
 
-using tamberlune::testing::plain;
-using tamberlune::testing::setPlain;
+using test_support::plain;
+using test_support::setPlain;
 
 namespace
 {

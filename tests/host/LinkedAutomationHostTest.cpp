@@ -42,17 +42,18 @@ void dispatchFor (int milliseconds)
 struct Watchdog
 {
     explicit Watchdog (std::chrono::seconds limit)
-        : thread ([this, limit]
-                  {
-                      const auto end = std::chrono::steady_clock::now() + limit;
-                      while (! finished && std::chrono::steady_clock::now() < end)
-                          std::this_thread::sleep_for (std::chrono::milliseconds (20));
-                      if (! finished)
-                      {
-                          std::fprintf (stderr, "Automation of linked parameters locked the host up.\n");
-                          std::abort();
-                      }
-                  })
+        : thread (
+            [this, limit]
+            {
+                const auto end = std::chrono::steady_clock::now() + limit;
+                while (! finished && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                if (! finished)
+                {
+                    std::fprintf (stderr, "Automation of linked parameters locked the host up.\n");
+                    std::abort();
+                }
+            })
     {
     }
     ~Watchdog()
@@ -91,25 +92,27 @@ TEST (LinkedAutomationHost, BothLanesAutomatedFromTwoSidesNeverLockUp)
     std::atomic<bool> running { true };
     std::vector<std::thread> threads;
     for (int lane = 0; lane < 2; ++lane)
-        threads.emplace_back ([&, lane]
+        threads.emplace_back (
+            [&, lane]
+            {
+                for (int round = 0; running; ++round)
+                    for (size_t i = 0; i < pairs.size(); ++i)
+                    {
+                        auto* p = pairs[lane == 0 ? i : pairs.size() - 1 - i][(size_t) lane];
+                        p->setValueNotifyingHost ((float) ((round * (lane == 0 ? 7 : 13)) % 101) / 100.0f);
+                    }
+            });
+    threads.emplace_back (
+        [&]
         {
-            for (int round = 0; running; ++round)
-                for (size_t i = 0; i < pairs.size(); ++i)
-                {
-                    auto* p = pairs[lane == 0 ? i : pairs.size() - 1 - i][(size_t) lane];
-                    p->setValueNotifyingHost ((float) ((round * (lane == 0 ? 7 : 13)) % 101) / 100.0f);
-                }
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            while (running)
+            {
+                buffer.clear();
+                plugin->processBlock (buffer, midi);
+            }
         });
-    threads.emplace_back ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        while (running)
-        {
-            buffer.clear();
-            plugin->processBlock (buffer, midi);
-        }
-    });
 
     // The host's message thread delivers the controller's side meanwhile.
     for (int i = 0; i < 20; ++i)

@@ -80,9 +80,11 @@ bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
     if (plugin == nullptr)
         return false;
 
-    auto ok = plugin->init (plugin) && plugin->activate (plugin, 48000.0, 1, blockSize) && plugin->start_processing (plugin);
+    auto ok =
+        plugin->init (plugin) && plugin->activate (plugin, 48000.0, 1, blockSize) && plugin->start_processing (plugin);
 
-    std::vector<float> inLeft (blockSize, 0.25f), inRight (blockSize, -0.25f), outLeft (blockSize), outRight (blockSize);
+    std::vector<float> inLeft (blockSize, 0.25f), inRight (blockSize, -0.25f), outLeft (blockSize),
+        outRight (blockSize);
     float* inputs[] = { inLeft.data(), inRight.data() };
     float* outputs[] = { outLeft.data(), outRight.data() };
     clap_audio_buffer_t in {}, out {};

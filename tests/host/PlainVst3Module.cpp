@@ -16,7 +16,10 @@ namespace tamberlune::hosttest
 
 namespace
 {
-bool sameIid (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
+bool sameIid (const TUID a, const TUID b)
+{
+    return std::memcmp (a, b, sizeof (TUID)) == 0;
+}
 
 template <typename Interface>
 Interface* queryOn (FUnknown* object, const TUID iid)

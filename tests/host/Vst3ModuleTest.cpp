@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,13 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     ASSERT_NE (plugin, nullptr) << error;
     const auto& params = plugin->getParameters();
     ASSERT_EQ (params.size(), 71);
-    EXPECT_EQ (params[0]->getName (100), "Enabled");
-    EXPECT_EQ (params[10]->getName (100), "Quality");
-    EXPECT_EQ (params[68]->getName (100), "Barkhausen Hi 2");
+    for (std::size_t i = 0; i < test_support::parameterContract.size(); ++i)
+    {
+        const auto& expected = test_support::parameterContract[i];
+        SCOPED_TRACE (expected.id);
+        EXPECT_EQ (params[(int) i]->getName (100), expected.name);
+        EXPECT_EQ (params[(int) i]->isDiscrete(), expected.stepped);
+    }
 
     juce::StringArray names;
     for (auto* p : params)

@@ -36,7 +36,8 @@ protected:
         static constexpr char magic[] = "JUCEPrivateData";
         const auto magicSize = std::strlen (magic);
 
-        if (state.size() < magicSize + 16 || std::memcmp (state.data() + state.size() - magicSize, magic, magicSize) != 0)
+        if (state.size() < magicSize + 16
+            || std::memcmp (state.data() + state.size() - magicSize, magic, magicSize) != 0)
             return state.size();
 
         uint64_t privateSize = 0;
@@ -83,7 +84,9 @@ TEST_F (Vst3ModuleReads, EveryBitFlipOfTheTrailerIsReadSafely)
         instance.setState (withBitFlipped (original, bit));
 
         if (bit / 8 >= sizeField && bit / 8 < sizeField + 8)
+        {
             ASSERT_EQ (instance.getState(), original) << "a damaged size field is refused";
+        }
 
         instance.setState (original);
     }

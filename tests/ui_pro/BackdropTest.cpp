@@ -1,4 +1,4 @@
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/primitives/Backdrop.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST (Backdrop, PaintsWhatTheWindowShowsBehindItsTarget)
     window.target.setVisible (false);
     window.above.setVisible (false);
     const auto expectedArea = window.getLocalArea (&window.target, window.target.getLocalBounds());
-    const auto whole = quarnwell::ui_pro::testing::paintOf (window);
+    const auto whole = test_support::paintOf (window);
     const auto expected = whole.getClippedImage (expectedArea);
     window.target.setVisible (true);
     window.above.setVisible (true);
@@ -81,6 +81,6 @@ TEST (Backdrop, PaintsWhatTheWindowShowsBehindItsTarget)
         primitives::paintBackdrop (window.target, g);
     }
 
-    EXPECT_TRUE (quarnwell::ui_pro::testing::sameImages (backdrop, expected.createCopy()));
+    EXPECT_TRUE (test_support::sameImages (backdrop, expected.createCopy()));
     EXPECT_EQ (primitives::transformToTopLevel (window.target), juce::AffineTransform::translation (67.0f, 50.0f));
 }

@@ -1,11 +1,11 @@
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/layout/FooterBar.h"
 #include "ui_pro/layout/HeaderBar.h"
 
 #include <gtest/gtest.h>
 
 namespace layout = quarnwell::ui_pro::layout;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::paintOf;
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Writes pictures of the charts, the band overlay and the meters into the folder
 // given on the command line, for a look by eye.
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterStrip.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"
@@ -14,7 +14,7 @@
 
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
-using quarnwell::ui_pro::testing::writeImage;
+using test_support::writeImage;
 
 namespace
 {
@@ -40,7 +40,7 @@ juce::Image snapshotOf (juce::Component& c, int w, int h)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
+    const auto folder = test_support::snapshotFolder (argc, argv);
     bool ok = true;
 
     // Spectrum with input, output and difference, then the band overlay on top.

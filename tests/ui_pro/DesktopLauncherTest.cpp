@@ -1,4 +1,4 @@
-#include "RecordedDesktopCommands.h"
+#include "support/RecordedDesktopCommands.h"
 #include "ui_pro/controls/DesktopLauncher.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
-#include "KnobsTestSupport.h"
-#include "ScaffoldParameterIds.h"
+#include "support/MouseEvents.h"
+#include "support/ParameterValues.h"
+#include "support/RepaintCounter.h"
+#include "support/ScaffoldParameterIds.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/style/DesignTokens.h"
@@ -14,8 +16,8 @@ namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
 
 using controls::EffectEditorScaffold;
-using quarnwell::ui_pro::testing::click;
-using quarnwell::ui_pro::testing::mouseAt;
+using test_support::click;
+using test_support::mouseAt;
 using R = juce::Rectangle<int>;
 
 namespace
@@ -102,11 +104,7 @@ struct ScaffoldFixture : ::testing::Test
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.state.getParameter (id); }
     float plain (const char* id) { return processor.state.getRawParameterValue (id)->load(); }
-    void setPlain (const char* id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { test_support::setPlain (processor, id, value); }
 
     controls::LaneStackPanel& lanes() { return scaffold->getLaneStack(); }
     controls::GlobalIoPanel& global() { return scaffold->getGlobalIoPanel(); }

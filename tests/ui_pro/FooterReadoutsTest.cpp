@@ -1,5 +1,6 @@
-#include "FooterTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"
@@ -11,9 +12,9 @@
 #include <limits>
 
 namespace controls = quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::countPixelsNear;
-using quarnwell::ui_pro::testing::paintOf;
-using quarnwell::ui_pro::testing::RepaintProbe;
+using test_support::countPixelsNear;
+using test_support::paintOf;
+using test_support::RepaintCounter;
 
 namespace
 {
@@ -102,39 +103,39 @@ TEST (FooterReadouts, ValuesAreCleanedBeforeTheyAreShown)
 TEST (FooterReadouts, SettersRepaintOnlyWhenTheShownValueChanges)
 {
     controls::CpuUsageControl cpuTile;
-    RepaintProbe cpuProbe (cpuTile);
+    RepaintCounter cpuProbe (cpuTile);
     cpuTile.setCpuPercent (-1.0f);
     cpuTile.setCpuPercent (std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ (cpuProbe.repaints(), 0);
+    EXPECT_EQ (cpuProbe.count(), 0);
     cpuTile.setCpuPercent (12.5f);
     cpuTile.setCpuPercent (12.5f);
-    EXPECT_EQ (cpuProbe.repaints(), 1);
+    EXPECT_EQ (cpuProbe.count(), 1);
     cpuTile.setCpuPercent (2000.0f);
     cpuTile.setCpuPercent (999.9f);
-    EXPECT_EQ (cpuProbe.repaints(), 2);
+    EXPECT_EQ (cpuProbe.count(), 2);
 
     controls::LatencyControl latencyTile;
-    RepaintProbe latencyProbe (latencyTile);
+    RepaintCounter latencyProbe (latencyTile);
     latencyTile.setLatencyMs (1.0f);
     latencyTile.setLatencyMs (1.0f);
-    EXPECT_EQ (latencyProbe.repaints(), 1);
+    EXPECT_EQ (latencyProbe.count(), 1);
 
     controls::SampleRateControl rateTile;
-    RepaintProbe rateProbe (rateTile);
+    RepaintCounter rateProbe (rateTile);
     rateTile.setSampleRate (48000.0);
     rateTile.setSampleRate (0.0);
-    EXPECT_EQ (rateProbe.repaints(), 0);
+    EXPECT_EQ (rateProbe.count(), 0);
     rateTile.setSampleRate (44100.0);
     rateTile.setSampleRate (44100.0);
-    EXPECT_EQ (rateProbe.repaints(), 1);
+    EXPECT_EQ (rateProbe.count(), 1);
 
     controls::OutputModeControl modeTile;
-    RepaintProbe modeProbe (modeTile);
+    RepaintCounter modeProbe (modeTile);
     modeTile.setMode (1);
-    EXPECT_EQ (modeProbe.repaints(), 0);
+    EXPECT_EQ (modeProbe.count(), 0);
     modeTile.setMode (3);
     modeTile.setMode (3);
-    EXPECT_EQ (modeProbe.repaints(), 1);
+    EXPECT_EQ (modeProbe.count(), 1);
 }
 
 TEST (FooterReadouts, DisabledTilesPaintDimFacesAndText)
@@ -181,13 +182,13 @@ TEST (OutputModeControl, EmbeddedKnobKeepsItsCompactPlaceAndVisibility)
     tile.setSize (300, 60);
     EXPECT_EQ (tile.knob.getBounds(), juce::Rectangle<int> (76, 0, 96, 44));
 
-    RepaintProbe probe (tile);
+    RepaintCounter probe (tile);
     tile.setKnobVisible (true);
-    EXPECT_EQ (probe.repaints(), 0);
+    EXPECT_EQ (probe.count(), 0);
     tile.setKnobVisible (false);
     EXPECT_FALSE (tile.knob.isVisible());
-    const int afterHiding = probe.repaints();
+    const int afterHiding = probe.count();
     EXPECT_GE (afterHiding, 1);
     tile.setKnobVisible (false);
-    EXPECT_EQ (probe.repaints(), afterHiding);
+    EXPECT_EQ (probe.count(), afterHiding);
 }

@@ -1,7 +1,7 @@
 // Writes pictures of the footer tiles, the oversampling list, the slide-in
 // overlay and the support panel to the folder given on the command line.
-#include "ImageTestSupport.h"
-#include "SupportPanelExampleInfo.h"
+#include "support/ComponentImages.h"
+#include "support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"
@@ -13,7 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace controls = quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::writeSnapshot;
+using test_support::writeSnapshot;
 
 namespace
 {
@@ -102,5 +102,5 @@ int run (const juce::File& folder)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    return run (quarnwell::ui_pro::testing::snapshotFolder (argc, argv));
+    return run (test_support::snapshotFolder (argc, argv));
 }

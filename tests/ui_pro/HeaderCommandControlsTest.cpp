@@ -1,5 +1,5 @@
 #include "HeaderTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
 #include "ui_pro/controls/EditorCommandController.h"
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::clickAt;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::clickAt;
+using test_support::paintOf;
 
 namespace
 {
@@ -195,7 +195,7 @@ TEST (CommandButtons, DisabledButtonsPaintDisabledOutlines)
     copyPaste.setCallbacks (countingCopyPaste (counters));
     const auto enabled = paintOf (copyPaste);
 
-    EXPECT_FALSE (quarnwell::ui_pro::testing::sameImages (disabled, enabled));
+    EXPECT_FALSE (test_support::sameImages (disabled, enabled));
 }
 
 namespace

@@ -2,7 +2,7 @@
 // the preset selector and the preset browser, for a look by eye.
 // Usage: tamberlune_ui_pro_header_snapshots <output folder>
 #include "HeaderTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
 #include "ui_pro/controls/MenuControl.h"
@@ -12,7 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace controls = quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::writeSnapshotAndReport;
+using test_support::writeSnapshotAndReport;
 
 namespace
 {
@@ -74,7 +74,7 @@ std::vector<controls::PresetItem> samplePresets()
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
+    const auto folder = test_support::snapshotFolder (argc, argv);
     bool ok = true;
 
     {
@@ -88,9 +88,9 @@ int main (int argc, char** argv)
         controls::CopyPasteControl copyPaste, copyPasteOff;
         copyPaste.setCallbacks ({ {}, {}, [] {}, [] {}, {}, {} });
         // Hovered: segment B, the redo button and the paste button.
-        abHovered.mouseMove (quarnwell::ui_pro::testing::mouseAt (abHovered, 50, 10));
-        undoRedo.mouseMove (quarnwell::ui_pro::testing::mouseAt (undoRedo, 50, 10));
-        copyPaste.mouseMove (quarnwell::ui_pro::testing::mouseAt (copyPaste, 30, 10));
+        abHovered.mouseMove (test_support::mouseAt (abHovered, 50, 10));
+        undoRedo.mouseMove (test_support::mouseAt (undoRedo, 50, 10));
+        copyPaste.mouseMove (test_support::mouseAt (copyPaste, 30, 10));
         row.place (ab, 10, 10);
         row.place (abB, 90, 10);
         row.place (abDisabled, 170, 10);

@@ -1,5 +1,6 @@
-#include "ImageTestSupport.h"
-#include "KnobsTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/KnobControl.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,10 @@
 #include <vector>
 
 using quarnwell::ui_pro::controls::KnobControl;
-using quarnwell::ui_pro::testing::mouseAt;
-using quarnwell::ui_pro::testing::paintOf;
-using quarnwell::ui_pro::testing::RepaintCounter;
-using quarnwell::ui_pro::testing::sameImages;
+using test_support::mouseAt;
+using test_support::paintOf;
+using test_support::RepaintCounter;
+using test_support::sameImages;
 
 namespace
 {
@@ -104,9 +105,9 @@ TEST (KnobControl, SettersRepaintOnlyOnChangeExceptTheValueText)
 
     for (const auto& step : steps)
     {
-        repaints.count = 0;
+        repaints.reset();
         step.apply();
-        EXPECT_EQ (repaints.count, step.repaints) << step.what;
+        EXPECT_EQ (repaints.count(), step.repaints) << step.what;
     }
     EXPECT_EQ (knob.getDisplayedValueText(), "3 dB");
     EXPECT_EQ (knob.getLabelTextStyle().fontHeight, 11.0f) << "an invalid style is ignored";

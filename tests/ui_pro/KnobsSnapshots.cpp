@@ -1,8 +1,8 @@
 // Writes pictures of the knob, the toggle buttons, the scaffold panels and the
 // whole scaffold bound to the product's parameters, for a look by eye.
 // Usage: tamberlune_ui_pro_knobs_snapshots <output folder>
-#include "ImageTestSupport.h"
-#include "ScaffoldParameterIds.h"
+#include "support/ComponentImages.h"
+#include "support/ScaffoldParameterIds.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
@@ -15,7 +15,7 @@
 
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
-using quarnwell::ui_pro::testing::writeSnapshotAndReport;
+using test_support::writeSnapshotAndReport;
 
 namespace
 {
@@ -42,7 +42,7 @@ private:
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = quarnwell::ui_pro::testing::snapshotFolder (argc, argv);
+    const auto folder = test_support::snapshotFolder (argc, argv);
     bool ok = true;
 
     {

@@ -1,5 +1,5 @@
 #include "HeaderTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/MenuControl.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <limits>
 
 using namespace quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::clickAt;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::clickAt;
+using test_support::paintOf;
 
 namespace
 {

@@ -177,7 +177,7 @@ TEST (Meters, StripGainReductionAndSetters)
     EXPECT_FALSE (strip.isShowingGainReduction());
     EXPECT_FALSE (interceptsClicks (strip));
 
-    support::RepaintProbe probe (strip);
+    support::RepaintCounter probe (strip);
     strip.setGainReduction (0.0f); // the first call shows the column even with 0
     EXPECT_TRUE (strip.isShowingGainReduction());
     EXPECT_EQ (probe.count(), 1);
@@ -281,7 +281,7 @@ TEST (Meters, AMeterHeldAtItsLevelAsksForNoRepaint)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        support::RepaintProbe probe (c.component);
+        support::RepaintCounter probe (c.component);
         c.setLevel (0.5f, 1000.0);
         EXPECT_GT (probe.count(), 0) << "rising level";
 

@@ -28,15 +28,15 @@ struct OverlayFixture : ::testing::Test
 
     void click (juce::Component& c, int x, int y)
     {
-        c.mouseDown (support::mouseEventAt (c, x, y));
-        c.mouseUp (support::mouseEventAt (c, x, y));
+        c.mouseDown (support::mouseAt (c, x, y));
+        c.mouseUp (support::mouseAt (c, x, y));
     }
 
     void drag (juce::Component& c, juce::Point<int> from, juce::Point<int> to)
     {
-        c.mouseDown (support::mouseEventAt (c, from.x, from.y));
-        c.mouseDrag (support::mouseEventAt (c, to.x, to.y));
-        c.mouseUp (support::mouseEventAt (c, to.x, to.y));
+        c.mouseDown (support::mouseAt (c, from.x, from.y));
+        c.mouseDrag (support::mouseAt (c, to.x, to.y));
+        c.mouseUp (support::mouseAt (c, to.x, to.y));
     }
 
     MultibandChartOverlay overlay;
@@ -135,7 +135,7 @@ TEST_F (OverlayFixture, MixBoxesFollowAndEditTheMix)
 
     // After mouse-up a drag no longer edits.
     const auto count = changes.size();
-    overlay.mouseDrag (support::mouseEventAt (overlay, 200, 150));
+    overlay.mouseDrag (support::mouseAt (overlay, 200, 150));
     EXPECT_EQ (changes.size(), count);
 
     // Out-of-range and non-finite values from outside.
@@ -199,10 +199,10 @@ TEST_F (OverlayFixture, DraggingAHandleOrItsTagMovesTheCrossover)
 
     auto& handle = overlay.getHandle (0);
     const float target = handle.frequencyForX (100);
-    handle.mouseDown (support::mouseEventAt (handle, lowX() + 3, 60));
+    handle.mouseDown (support::mouseAt (handle, lowX() + 3, 60));
     EXPECT_TRUE (handle.isDragging());
-    handle.mouseDrag (support::mouseEventAt (handle, 100, 60));
-    handle.mouseUp (support::mouseEventAt (handle, 100, 60));
+    handle.mouseDrag (support::mouseAt (handle, 100, 60));
+    handle.mouseUp (support::mouseAt (handle, 100, 60));
     EXPECT_FALSE (handle.isDragging());
     EXPECT_FLOAT_EQ (overlay.getLowCrossover(), target);
     EXPECT_EQ (lowX(), 100);
@@ -224,10 +224,10 @@ TEST_F (OverlayFixture, DraggingAHandleOrItsTagMovesTheCrossover)
     // The tag moves the handle by exactly the pointer's movement and leaves its idle look.
     auto& tag = overlay.getTag (1);
     const int before = highX();
-    tag.mouseDown (support::mouseEventAt (tag, 4, 30));
-    tag.mouseDrag (support::mouseEventAt (tag, 4 + 40, 30));
+    tag.mouseDown (support::mouseAt (tag, 4, 30));
+    tag.mouseDrag (support::mouseAt (tag, 4 + 40, 30));
     EXPECT_FALSE (overlay.getHandle (1).isDragging());
-    tag.mouseUp (support::mouseEventAt (tag, 44, 30));
+    tag.mouseUp (support::mouseAt (tag, 44, 30));
     EXPECT_NEAR (overlay.getHighCrossover(), 20.0f * std::pow (1000.0f, (float) (before + 40) / 400.0f), 0.01f);
     EXPECT_EQ (events.front(), "start");
     EXPECT_TRUE (events[1].startsWith ("high "));
@@ -242,7 +242,7 @@ TEST_F (OverlayFixture, SettersRepaintOnlyOnChangeAndNeverCallBack)
     overlay.onMixChanged = [&] (Band, float) { ++callbacks; };
     overlay.onBandSelected = [&] (Band) { ++callbacks; };
 
-    support::RepaintProbe probe (overlay);
+    support::RepaintCounter probe (overlay);
     overlay.setBandMix (1, 100.0f);
     overlay.setSelectedBand (1);
     EXPECT_EQ (probe.count(), 0);

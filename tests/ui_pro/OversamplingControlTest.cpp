@@ -1,5 +1,6 @@
-#include "FooterTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/OversamplingControl.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 namespace controls = quarnwell::ui_pro::controls;
 using controls::OversamplingControl;
 using controls::OversamplingQuality;
-using quarnwell::ui_pro::testing::countPixelsNear;
-using quarnwell::ui_pro::testing::mouseAt;
-using quarnwell::ui_pro::testing::paintOf;
-using quarnwell::ui_pro::testing::RepaintProbe;
-using quarnwell::ui_pro::testing::sameImages;
+using test_support::countPixelsNear;
+using test_support::mouseAt;
+using test_support::paintOf;
+using test_support::RepaintCounter;
+using test_support::sameImages;
 
 namespace
 {
@@ -275,18 +276,18 @@ TEST_F (OversamplingFixture, HoverLightsTheTileAndRepaintsOnlyOnAChange)
 {
     const auto plain = paintOf (control);
     {
-        RepaintProbe probe (control);
+        RepaintCounter probe (control);
         control.mouseMove (mouseAt (control, { 10, 10 }));
         control.mouseMove (mouseAt (control, { 20, 30 }));
-        EXPECT_EQ (probe.repaints(), 1);
+        EXPECT_EQ (probe.count(), 1);
     }
     EXPECT_GT (paintOf (control).getPixelAt (36, 40).getPerceivedBrightness(),
                plain.getPixelAt (36, 40).getPerceivedBrightness());
     {
-        RepaintProbe probe (control);
+        RepaintCounter probe (control);
         control.mouseExit (mouseAt (control, { 100, 10 }));
         control.mouseExit (mouseAt (control, { 100, 10 }));
-        EXPECT_EQ (probe.repaints(), 1);
+        EXPECT_EQ (probe.count(), 1);
     }
     EXPECT_TRUE (sameImages (paintOf (control), plain));
 }

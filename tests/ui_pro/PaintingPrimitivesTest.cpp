@@ -1,4 +1,4 @@
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/primitives/GrainTexture.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 
@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace primitives = quarnwell::ui_pro::primitives;
-using quarnwell::ui_pro::testing::sameImages;
+using test_support::sameImages;
 
 namespace
 {

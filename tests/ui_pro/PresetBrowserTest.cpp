@@ -1,13 +1,13 @@
 #include "HeaderTestSupport.h"
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/controls/PresetSelector.h"
 
 #include <gtest/gtest.h>
 
 using namespace quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::clickAt;
-using quarnwell::ui_pro::testing::mouseAt;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::clickAt;
+using test_support::mouseAt;
+using test_support::paintOf;
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quarnwell::ui_pro::controls;
-using quarnwell::ui_pro::testing::clickAt;
+using test_support::clickAt;
 
 namespace
 {

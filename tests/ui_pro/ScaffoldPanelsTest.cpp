@@ -1,5 +1,6 @@
-#include "ImageTestSupport.h"
-#include "KnobsTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/GlobalIoPanel.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/controls/InputOutputPanel.h"
@@ -9,8 +10,8 @@
 
 namespace controls = quarnwell::ui_pro::controls;
 
-using quarnwell::ui_pro::testing::paintOf;
-using quarnwell::ui_pro::testing::RepaintCounter;
+using test_support::paintOf;
+using test_support::RepaintCounter;
 using R = juce::Rectangle<int>;
 
 namespace
@@ -73,10 +74,10 @@ TEST (LaneStackPanel, SameModeDoesNothingAndStereoKeepsLaneBBounds)
 
     RepaintCounter repaints (stack);
     stack.getNameLabel (0).setBounds (1, 2, 3, 4);
-    repaints.count = 0;
+    repaints.reset();
     stack.setLaneMode (1);
     EXPECT_EQ (stack.getNameLabel (0).getBounds(), R (1, 2, 3, 4)) << "no layout";
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     stack.setLaneMode (0);
     EXPECT_FALSE (stack.getPowerButton (1).isVisible());
@@ -93,7 +94,7 @@ TEST (LaneStackPanel, LaneColourReachesToggleAndLabels)
 
     RepaintCounter repaints (stack);
     stack.setLaneColour (1, orange);
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     stack.setLaneColour (1, cyan);
     EXPECT_EQ (stack.getLaneColour (1), cyan);

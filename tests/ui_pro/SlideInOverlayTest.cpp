@@ -1,4 +1,4 @@
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/overlays/SlideInOverlay.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <memory>
 
 using quarnwell::ui_pro::overlays::SlideInOverlay;
-using quarnwell::ui_pro::testing::paintOf;
+using test_support::paintOf;
 
 namespace
 {

@@ -251,17 +251,17 @@ TEST (SpectrumChart, ComponentTogglesTracesFromTheLegend)
     chart.onVisibilityChanged = [&] (SpectrumChartVisibility v) { reported.push_back (v); };
     chart.onExtraTraceVisibilityChanged = [&] (size_t i, bool visible) { extraReports.emplace_back (i, visible); };
 
-    support::RepaintProbe probe (chart);
-    chart.mouseDown (support::mouseEventAt (chart, 400, 35)); // IN
-    chart.mouseDown (support::mouseEventAt (chart, 500, 35)); // DIFF
+    support::RepaintCounter probe (chart);
+    chart.mouseDown (support::mouseAt (chart, 400, 35)); // IN
+    chart.mouseDown (support::mouseAt (chart, 500, 35)); // DIFF
     ASSERT_EQ (reported.size(), 2u);
     EXPECT_FALSE (reported[1].showInput);
     EXPECT_TRUE (reported[1].showOutput);
     EXPECT_FALSE (reported[1].showDiff);
-    chart.mouseDown (support::mouseEventAt (chart, 400, 35)); // a hidden chip turns back on
+    chart.mouseDown (support::mouseAt (chart, 400, 35)); // a hidden chip turns back on
     EXPECT_TRUE (chart.getVisibility().showInput);
 
-    chart.mouseDown (support::mouseEventAt (chart, 560, 35)); // REF
+    chart.mouseDown (support::mouseAt (chart, 560, 35)); // REF
     ASSERT_EQ (extraReports.size(), 1u);
     EXPECT_EQ (extraReports[0], std::make_pair ((size_t) 0, false));
     EXPECT_FALSE (chart.getExtraTraces()[0].visible);
@@ -269,8 +269,8 @@ TEST (SpectrumChart, ComponentTogglesTracesFromTheLegend)
 
     // Gaps and the plot itself do nothing.
     probe.reset();
-    chart.mouseDown (support::mouseEventAt (chart, 442, 35));
-    chart.mouseDown (support::mouseEventAt (chart, 300, 150));
+    chart.mouseDown (support::mouseAt (chart, 442, 35));
+    chart.mouseDown (support::mouseAt (chart, 300, 150));
     EXPECT_EQ (reported.size(), 3u);
     EXPECT_EQ (probe.count(), 0);
 

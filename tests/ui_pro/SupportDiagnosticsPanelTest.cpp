@@ -1,7 +1,8 @@
-#include "FooterTestSupport.h"
-#include "ImageTestSupport.h"
-#include "RecordedDesktopCommands.h"
-#include "SupportPanelExampleInfo.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RecordedDesktopCommands.h"
+#include "support/RepaintCounter.h"
+#include "support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 #include <ctime>
 
 using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
-using quarnwell::ui_pro::testing::countPixelsNear;
+using test_support::countPixelsNear;
 using quarnwell::ui_pro::testing::exampleSystemInfo;
-using quarnwell::ui_pro::testing::paintOf;
 using quarnwell::ui_pro::testing::RecordedDesktopCommands;
+using test_support::paintOf;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ImageTestSupport.h"
+#include "support/ComponentImages.h"
 #include "ui_pro/primitives/RootBackground.h"
 #include "ui_pro/primitives/SectionTitle.h"
 #include "ui_pro/primitives/SidePanel.h"
@@ -7,8 +7,8 @@
 
 namespace primitives = quarnwell::ui_pro::primitives;
 
-using quarnwell::ui_pro::testing::paintOf;
-using quarnwell::ui_pro::testing::sameImages;
+using test_support::paintOf;
+using test_support::sameImages;
 
 TEST (RootBackground, OpaqueWithTheDeepColourOutsideItsRoundedCorners)
 {

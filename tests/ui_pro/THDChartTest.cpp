@@ -119,7 +119,7 @@ TEST (THDChart, ComponentStoresItsInputs)
     EXPECT_EQ (chart.getAccentRole(), style::linkedLaneRole);
 
     chart.setSize (300, 200);
-    support::RepaintProbe probe (chart);
+    support::RepaintCounter probe (chart);
     chart.setSnapshot (measured());
     chart.setSnapshot (measured()); // no comparison: repaints again
     chart.setScale (0.1f);

@@ -1,5 +1,6 @@
-#include "ImageTestSupport.h"
-#include "KnobsTestSupport.h"
+#include "support/ComponentImages.h"
+#include "support/MouseEvents.h"
+#include "support/RepaintCounter.h"
 #include "ui_pro/controls/LinkIconButton.h"
 #include "ui_pro/controls/OnOffButton.h"
 #include "ui_pro/controls/PowerButton.h"
@@ -11,9 +12,9 @@
 
 namespace controls = quarnwell::ui_pro::controls;
 
-using quarnwell::ui_pro::testing::click;
-using quarnwell::ui_pro::testing::RepaintCounter;
-using quarnwell::ui_pro::testing::sameImages;
+using test_support::click;
+using test_support::RepaintCounter;
+using test_support::sameImages;
 
 namespace
 {
@@ -126,12 +127,12 @@ TEST (ToggleButtons, SettersRepaintOnlyOnChange)
 
     onOff.setText ({});
     power.setAccent (orange);
-    EXPECT_EQ (onOffRepaints.count, 0);
-    EXPECT_EQ (powerRepaints.count, 0);
+    EXPECT_EQ (onOffRepaints.count(), 0);
+    EXPECT_EQ (powerRepaints.count(), 0);
 
     onOff.setText ("M/S");
     power.setAccent (blue);
-    EXPECT_EQ (onOffRepaints.count, 1);
-    EXPECT_EQ (powerRepaints.count, 1);
+    EXPECT_EQ (onOffRepaints.count(), 1);
+    EXPECT_EQ (powerRepaints.count(), 1);
     EXPECT_EQ (power.getAccent(), blue);
 }

@@ -1,7 +1,7 @@
 #include "SupportDiagnosticsPanel.h"
 
 #include "DesktopLauncher.h"
-#include "TamberluneResources.h"
+#include "UiProResources.h"
 
 namespace quarnwell::ui_pro::controls
 {
@@ -44,8 +44,8 @@ SupportDiagnosticsPanel::SupportDiagnosticsPanel (SystemInfo systemInfo) : info 
         *text = withControlCharactersAsSpaces (*text);
 
     setOpaque (false);
-    logo = juce::Drawable::createFromImageData (TamberluneResources::larkspindle_v3_11_svg,
-                                                static_cast<size_t> (TamberluneResources::larkspindle_v3_11_svgSize));
+    logo = juce::Drawable::createFromImageData (UiProResources::larkspindle_v3_11_svg,
+                                                static_cast<size_t> (UiProResources::larkspindle_v3_11_svgSize));
     initButtons();
 }
 

@@ -9,9 +9,9 @@ juce::AffineTransform transformToTopLevel (const juce::Component& component)
 {
     juce::AffineTransform toTop;
     for (auto* c = &component; c->getParentComponent() != nullptr; c = c->getParentComponent())
-        toTop = toTop.followedBy (juce::AffineTransform::translation (static_cast<float> (c->getX()),
-                                                                      static_cast<float> (c->getY()))
-                                      .followedBy (c->getTransform()));
+        toTop = toTop.followedBy (
+            juce::AffineTransform::translation (static_cast<float> (c->getX()), static_cast<float> (c->getY()))
+                .followedBy (c->getTransform()));
     return toTop;
 }
 

@@ -7,8 +7,8 @@ namespace quarnwell::ui_pro::primitives
 
 bool StaticArtCache::Key::operator== (const Key& other) const
 {
-    return ownerBounds == other.ownerBounds && topLevelBounds == other.topLevelBounds
-           && toTopLevel == other.toTopLevel && juce::exactlyEqual (scale, other.scale) && variant == other.variant;
+    return ownerBounds == other.ownerBounds && topLevelBounds == other.topLevelBounds && toTopLevel == other.toTopLevel
+           && juce::exactlyEqual (scale, other.scale) && variant == other.variant;
 }
 
 StaticArtCache::StaticArtCache() = default;
@@ -26,8 +26,8 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
     if (width <= 0 || height <= 0)
         return;
 
-    const Key now { owner.getLocalBounds(), owner.getTopLevelComponent()->getLocalBounds(),
-                    transformToTopLevel (owner), g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
+    const Key now { owner.getLocalBounds(), owner.getTopLevelComponent()->getLocalBounds(), transformToTopLevel (owner),
+                    g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
     const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * now.scale));
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * now.scale));
 
@@ -41,8 +41,9 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
         ++buildCount;
 
         juce::Graphics pictureGraphics (picture);
-        pictureGraphics.addTransform (juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
-                                                                    static_cast<float> (imageHeight) / static_cast<float> (height)));
+        pictureGraphics.addTransform (
+            juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
+                                          static_cast<float> (imageHeight) / static_cast<float> (height)));
         paintBackdrop (owner, pictureGraphics);
         if (paintArt)
             paintArt (pictureGraphics);
@@ -50,10 +51,11 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (picture,
-                            juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (imageWidth),
-                                                          static_cast<float> (height) / static_cast<float> (imageHeight)),
-                            false);
+    g.drawImageTransformed (
+        picture,
+        juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (imageWidth),
+                                      static_cast<float> (height) / static_cast<float> (imageHeight)),
+        false);
 }
 
 } // namespace quarnwell::ui_pro::primitives

@@ -35,8 +35,8 @@ struct Fixture
 {
     explicit Fixture (bool link, int maxBlock = hostBlock)
     {
-        setPlainValue (*processor, "link", link ? 1.0f : 0.0f);
-        setPlainValue (*processor, "stereoMode", 0.0f);
+        setPlain (*processor, "link", link ? 1.0f : 0.0f);
+        setPlain (*processor, "stereoMode", 0.0f);
         processor->prepareToPlay (rate, maxBlock);
     }
 
@@ -165,7 +165,7 @@ TEST (AnalysisTaps, ALinkedPairFeedsMonoSums)
 TEST (AnalysisTaps, ABypassedLaneFeedsItsInputToBothSpectrumChannelsOnly)
 {
     Fixture f (false);
-    setPlainValue (*f.processor, "bypass", 1.0f);
+    setPlain (*f.processor, "bypass", 1.0f);
     f.run (Right::same);
     auto& p = *f.processor;
 

@@ -45,7 +45,7 @@ TEST (AudioPath, LinkedStereoRunsLaneOneAndMetersTheWholeSignal)
 {
     Prepared a, b;
     for (auto* p : { &a.processor, &b.processor })
-        setPlainValue (*p, "drive", 9.0f);
+        setPlain (*p, "drive", 9.0f);
     // With "link" on, the core's link rules would copy a lane-2 change to lane 1;
     // the cache decides, so write lane 2's value past the rules by restoring a tree.
     auto tree = b.processor.getValueTreeState().copyState();
@@ -71,9 +71,9 @@ TEST (AudioPath, BypassedMidSideGivesTheInputBackAtTheLatency)
 {
     Prepared prepared;
     auto& p = prepared.processor;
-    setPlainValue (p, "link", 0.0f);
-    setPlainValue (p, "stereoMode", 1.0f);
-    setPlainValue (p, "bypass", 1.0f);
+    setPlain (p, "link", 0.0f);
+    setPlain (p, "stereoMode", 1.0f);
+    setPlain (p, "bypass", 1.0f);
     const auto input = noiseBuffer (2, 2048, 0.5f, 3);
     auto buffer = input;
     processInBlocks (p, buffer, 512);
@@ -111,13 +111,13 @@ TEST (AudioPath, EmptyBlockCountsAndReportsLatencyButLeavesMeters)
 {
     Prepared prepared;
     auto& p = prepared.processor;
-    setPlainValue (p, "quality", 3.0f);
+    setPlain (p, "quality", 3.0f);
     auto buffer = noiseBuffer (2, 512, 0.5f, 5);
     processInBlocks (p, buffer, 512);
     const float output = p.getMeters().outputDb;
     const int count = p.getProcessedBlockCount();
 
-    setPlainValue (p, "quality", 2.0f);
+    setPlain (p, "quality", 2.0f);
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     p.processBlock (empty, midi);
@@ -133,7 +133,7 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
     EXPECT_EQ (p.getLatencySamples(), 30); // known before the first block
     for (auto [quality, latency] : { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
     {
-        setPlainValue (p, "quality", static_cast<float> (quality));
+        setPlain (p, "quality", static_cast<float> (quality));
         auto buffer = noiseBuffer (2, 64, 0.1f, 6);
         processInBlocks (p, buffer, 64);
         EXPECT_EQ (p.getLatencySamples(), latency) << quality;
@@ -141,7 +141,7 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
     EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 14401.0 / 48000.0);
 
     TamberluneAudioProcessor master;
-    setPlainValue (master, "quality", 3.0f);
+    setPlain (master, "quality", 3.0f);
     master.prepareToPlay (44100.0, 256);
     EXPECT_EQ (master.getLatencySamples(), 53);
 }
@@ -173,7 +173,7 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
 {
     Prepared prepared;
     auto& p = prepared.processor;
-    setPlainValue (p, "quality", 3.0f);
+    setPlain (p, "quality", 3.0f);
     const auto input = noiseBuffer (2, 3072, 0.5f, 8);
     auto buffer = input;
     juce::MidiBuffer midi;
@@ -208,7 +208,7 @@ TEST (AudioPath, EveryProgramSoundsOnEveryQuality)
         for (int quality = 0; quality < 4; ++quality)
         {
             p.setCurrentProgram (program);
-            setPlainValue (p, "quality", static_cast<float> (quality));
+            setPlain (p, "quality", static_cast<float> (quality));
             auto buffer = noiseBuffer (2, 4800, 0.25f, static_cast<std::uint32_t> (program + 10));
             processInBlocks (p, buffer, 480);
             EXPECT_TRUE (allFinite (buffer)) << program << " " << quality;

@@ -4,12 +4,6 @@
 
 namespace tamberlune::testing
 {
-void setPlainValue (TamberluneAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 juce::AudioBuffer<float> noiseBuffer (int numChannels, int numSamples, float amplitude, std::uint32_t seed)
 {
     juce::AudioBuffer<float> buffer (numChannels, numSamples);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "TamberluneAudioProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <cstdint>
 
 namespace tamberlune::testing
 {
-void setPlainValue (TamberluneAudioProcessor& processor, const char* id, float value);
+using namespace ::test_support;
 
 /** Stereo (or mono) noise at the given RMS-ish amplitude, reproducible per seed. */
 juce::AudioBuffer<float> noiseBuffer (int numChannels, int numSamples, float amplitude, std::uint32_t seed);

@@ -20,14 +20,14 @@ struct PathSetting
 
 const PathSetting pathSettings[] = {
     { "linked", [] (auto&) {} },
-    { "dual", [] (auto& p) { setPlainValue (p, "link", 0.0f); } },
-    { "midSide", [] (auto& p) { setPlainValue (p, "link", 0.0f); setPlainValue (p, "stereoMode", 1.0f); } },
-    { "disabled", [] (auto& p) { setPlainValue (p, "enabled", 0.0f); } },
-    { "dry", [] (auto& p) { setPlainValue (p, "mix", 0.0f); } },
-    { "bypass", [] (auto& p) { setPlainValue (p, "bypass", 1.0f); } },
-    { "laneBypass", [] (auto& p) { setPlainValue (p, "link", 0.0f); setPlainValue (p, "laneBBypass", 1.0f); } },
-    { "bandMixes", [] (auto& p) { setPlainValue (p, "bandMixLo1", 0.0f); setPlainValue (p, "bandMixHi1", 0.5f);
-                                  setPlainValue (p, "lowMidHz1", 300.0f); setPlainValue (p, "midHighHz1", 3000.0f); } },
+    { "dual", [] (auto& p) { setPlain (p, "link", 0.0f); } },
+    { "midSide", [] (auto& p) { setPlain (p, "link", 0.0f); setPlain (p, "stereoMode", 1.0f); } },
+    { "disabled", [] (auto& p) { setPlain (p, "enabled", 0.0f); } },
+    { "dry", [] (auto& p) { setPlain (p, "mix", 0.0f); } },
+    { "bypass", [] (auto& p) { setPlain (p, "bypass", 1.0f); } },
+    { "laneBypass", [] (auto& p) { setPlain (p, "link", 0.0f); setPlain (p, "laneBBypass", 1.0f); } },
+    { "bandMixes", [] (auto& p) { setPlain (p, "bandMixLo1", 0.0f); setPlain (p, "bandMixHi1", 0.5f);
+                                  setPlain (p, "lowMidHz1", 300.0f); setPlain (p, "midHighHz1", 3000.0f); } },
 };
 } // namespace
 
@@ -65,7 +65,7 @@ TEST (ProcessBlockAllocation, NoneOnAnyQualityPathOrProgram)
             for (const auto& path : pathSettings)
             {
                 p.setCurrentProgram (program);
-                setPlainValue (p, "quality", static_cast<float> (quality));
+                setPlain (p, "quality", static_cast<float> (quality));
                 path.apply (p);
                 runBlocks (path.label, 3);
                 p.processBlockBypassed (block, midi);

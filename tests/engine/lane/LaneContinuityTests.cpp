@@ -67,7 +67,8 @@ struct CrossoverStep
 float worstStepOvershoot = 0.0f;
 } // namespace
 
-class CrossoverSteps : public ::testing::TestWithParam<CrossoverStep> {};
+class CrossoverSteps : public ::testing::TestWithParam<CrossoverStep>
+{};
 
 TEST_P (CrossoverSteps, PeakStaysNearTheSteadyPeak)
 {
@@ -93,22 +94,21 @@ TEST_P (CrossoverSteps, PeakStaysNearTheSteadyPeak)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    UpDownBothAndRatios, CrossoverSteps,
-    ::testing::Values (CrossoverStep { "lowMidUpX2", 250.0f, 20000.0f, 500.0f, 20000.0f },
-                       CrossoverStep { "lowMidDownX2", 1000.0f, 20000.0f, 500.0f, 20000.0f },
-                       CrossoverStep { "lowMidUpX10", 100.0f, 20000.0f, 1000.0f, 20000.0f },
-                       CrossoverStep { "lowMidDownX10", 1000.0f, 20000.0f, 100.0f, 20000.0f },
-                       CrossoverStep { "lowMidDownX50", 1000.0f, 20000.0f, 20.0f, 20000.0f },
-                       CrossoverStep { "lowMidUpX1000", 20.0f, 20000.0f, 20000.0f, 20000.0f },
-                       CrossoverStep { "midHighUpX2", 20.0f, 1000.0f, 20.0f, 2000.0f },
-                       CrossoverStep { "midHighDownX10", 20.0f, 10000.0f, 20.0f, 1000.0f },
-                       CrossoverStep { "midHighDownX1000", 20.0f, 20000.0f, 20.0f, 20.0f },
-                       CrossoverStep { "midHighUpX1000", 20.0f, 20.0f, 20.0f, 20000.0f },
-                       CrossoverStep { "bothDownX100", 2000.0f, 20000.0f, 20.0f, 200.0f },
-                       CrossoverStep { "bothUpX100", 20.0f, 200.0f, 2000.0f, 20000.0f },
-                       CrossoverStep { "bothOnTheToneDownX50", 1000.0f, 1000.0f, 20.0f, 20.0f }),
-    [] (const auto& info) { return std::string (info.param.label); });
+INSTANTIATE_TEST_SUITE_P (UpDownBothAndRatios, CrossoverSteps,
+                          ::testing::Values (CrossoverStep { "lowMidUpX2", 250.0f, 20000.0f, 500.0f, 20000.0f },
+                                             CrossoverStep { "lowMidDownX2", 1000.0f, 20000.0f, 500.0f, 20000.0f },
+                                             CrossoverStep { "lowMidUpX10", 100.0f, 20000.0f, 1000.0f, 20000.0f },
+                                             CrossoverStep { "lowMidDownX10", 1000.0f, 20000.0f, 100.0f, 20000.0f },
+                                             CrossoverStep { "lowMidDownX50", 1000.0f, 20000.0f, 20.0f, 20000.0f },
+                                             CrossoverStep { "lowMidUpX1000", 20.0f, 20000.0f, 20000.0f, 20000.0f },
+                                             CrossoverStep { "midHighUpX2", 20.0f, 1000.0f, 20.0f, 2000.0f },
+                                             CrossoverStep { "midHighDownX10", 20.0f, 10000.0f, 20.0f, 1000.0f },
+                                             CrossoverStep { "midHighDownX1000", 20.0f, 20000.0f, 20.0f, 20.0f },
+                                             CrossoverStep { "midHighUpX1000", 20.0f, 20.0f, 20.0f, 20000.0f },
+                                             CrossoverStep { "bothDownX100", 2000.0f, 20000.0f, 20.0f, 200.0f },
+                                             CrossoverStep { "bothUpX100", 20.0f, 200.0f, 2000.0f, 20000.0f },
+                                             CrossoverStep { "bothOnTheToneDownX50", 1000.0f, 1000.0f, 20.0f, 20.0f }),
+                          [] (const auto& info) { return std::string (info.param.label); });
 
 struct BypassExit
 {
@@ -116,7 +116,8 @@ struct BypassExit
     std::function<void (LaneParameters&)> inside; // what holds the lane out of the full path
 };
 
-class BypassExits : public ::testing::TestWithParam<std::tuple<int, BypassExit>> {};
+class BypassExits : public ::testing::TestWithParam<std::tuple<int, BypassExit>>
+{};
 
 TEST_P (BypassExits, LeavingIsNoSteeperThanTheTone)
 {
@@ -145,21 +146,26 @@ TEST_P (BypassExits, LeavingIsNoSteeperThanTheTone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    EveryQuality, BypassExits,
-    ::testing::Combine (
-        ::testing::Values (0, 1, 2, 3),
-        ::testing::Values (BypassExit { "bypass", [] (LaneParameters& p) { p.bypass = true; } },
-                           BypassExit { "laneBypass", [] (LaneParameters& p) { p.laneBypass = true; } },
-                           BypassExit { "disabled", [] (LaneParameters& p) { p.enabled = false; } },
-                           BypassExit { "dry", [] (LaneParameters& p) { p.mix = 0.0f; } },
-                           BypassExit { "bypassWhileDisabled", [] (LaneParameters& p) {
-                                           p.bypass = true;
-                                           p.enabled = false;
-                                       } })),
-    [] (const auto& info) {
-        return std::string (std::get<1> (info.param).label) + "Q" + std::to_string (std::get<0> (info.param));
-    });
+INSTANTIATE_TEST_SUITE_P (EveryQuality, BypassExits,
+                          ::testing::Combine (::testing::Values (0, 1, 2, 3),
+                                              ::testing::Values (BypassExit { "bypass", [] (LaneParameters& p)
+                                                                              { p.bypass = true; } },
+                                                                 BypassExit { "laneBypass", [] (LaneParameters& p)
+                                                                              { p.laneBypass = true; } },
+                                                                 BypassExit { "disabled", [] (LaneParameters& p)
+                                                                              { p.enabled = false; } },
+                                                                 BypassExit { "dry", [] (LaneParameters& p)
+                                                                              { p.mix = 0.0f; } },
+                                                                 BypassExit { "bypassWhileDisabled",
+                                                                              [] (LaneParameters& p)
+                                                                              {
+                                                                                  p.bypass = true;
+                                                                                  p.enabled = false;
+                                                                              } })),
+                          [] (const auto& info) {
+                              return std::string (std::get<1> (info.param).label) + "Q"
+                                     + std::to_string (std::get<0> (info.param));
+                          });
 
 TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
 {
@@ -201,13 +207,15 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
     };
     for (const auto c : { Case { 0, 0 }, Case { 0, 200 }, Case { 1, 0 }, Case { 1, 200 } })
     {
-        SCOPED_TRACE (testing::Message() << "stereoMode " << c.stereoMode << ", silent blocks " << c.silentBlocksBetween);
+        SCOPED_TRACE (testing::Message() << "stereoMode " << c.stereoMode << ", silent blocks "
+                                         << c.silentBlocksBetween);
         ParameterCache cache;
         cache.stereoMode = c.stereoMode;
         cache.drive = 9.0f;
         LaneRouter router;
         router.prepare (testRate, 512);
-        const auto run = [&] (Stereo signal) {
+        const auto run = [&] (Stereo signal)
+        {
             for (size_t start = 0; start < signal.left.size(); start += 512)
             {
                 float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
@@ -280,8 +288,8 @@ TEST (XYLoop, ALinearLaneDrawsAStraightLine)
         float lowMid, midHigh;
         bool dcBlock;
     };
-    for (const auto [lowMid, midHigh, dcBlock] : { Case { 20.0f, 20000.0f, false }, Case { 100.0f, 1000.0f, false },
-                                                   Case { 20.0f, 20000.0f, true } })
+    for (const auto [lowMid, midHigh, dcBlock] :
+         { Case { 20.0f, 20000.0f, false }, Case { 100.0f, 1000.0f, false }, Case { 20.0f, 20000.0f, true } })
     {
         SCOPED_TRACE (testing::Message() << lowMid << " / " << midHigh << (dcBlock ? ", DC blocked" : ""));
         auto p = plainParameters (2);
@@ -293,7 +301,8 @@ TEST (XYLoop, ALinearLaneDrawsAStraightLine)
         ASSERT_EQ (loop.numPoints, 1024);
         float worst = 0.0f;
         for (int i = 0; i < loop.numPoints; ++i)
-            worst = std::max (worst, std::abs (loop.points[static_cast<size_t> (i)].y - loop.points[static_cast<size_t> (i)].x));
+            worst = std::max (
+                worst, std::abs (loop.points[static_cast<size_t> (i)].y - loop.points[static_cast<size_t> (i)].x));
         EXPECT_LT (worst, 1e-5f);
     }
 }

@@ -29,16 +29,31 @@ void PrintTo (const RestCase& c, std::ostream* os)
 }
 
 void fullPath (LaneParameters&) {}
-void bypassed (LaneParameters& p) { p.bypass = true; }
-void lightPath (LaneParameters& p) { p.mix = 0.0f; }
+void bypassed (LaneParameters& p)
+{
+    p.bypass = true;
+}
+void lightPath (LaneParameters& p)
+{
+    p.mix = 0.0f;
+}
 void trimAndBias (LaneParameters& p)
 {
     p.outputTrim = -3.0f;
     p.bias = 0.1f;
 }
-void bypassOff (LaneParameters& p) { p.bypass = false; }
-void laneOff (LaneParameters& p) { p.enabled = false; }
-void mixUp (LaneParameters& p) { p.mix = 0.7f; }
+void bypassOff (LaneParameters& p)
+{
+    p.bypass = false;
+}
+void laneOff (LaneParameters& p)
+{
+    p.enabled = false;
+}
+void mixUp (LaneParameters& p)
+{
+    p.mix = 0.7f;
+}
 
 bool sameBits (const Samples& a, const Samples& b)
 {
@@ -46,8 +61,7 @@ bool sameBits (const Samples& a, const Samples& b)
 }
 
 class LaneRest : public ::testing::TestWithParam<RestCase>
-{
-};
+{};
 } // namespace
 
 // Signal, a long silence with a parameter move inside it, signal again and silence again: a lane that
@@ -77,13 +91,16 @@ TEST_P (LaneRest, SkippingSilenceGivesTheBitsOfTheFullPath)
 
     const int second = static_cast<int> (testRate);
     const Stereo signal = noise (second / 4, 0.3f, 7);
-    const Stereo silence { Samples (static_cast<std::size_t> (2 * second)), Samples (static_cast<std::size_t> (2 * second)) };
+    const Stereo silence { Samples (static_cast<std::size_t> (2 * second)),
+                           Samples (static_cast<std::size_t> (2 * second)) };
     Samples outFull, outSkipping;
     bool rested = false;
 
-    const auto play = [&] (const Stereo& in, bool moveInTheMiddle) {
+    const auto play = [&] (const Stereo& in, bool moveInTheMiddle)
+    {
         const int length = static_cast<int> (in.left.size());
-        Samples out1 (static_cast<std::size_t> (c.blockSize)), out2 (out1.size()), out3 (out1.size()), out4 (out1.size());
+        Samples out1 (static_cast<std::size_t> (c.blockSize)), out2 (out1.size()), out3 (out1.size()),
+            out4 (out1.size());
         for (int start = 0; start < length; start += c.blockSize)
         {
             if (moveInTheMiddle && start >= length / 2 && start < length / 2 + c.blockSize)
@@ -93,8 +110,10 @@ TEST_P (LaneRest, SkippingSilenceGivesTheBitsOfTheFullPath)
                 skipping.setParameters (p);
             }
             const int n = std::min (c.blockSize, length - start);
-            full.process (&in.left[static_cast<std::size_t> (start)], &in.right[static_cast<std::size_t> (start)], out1.data(), out2.data(), n);
-            skipping.process (&in.left[static_cast<std::size_t> (start)], &in.right[static_cast<std::size_t> (start)], out3.data(), out4.data(), n);
+            full.process (&in.left[static_cast<std::size_t> (start)], &in.right[static_cast<std::size_t> (start)],
+                          out1.data(), out2.data(), n);
+            skipping.process (&in.left[static_cast<std::size_t> (start)], &in.right[static_cast<std::size_t> (start)],
+                              out3.data(), out4.data(), n);
             outFull.insert (outFull.end(), out1.begin(), out1.begin() + n);
             outFull.insert (outFull.end(), out2.begin(), out2.begin() + n);
             outSkipping.insert (outSkipping.end(), out3.begin(), out3.begin() + n);
@@ -113,17 +132,17 @@ TEST_P (LaneRest, SkippingSilenceGivesTheBitsOfTheFullPath)
     EXPECT_TRUE (sameBits (outFull, outSkipping));
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    PathsQualitiesAndChannels, LaneRest,
-    ::testing::Values (RestCase { "liveStereo", 0, false, 512, fullPath, trimAndBias },
-                       RestCase { "designStereo", 1, false, 512, fullPath, trimAndBias },
-                       RestCase { "mixMono", 2, true, 256, fullPath, trimAndBias },
-                       RestCase { "masterStereoOddBlocks", 3, false, 480, fullPath, trimAndBias },
-                       RestCase { "masterMono", 3, true, 512, fullPath, trimAndBias },
-                       RestCase { "bypassedDesign", 1, false, 512, bypassed, trimAndBias },
-                       RestCase { "lightPathMasterMono", 3, true, 512, lightPath, trimAndBias },
-                       RestCase { "intoBypassMix", 2, false, 256, fullPath, bypassed },
-                       RestCase { "outOfBypassMaster", 3, false, 512, bypassed, bypassOff },
-                       RestCase { "intoLightPathDesign", 1, true, 512, fullPath, laneOff },
-                       RestCase { "outOfLightPathLive", 0, false, 480, lightPath, mixUp }),
-    [] (const ::testing::TestParamInfo<RestCase>& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (PathsQualitiesAndChannels, LaneRest,
+                          ::testing::Values (RestCase { "liveStereo", 0, false, 512, fullPath, trimAndBias },
+                                             RestCase { "designStereo", 1, false, 512, fullPath, trimAndBias },
+                                             RestCase { "mixMono", 2, true, 256, fullPath, trimAndBias },
+                                             RestCase { "masterStereoOddBlocks", 3, false, 480, fullPath, trimAndBias },
+                                             RestCase { "masterMono", 3, true, 512, fullPath, trimAndBias },
+                                             RestCase { "bypassedDesign", 1, false, 512, bypassed, trimAndBias },
+                                             RestCase { "lightPathMasterMono", 3, true, 512, lightPath, trimAndBias },
+                                             RestCase { "intoBypassMix", 2, false, 256, fullPath, bypassed },
+                                             RestCase { "outOfBypassMaster", 3, false, 512, bypassed, bypassOff },
+                                             RestCase { "intoLightPathDesign", 1, true, 512, fullPath, laneOff },
+                                             RestCase { "outOfLightPathLive", 0, false, 480, lightPath, mixUp }),
+                          [] (const ::testing::TestParamInfo<RestCase>& info)
+                          { return std::string (info.param.name); });

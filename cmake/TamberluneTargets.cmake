@@ -1,0 +1,152 @@
+# Small helpers shared by every folder's CMakeLists.txt: our own libraries,
+# test programs, benchmarks and snapshot programs.
+
+# The test helpers in tests/support/ (header-only), included as "support/...",
+# by tests, benchmarks and snapshot programs.
+add_library(tamberlune_test_support INTERFACE)
+target_include_directories(tamberlune_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests)
+
+# Warnings of our own code are errors; JUCE's own sources are never built with this.
+function(tamberlune_own_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Adds sources of one engine folder to the plain C++ DSP library and records
+# them (absolute paths) under the folder's name, for programs that compile them
+# again with a sanitizer.
+function(tamberlune_add_engine_sources area)
+  set(absolute "")
+  foreach(source IN LISTS ARGN)
+    list(APPEND absolute ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+  target_sources(tamberlune_dsp PRIVATE ${absolute})
+  target_include_directories(tamberlune_dsp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY TAMBERLUNE_ENGINE_SOURCES_${area} ${absolute})
+endfunction()
+
+# The sources of the given engine folders, as recorded above.
+function(tamberlune_engine_sources out)
+  set(result "")
+  foreach(area IN LISTS ARGN)
+    get_property(sources GLOBAL PROPERTY TAMBERLUNE_ENGINE_SOURCES_${area})
+    list(APPEND result ${sources})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A static library of our own on the plug-in's JUCE build: it sees JUCE's headers
+# and the shared code's definitions, and compiles none of JUCE's modules. Its
+# sources compile in unity batches: most of each file's compile time is reading
+# JUCE's headers, which a batch reads once.
+function(tamberlune_add_juce_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC tamberlune_juce)
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ON
+    POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  tamberlune_own_target(${name})
+endfunction()
+
+# A GoogleTest program on the plain C++ DSP library (no JUCE).
+#   tamberlune_add_dsp_test(name SOURCES ... [INCLUDES ...])
+function(tamberlune_add_dsp_test name)
+  cmake_parse_arguments(arg "" "" "SOURCES;INCLUDES" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE tamberlune_dsp GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
+  tamberlune_own_target(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# A GoogleTest program on the plug-in's shared code (JUCE's modules are not
+# compiled again), with a main that runs inside a JUCE GUI initialiser.
+#   tamberlune_add_juce_test(name SOURCES ... [INCLUDES ...] [LIBRARIES ...]
+#                            [LABELS ...] [RESOURCE_LOCK lock] [MAIN own-main.cpp])
+# No unity batches here: test fixtures live in anonymous namespaces, which a batch
+# turns into -Wsubobject-linkage errors.
+function(tamberlune_add_juce_test name)
+  cmake_parse_arguments(arg "" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES} ${arg_MAIN})
+  target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest ${arg_LIBRARIES})
+  if(NOT arg_MAIN)
+    target_link_libraries(${name} PRIVATE tamberlune_juce_test_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
+  tamberlune_own_target(${name})
+  set(properties "")
+  if(arg_LABELS)
+    list(APPEND properties LABELS "${arg_LABELS}")
+  endif()
+  if(arg_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# A program that loads the built VST3 module as a host would (through HostedPlugin).
+function(tamberlune_add_host_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tamberlune_host_support)
+  add_dependencies(${name} Tamberlune_VST3)
+  tamberlune_own_target(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "host;display" TIMEOUT 600)
+endfunction()
+
+# A stress program compiled with ThreadSanitizer from the given sources (which
+# include the code under test, compiled again for it alone).
+#   tamberlune_add_tsan_test(name TEST ctest-name SOURCES ... [INCLUDES ...])
+function(tamberlune_add_tsan_test name)
+  cmake_parse_arguments(arg "" "TEST" "SOURCES;INCLUDES" ${ARGN})
+  find_package(Threads REQUIRED)
+  add_executable(${name} ${arg_SOURCES})
+  target_include_directories(${name} PRIVATE ${arg_INCLUDES})
+  target_compile_options(${name} PRIVATE -fsanitize=thread -g -O1 -Wall -Wextra)
+  target_link_options(${name} PRIVATE -fsanitize=thread)
+  target_link_libraries(${name} PRIVATE Threads::Threads)
+  add_test(NAME ${arg_TEST} COMMAND ${name})
+  set_tests_properties(${arg_TEST} PROPERTIES
+    ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66"
+    TIMEOUT 300)
+endfunction()
+
+# A Google Benchmark program.
+#   tamberlune_add_bench(name SOURCES ... [DSP] [GUI] [LIBRARIES ...] [INCLUDES ...])
+# DSP: on the plain C++ library only; GUI: with the main that runs inside a JUCE
+# GUI initialiser; otherwise on the shared code with benchmark's own main.
+function(tamberlune_add_bench name)
+  cmake_parse_arguments(arg "DSP;GUI" "" "SOURCES;LIBRARIES;INCLUDES" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  if(arg_DSP)
+    target_link_libraries(${name} PRIVATE tamberlune_dsp benchmark::benchmark_main)
+  elseif(arg_GUI)
+    target_link_libraries(${name} PRIVATE tamberlune_gui_bench_main tamberlune_shared benchmark::benchmark)
+  else()
+    target_link_libraries(${name} PRIVATE tamberlune_shared benchmark::benchmark)
+  endif()
+  target_link_libraries(${name} PRIVATE tamberlune_test_support ${arg_LIBRARIES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
+  tamberlune_own_target(${name})
+endfunction()
+
+# A program that paints pictures into a folder for a look by eye. Not a test (it
+# compares nothing): built with everything so that it keeps compiling, run by
+# scripts/snapshots.sh; the "snapshots" target builds them all.
+function(tamberlune_add_snapshot name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  tamberlune_own_target(${name})
+  if(NOT TARGET snapshots)
+    add_custom_target(snapshots)
+  endif()
+  add_dependencies(snapshots ${name})
+  set_property(GLOBAL APPEND PROPERTY TAMBERLUNE_SNAPSHOT_PROGRAMS ${name})
+endfunction()

@@ -1,0 +1,485 @@
+#include "TamberluneCore.h"
+
+#include "EngineMath.h"
+
+#include <cmath>
+#include <random>
+
+namespace tamberlune
+{
+namespace
+{
+// Table indices of the switches with link rules (see parameterIds).
+constexpr int linkIndex = 4;
+constexpr int inGainLinkIndex = 6;
+constexpr int outGainLinkIndex = 7;
+// The first two linked pairs are the input gains and the output trims.
+constexpr int inputGainPair = 0;
+constexpr int outputTrimPair = 1;
+
+// Per thread and per core: while a core writes parameters on its own (carrying out
+// linked writes, replaying undo steps) that thread's notifications must not mirror
+// again, but another thread (host automation) must still mirror its own writes.
+thread_local const TamberluneCore* coreWritingOnItsOwn = nullptr;
+// Per thread and per core: writes that are not the user's own.
+thread_local const TamberluneCore* coreInNonUserWrite = nullptr;
+
+struct ScopedOwnWrite
+{
+    explicit ScopedOwnWrite (const TamberluneCore* core) noexcept : previous (coreWritingOnItsOwn)
+    {
+        coreWritingOnItsOwn = core;
+    }
+    ~ScopedOwnWrite() { coreWritingOnItsOwn = previous; }
+    const TamberluneCore* previous;
+};
+} // namespace
+
+TamberluneCore::ScopedUserStep::ScopedUserStep (TamberluneCore& core, const juce::String& name) : owner (core)
+{
+    owner.beginUserStep (name);
+}
+
+TamberluneCore::ScopedUserStep::~ScopedUserStep()
+{
+    owner.endUserStep();
+}
+
+TamberluneCore::ScopedNonUserWrite::ScopedNonUserWrite (const TamberluneCore& core) noexcept
+    : previous (coreInNonUserWrite)
+{
+    coreInNonUserWrite = &core;
+}
+
+TamberluneCore::ScopedNonUserWrite::~ScopedNonUserWrite()
+{
+    coreInNonUserWrite = previous;
+}
+
+TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
+    // The tree records no undo of its own: the step recorder keeps the history.
+    : parameters (processor, nullptr, "Parameters", createParameterLayout()),
+      steps (*this, undoManager)
+{
+    pairOfIndex.fill (-1);
+    for (size_t i = 0; i < numParameters; ++i)
+        tableParameters[i] = parameters.getParameter (parameterIds[i]);
+    for (size_t p = 0; p < numLinkedPairs; ++p)
+    {
+        pairIndices[p] = { parameterIndex (linkedParameterPairs[p].lane1),
+                           parameterIndex (linkedParameterPairs[p].lane2) };
+        for (const int member : pairIndices[p])
+            if (member >= 0 && pairOfIndex[(size_t) member] < 0)
+                pairOfIndex[(size_t) member] = (int) p;
+    }
+
+    cache.resetToDefaults();
+    masterSeed = fallbackSeed;
+    defaultState = parameters.copyState();
+    addParameterListeners();
+    syncAllParameters();
+    steps.attach();
+
+    bool ok = false;
+    const auto seed = drawSeed (ok);
+    if (ok)
+        masterSeed = seed;
+
+    startTimer (linkFlushIntervalMs);
+}
+
+TamberluneCore::~TamberluneCore()
+{
+    stopTimer();
+    steps.detach();
+    removeParameterListeners();
+}
+
+uint32_t TamberluneCore::drawSeed (bool& ok)
+{
+    ok = false;
+    try
+    {
+        std::random_device device;
+        auto seed = static_cast<uint32_t> (device());
+        ok = true;
+        return seed == 0 ? fallbackSeed : seed;
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+uint32_t TamberluneCore::randomiseMasterSeed()
+{
+    bool ok = false;
+    const auto seed = drawSeed (ok);
+    if (! ok)
+        return 0;
+    masterSeed = seed;
+    return seed;
+}
+
+void TamberluneCore::addParameterListeners()
+{
+    for (const auto* id : parameterIds)
+        parameters.addParameterListener (id, this);
+}
+
+void TamberluneCore::removeParameterListeners()
+{
+    for (const auto* id : parameterIds)
+        parameters.removeParameterListener (id, this);
+}
+
+void TamberluneCore::syncAllParameters()
+{
+    for (const auto* id : parameterIds)
+        if (auto* raw = parameters.getRawParameterValue (id))
+            updateCachedParameter (id, raw->load());
+}
+
+void TamberluneCore::updateCachedParameter (const juce::String& parameterID, float value) noexcept
+{
+    updateCachedValue (parameterIndex (parameterID.toRawUTF8()), value);
+}
+
+void TamberluneCore::updateCachedValue (int index, float value) noexcept
+{
+    if (index < 0)
+        return;
+
+    const bool on = value >= 0.5f;
+    switch (index)
+    {
+        case 0: cache.enabled = on; return;
+        case 1: cache.bypass = on; return;
+        case 2: cache.dcBlock = on; return;
+        case 3: cache.quality = choiceIndexFromValue (value, 4, 1); return;
+        case 4: cache.link = on; return;
+        case 5: cache.stereoMode = choiceIndexFromValue (value, 2, 0); return;
+        case 6: cache.inGainLink = on; return;
+        case 7: cache.outGainLink = on; return;
+        case 8: cache.autoGainIn = on; return;
+        case 9: cache.autoGainOut = on; return;
+        case 10: cache.laneABypass = on; return;
+        case 11: cache.laneBBypass = on; return;
+        default: break;
+    }
+    // Float fields are stored as they come; the lanes clamp what they take.
+    if (auto* field = cache.floatField (static_cast<std::size_t> (index) - numSwitchParameters))
+        field->set (value);
+}
+
+bool TamberluneCore::isPairLinked (int pair) const noexcept
+{
+    if (cache.link)
+        return true;
+    if (pair == inputGainPair)
+        return cache.inGainLink;
+    if (pair == outputTrimPair)
+        return cache.outGainLink;
+    return false;
+}
+
+bool TamberluneCore::isWritingOnItsOwn() const noexcept
+{
+    return coreWritingOnItsOwn == this;
+}
+
+bool TamberluneCore::isNonUserWrite() const noexcept
+{
+    return coreInNonUserWrite == this;
+}
+
+void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const int index = parameterIndex (parameterID.toRawUTF8());
+    if (index < 0)
+        return;
+    updateCachedValue (index, newValue);
+
+    // The core's own writes (linked writes, undo and redo) mirror nothing: a replayed
+    // step holds the values of every parameter it touched, partners included.
+    if (isWritingOnItsOwn())
+        return;
+
+    const bool on = newValue >= 0.5f;
+    const auto copyLane1 = [this] (int pair)
+    {
+        const int lane1 = pairIndices[(size_t) pair][0];
+        if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
+            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
+    };
+
+    switch (index)
+    {
+        case linkIndex:
+            if (on)
+                for (int pair = 0; pair < (int) numLinkedPairs; ++pair)
+                    copyLane1 (pair);
+            return;
+        case inGainLinkIndex:
+            if (on)
+                copyLane1 (inputGainPair);
+            return;
+        case outGainLinkIndex:
+            if (on)
+                copyLane1 (outputTrimPair);
+            return;
+        default: break;
+    }
+
+    const int pair = pairOfIndex[(size_t) index];
+    if (pair >= 0 && isPairLinked (pair))
+        if (auto* written = tableParameters[(size_t) index])
+            mirrorPair (pair, written->getValue(), index);
+}
+
+void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept
+{
+    // Stored without locks and without notifying anyone: the partner's value and cache
+    // field follow at once, its listeners (the host's among them) in flushLinkedWrites.
+    auto& state = pairStates[(size_t) pair];
+    state.normalised.store (normalised);
+    for (const int member : pairIndices[(size_t) pair])
+    {
+        if (member < 0 || member == writtenIndex)
+            continue;
+        if (auto* parameter = tableParameters[(size_t) member])
+        {
+            static_cast<juce::AudioProcessorParameter*> (parameter)->setValue (normalised);
+            updateCachedValue (member, parameter->convertFrom0to1 (parameter->getValue()));
+            notificationPending[(size_t) member].store (true);
+        }
+    }
+    state.dirty.store (true);
+    anyPending.store (true);
+}
+
+void TamberluneCore::flushLinkedWrites()
+{
+    if (! anyPending.exchange (false))
+        return;
+
+    const ScopedOwnWrite ownWrite (this);
+    for (size_t p = 0; p < numLinkedPairs; ++p)
+    {
+        auto& state = pairStates[p];
+        if (! state.dirty.exchange (false))
+            continue;
+        const auto& members = pairIndices[p];
+        auto* first = members[0] >= 0 ? tableParameters[(size_t) members[0]] : nullptr;
+        auto* second = members[1] >= 0 ? tableParameters[(size_t) members[1]] : nullptr;
+        if (first == nullptr || second == nullptr)
+            continue;
+
+        // Two threads that wrote the two members at once may have left them apart:
+        // the value written last wins on both.
+        if (isPairLinked ((int) p) && ! juce::exactlyEqual (first->getValue(), second->getValue()))
+        {
+            const float settled = state.normalised.load();
+            for (const int member : members)
+            {
+                static_cast<juce::AudioProcessorParameter*> (tableParameters[(size_t) member])->setValue (settled);
+                notificationPending[(size_t) member].store (true);
+            }
+        }
+        for (const int member : members)
+        {
+            notifyPending (member);
+            resyncCachedValue (member);
+        }
+    }
+}
+
+void TamberluneCore::notifyPending (int index)
+{
+    if (notificationPending[(size_t) index].exchange (false))
+        if (auto* parameter = tableParameters[(size_t) index])
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void TamberluneCore::resyncCachedValue (int index) noexcept
+{
+    // Another thread may write the parameter meanwhile; its own cache store then lands
+    // after ours, or the value read again differs and is stored once more.
+    auto* parameter = tableParameters[(size_t) index];
+    if (parameter == nullptr)
+        return;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const float normalised = parameter->getValue();
+        updateCachedValue (index, parameter->convertFrom0to1 (normalised));
+        if (juce::exactlyEqual (parameter->getValue(), normalised))
+            return;
+    }
+}
+
+void TamberluneCore::discardPendingWrites() noexcept
+{
+    for (auto& state : pairStates)
+        state.dirty.store (false);
+    for (auto& pending : notificationPending)
+        pending.store (false);
+    anyPending.store (false);
+}
+
+void TamberluneCore::endUserStep()
+{
+    flushLinkedWrites();
+    steps.endStep();
+}
+
+void TamberluneCore::replayValues (const std::vector<std::pair<int, float>>& values)
+{
+    flushLinkedWrites();
+    const ScopedOwnWrite ownWrite (this);
+    for (const auto& [index, normalised] : values)
+        if (index >= 0 && index < (int) numParameters)
+            if (auto* parameter = tableParameters[(size_t) index])
+                parameter->setValueNotifyingHost (normalised);
+}
+
+juce::ValueTree TamberluneCore::saveState()
+{
+    flushLinkedWrites();
+    juce::ValueTree state ("TamberluneState");
+    state.setProperty ("stateVersion", 1, nullptr);
+    state.setProperty ("masterSeed", static_cast<juce::int64> (getMasterSeed()), nullptr);
+    state.addChild (parameters.copyState(), -1, nullptr);
+    return state;
+}
+
+void TamberluneCore::replaceNonFiniteValues (juce::ValueTree& parametersTree, const juce::ValueTree& defaults)
+{
+    for (auto child : parametersTree)
+    {
+        const auto& value = child.getProperty ("value");
+        const bool numeric = value.isInt() || value.isInt64() || value.isDouble() || value.isBool();
+        if (numeric && std::isfinite (static_cast<double> (value)))
+            continue;
+        // A tree read from XML holds its values as text: take text that is a finite number.
+        if (value.isString())
+        {
+            const auto text = value.toString().trim();
+            const auto number = text.getDoubleValue();
+            if (text.isNotEmpty() && text.containsOnly ("0123456789+-.eE") && std::isfinite (number))
+            {
+                child.setProperty ("value", number, nullptr);
+                continue;
+            }
+        }
+        // A value that is not a finite number becomes the parameter's default.
+        const auto defaultChild = defaults.getChildWithProperty ("id", child.getProperty ("id"));
+        if (defaultChild.isValid())
+            child.setProperty ("value", defaultChild.getProperty ("value"), nullptr);
+        else
+            child.removeProperty ("value", nullptr);
+    }
+}
+
+void TamberluneCore::restoreParameterValuesFromTree()
+{
+    const auto tree = parameters.state;
+    for (const auto* id : parameterIds)
+    {
+        const auto child = tree.getChildWithProperty ("id", juce::String (id));
+        auto* parameter = parameters.getParameter (id);
+        if (! child.isValid() || parameter == nullptr || ! child.hasProperty ("value"))
+            continue;
+        const auto value = static_cast<float> (static_cast<double> (child.getProperty ("value")));
+        if (std::isfinite (value))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+}
+
+void TamberluneCore::loadState (const juce::ValueTree& state)
+{
+    if (! state.hasType ("TamberluneState"))
+        return;
+    if (static_cast<int> (state.getProperty ("stateVersion", 0)) != 1)
+        return;
+
+    flushLinkedWrites();
+    removeParameterListeners();
+    const auto relisten = juce::ScopeGuard { [this] { addParameterListeners(); } };
+
+    try
+    {
+        parameters.replaceState (defaultState.createCopy());
+
+        const auto stored = state.getChild (0);
+        if (stored.isValid() && stored.hasType (defaultState.getType()))
+        {
+            auto copy = stored.createCopy();
+            replaceNonFiniteValues (copy, defaultState);
+            parameters.replaceState (copy);
+        }
+
+        restoreParameterValuesFromTree();
+
+        uint32_t seed = fallbackSeed;
+        const auto& storedSeed = state.getProperty ("masterSeed");
+        if (storedSeed.isInt() || storedSeed.isInt64())
+        {
+            seed = static_cast<uint32_t> (static_cast<juce::int64> (storedSeed) & 0xffffffffLL);
+            if (seed == 0)
+                seed = fallbackSeed;
+        }
+        masterSeed = seed;
+
+        syncAllParameters();
+    }
+    catch (...)
+    {
+    }
+    // The restored values stand as they are: partner writes recorded before do not follow.
+    discardPendingWrites();
+    undoManager.clearUndoHistory();
+}
+
+bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree)
+{
+    if (! parametersTree.hasType (defaultState.getType()))
+        return false;
+
+    {
+        flushLinkedWrites();
+        removeParameterListeners();
+        const auto relisten = juce::ScopeGuard { [this] { addParameterListeners(); } };
+        parameters.replaceState (defaultState.createCopy());
+        auto copy = parametersTree.createCopy();
+        replaceNonFiniteValues (copy, defaultState);
+        parameters.replaceState (copy);
+        restoreParameterValuesFromTree();
+        syncAllParameters();
+    }
+    discardPendingWrites();
+    undoManager.clearUndoHistory();
+    return true;
+}
+
+void TamberluneCore::prepare (double sampleRate, int maxBlockSize)
+{
+    lanes.prepare (sampleRate, maxBlockSize);
+    lanes.takeParameters (cache, getMasterSeed());
+}
+
+void TamberluneCore::reset()
+{
+    lanes.reset();
+}
+
+void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+{
+    if (! lanes.isPrepared())
+    {
+        buffer.clear();
+        return;
+    }
+    lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
+                   getMasterSeed(), hostBypassed);
+}
+} // namespace tamberlune

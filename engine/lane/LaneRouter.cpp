@@ -1,0 +1,208 @@
+#include "LaneRouter.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tamberlune
+{
+void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
+{
+    sampleRate = newSampleRate;
+    maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
+    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput })
+        buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
+
+    laneA.prepare (static_cast<float> (sampleRate), maxBlockSize);
+    laneB.prepare (static_cast<float> (sampleRate), maxBlockSize);
+    laneBRanLastBlock = false;
+    laneARanSingleLastBlock = false;
+    prepared = true;
+}
+
+void LaneRouter::reset()
+{
+    if (! prepared)
+        return;
+    laneA.reset();
+    laneB.reset();
+    laneBRanLastBlock = false;
+    laneARanSingleLastBlock = false;
+}
+
+void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
+                                   SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept
+{
+    laneA.setAnalysisSinks (spectrumA, xyLoopA, thdA);
+    laneB.setAnalysisSinks (spectrumB, xyLoopB, thdB);
+}
+
+void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
+{
+    const auto first = makeLaneParameters (cache, seed);
+    laneA.setParameters (first);
+    laneB.setParameters (makeSecondLaneParameters (cache, first));
+}
+
+LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
+{
+    LaneParameters p;
+    p.enabled = c.enabled;
+    p.bypass = c.bypass;
+    p.dcBlock = c.dcBlock;
+    p.quality = c.quality;
+    p.seed = seed;
+    p.laneBypass = c.laneABypass;
+    p.mix = c.mix;
+    p.inputGain = c.inputGain1;
+    p.outputTrim = c.outputTrim;
+    p.drive = c.drive;
+    p.bias = c.bias;
+    p.hysteresis = c.hysteresis;
+    p.saturation = c.saturation;
+    p.memory = c.memory;
+    p.coupling = c.coupling;
+    p.barkhausen = c.barkhausen;
+    p.lowMidHz = c.lowMidHz1;
+    p.midHighHz = c.midHighHz1;
+    p.bandMixLo = c.bandMixLo1;
+    p.bandMixMid = c.bandMixMid1;
+    p.bandMixHi = c.bandMixHi1;
+    p.low = { c.driveLo, c.biasLo, c.hysteresisLo, c.saturationLo, c.memoryLo, c.couplingLo, c.barkhausenLo };
+    p.high = { c.driveHi, c.biasHi, c.hysteresisHi, c.saturationHi, c.memoryHi, c.couplingHi, c.barkhausenHi };
+    return p;
+}
+
+LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, const LaneParameters& first) noexcept
+{
+    auto p = first;
+    p.seed = first.seed ^ secondLaneSeedMask;
+    p.laneBypass = c.laneBBypass;
+    p.inputGain = c.inputGain2;
+    p.outputTrim = c.outputTrim2;
+    p.drive = c.drive2;
+    p.bias = c.bias2;
+    p.hysteresis = c.hysteresis2;
+    p.saturation = c.saturation2;
+    p.memory = c.memory2;
+    p.coupling = c.coupling2;
+    p.barkhausen = c.barkhausen2;
+    p.lowMidHz = c.lowMidHz2;
+    p.midHighHz = c.midHighHz2;
+    p.bandMixLo = c.bandMixLo2;
+    p.bandMixMid = c.bandMixMid2;
+    p.bandMixHi = c.bandMixHi2;
+    p.low = { c.driveLo2, c.biasLo2, c.hysteresisLo2, c.saturationLo2, c.memoryLo2, c.couplingLo2, c.barkhausenLo2 };
+    p.high = { c.driveHi2, c.biasHi2, c.hysteresisHi2, c.saturationHi2, c.memoryHi2, c.couplingHi2, c.barkhausenHi2 };
+    return p;
+}
+
+void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
+                          std::uint32_t seed, bool hostBypassed) noexcept
+{
+    if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
+        return;
+
+    if (! prepared)
+    {
+        for (int c = 0; c < std::min (numChannels, 2); ++c)
+            std::fill (channels[c], channels[c] + numSamples, 0.0f);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += maxBlockSize)
+    {
+        const int m = std::min (numSamples - start, maxBlockSize);
+        auto first = makeLaneParameters (cache, seed);
+        first.bypass = first.bypass || hostBypassed;
+        float* left = channels[0] + start;
+
+        if (numChannels == 1)
+        {
+            processMono (left, m, first);
+            continue;
+        }
+
+        float* right = channels[1] + start;
+        if (cache.link)
+            processLinked (left, right, m, first);
+        else
+            processDual (left, right, m, first, cache, cache.stereoMode == 1);
+    }
+}
+
+void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept
+{
+    if (laneARanSingleLastBlock)
+        laneA.clearSecondChannel();
+    laneARanSingleLastBlock = false;
+    laneA.stereoPairMode = true;
+    laneA.singleChannelMode = false;
+    laneA.setParameters (first);
+    laneA.process (left, right, left, right, n);
+    laneBRanLastBlock = false;
+}
+
+void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
+{
+    runSingleChannel (laneA, first, mono, mono, n);
+    laneARanSingleLastBlock = true;
+    laneBRanLastBlock = false;
+}
+
+void LaneRouter::runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
+                                   int n) noexcept
+{
+    std::fill (silence.begin(), silence.begin() + n, 0.0f);
+    lane.stereoPairMode = false;
+    lane.singleChannelMode = true;
+    lane.setParameters (p);
+    lane.process (in, silence.data(), out, silence.data(), n);
+}
+
+bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
+                                     int n) noexcept
+{
+    // Both lanes write zeros to the second output, so they can share the silent buffer.
+    std::fill (silence.begin(), silence.begin() + n, 0.0f);
+    lane.stereoPairMode = false;
+    lane.singleChannelMode = true;
+    lane.setParameters (p);
+    return lane.beginBlock (in, silence.data(), out, silence.data(), n, sharedShapers);
+}
+
+void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
+                              const ParameterCache& cache, bool midSide) noexcept
+{
+    // A lane that sat idle holds stale history; it starts again from silence.
+    if (! laneBRanLastBlock)
+        laneB.reset();
+    laneBRanLastBlock = true;
+
+    float* a = laneAInput.data();
+    float* b = laneBInput.data();
+    for (int i = 0; i < n; ++i)
+    {
+        a[i] = midSide ? (left[i] + right[i]) * 0.5f : left[i];
+        b[i] = midSide ? (left[i] - right[i]) * 0.5f : right[i];
+    }
+
+    sharedShapers.clear();
+    const bool laneAShapes = beginSingleChannel (laneA, first, a, laneAOutput.data(), n);
+    laneARanSingleLastBlock = true;
+    const bool laneBShapes =
+        beginSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
+    sharedShapers.process (n);
+    if (laneAShapes)
+        laneA.finishBlock();
+    if (laneBShapes)
+        laneB.finishBlock();
+
+    const float* outA = laneAOutput.data();
+    const float* outB = laneBOutput.data();
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = midSide ? outA[i] + outB[i] : outA[i];
+        right[i] = midSide ? outA[i] - outB[i] : outB[i];
+    }
+}
+} // namespace tamberlune
