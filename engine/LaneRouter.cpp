@@ -16,6 +16,9 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
     laneB.prepare (static_cast<float> (sampleRate), maxBlockSize);
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
+    laneAPairedLastBlock = false;
+    handover = Handover::none;
+    lastRouting = Routing::none;
     prepared = true;
 }
 
@@ -27,6 +30,9 @@ void LaneRouter::reset()
     laneB.reset();
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
+    laneAPairedLastBlock = false;
+    handover = Handover::none;
+    lastRouting = Routing::none;
 }
 
 void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
@@ -124,29 +130,79 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
 
         float* right = channels[1] + start;
         if (cache.link)
-            processLinked (left, right, m, first);
+            processLinked (left, right, m, first, cache);
         else
             processDual (left, right, m, first, cache, cache.stereoMode == 1);
     }
 }
 
-void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept
+void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
+                                const ParameterCache& cache) noexcept
 {
+    if (handover == Handover::toUnlinked)
+        handover = Handover::none; // lane 1's second channel never stopped: it simply carries on
+    if (laneARanSingleLastBlock && lastRouting == Routing::unlinked)
+        startHandover (true);
     if (laneARanSingleLastBlock)
         laneA.clearSecondChannel();
     laneARanSingleLastBlock = false;
+    lastRouting = Routing::linked;
+
+    // Lane 2 goes on playing the right channel while lane 1's cleared second channel fills.
+    const bool handingOver = handover == Handover::toLinked;
+    if (handingOver)
+        std::copy (right, right + n, laneBInput.begin());
+
     laneA.stereoPairMode = true;
     laneA.singleChannelMode = false;
     laneA.setParameters (first);
     laneA.process (left, right, left, right, n);
-    laneBRanLastBlock = false;
+
+    if (handingOver)
+    {
+        runSingleChannel (laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        handOverRight (laneBOutput.data(), right, right, n);
+    }
+    laneAPairedLastBlock = true;
+    laneBRanLastBlock = handingOver;
+}
+
+void LaneRouter::startHandover (bool toLinked) noexcept
+{
+    handover = toLinked ? Handover::toLinked : Handover::toUnlinked;
+    handoverPosition = 0;
+    handoverLength = laneA.getLatencySamples() + LaneEngine::crossfadeLength;
+}
+
+void LaneRouter::handOverRight (const float* from, const float* to, float* out, int n) noexcept
+{
+    const int fadeStart = handoverLength - LaneEngine::crossfadeLength;
+    for (int i = 0; i < n; ++i)
+    {
+        const int position = handoverPosition + i;
+        if (position >= handoverLength)
+            out[i] = to[i];
+        else if (position < fadeStart)
+            out[i] = from[i];
+        else
+        {
+            const float g = static_cast<float> (position - fadeStart + 1) / static_cast<float> (LaneEngine::crossfadeLength);
+            out[i] = from[i] + g * (to[i] - from[i]);
+        }
+    }
+    handoverPosition += n;
+    if (handoverPosition >= handoverLength)
+        handover = Handover::none;
 }
 
 void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
 {
+    handover = Handover::none;
     runSingleChannel (laneA, first, mono, mono, n);
     laneARanSingleLastBlock = true;
+    laneAPairedLastBlock = false;
     laneBRanLastBlock = false;
+    lastRouting = Routing::mono;
 }
 
 void LaneRouter::runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
@@ -173,10 +229,31 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
                               const ParameterCache& cache, bool midSide) noexcept
 {
+    if (handover == Handover::toLinked)
+        handover = Handover::none; // lane 2 never stopped: it simply carries on
+    if (! midSide && ! laneBRanLastBlock && laneAPairedLastBlock && lastRouting == Routing::linked)
+        startHandover (false);
+    lastRouting = midSide ? Routing::midSide : Routing::unlinked;
+
     // A lane that sat idle holds stale history; it starts again from silence.
     if (! laneBRanLastBlock)
         laneB.reset();
     laneBRanLastBlock = true;
+
+    if (handover == Handover::toUnlinked)
+    {
+        // Lane 1 goes on playing the pair linked while lane 2 fills from the right channel.
+        std::copy (right, right + n, laneBInput.begin());
+        laneA.stereoPairMode = true;
+        laneA.singleChannelMode = false;
+        laneA.setParameters (first);
+        laneA.process (left, right, left, right, n);
+        laneARanSingleLastBlock = false;
+        laneAPairedLastBlock = true;
+        runSingleChannel (laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        handOverRight (right, laneBOutput.data(), right, n);
+        return;
+    }
 
     float* a = laneAInput.data();
     float* b = laneBInput.data();
@@ -189,6 +266,7 @@ void LaneRouter::processDual (float* left, float* right, int n, const LaneParame
     sharedShapers.clear();
     const bool laneAShapes = beginSingleChannel (laneA, first, a, laneAOutput.data(), n);
     laneARanSingleLastBlock = true;
+    laneAPairedLastBlock = false;
     const bool laneBShapes = beginSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
     sharedShapers.process (n);
     if (laneAShapes)

@@ -16,6 +16,11 @@ namespace tamberlune
     (lane 2) and decodes the result; a mono block runs lane 1 alone. When both
     lanes run, their shaped bands share one shaper chain.
 
+    Switching "link" on or off in plain stereo while audio plays hands the right
+    channel over without a gap: the lane that played it keeps doing so for lane 1's
+    latency plus 64 samples while the other fills from the same input, and the last
+    64 samples fade linearly from one to the other.
+
     Sub-blocks are at most 2048 samples, whatever the host prepares for, so a
     host that announces huge blocks still gets sound.
 
@@ -61,12 +66,17 @@ public:
                            SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept;
 
 private:
-    void processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept;
+    void processLinked (float* left, float* right, int n, const LaneParameters& first,
+                        const ParameterCache& cache) noexcept;
     void processDual (float* left, float* right, int n, const LaneParameters& first, const ParameterCache& cache,
                       bool midSide) noexcept;
     void processMono (float* mono, int n, const LaneParameters& first) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
+    void startHandover (bool toLinked) noexcept;
+    /** out = `from` until the last 64 samples of the handover, then a linear fade to `to`;
+        advances the handover and ends it at its length. out may be either input. */
+    void handOverRight (const float* from, const float* to, float* out, int n) noexcept;
 
     LaneEngine laneA, laneB;
     ShaperBank sharedShapers; // both lanes' bands in one chain
@@ -76,5 +86,24 @@ private:
     bool prepared = false;
     bool laneBRanLastBlock = false;
     bool laneARanSingleLastBlock = false; // lane 1's second channel has not been fed since
+    bool laneAPairedLastBlock = false;    // lane 1 ran linked on the pair
+
+    enum class Handover
+    {
+        none,
+        toLinked,  // lane 2 keeps the right channel while lane 1's second channel fills
+        toUnlinked // lane 1 keeps the right channel while lane 2 fills
+    };
+    enum class Routing
+    {
+        none,
+        linked,
+        unlinked,
+        midSide,
+        mono
+    };
+    Handover handover = Handover::none;
+    Routing lastRouting = Routing::none;
+    int handoverPosition = 0, handoverLength = 0;
 };
 } // namespace tamberlune

@@ -233,6 +233,51 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
     }
 }
 
+TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
+{
+    struct Case
+    {
+        const char* label;
+        int stereoMode;
+        bool linkBefore;
+    };
+    constexpr int changeAt = 9600;
+    constexpr int total = 19200;
+    for (int quality : { 0, 1, 2, 3 })
+        for (const auto c : { Case { "link on", 0, false }, Case { "link off", 0, true },
+                              Case { "link on from mid/side", 1, false }, Case { "link off to mid/side", 1, true } })
+        {
+            SCOPED_TRACE (testing::Message() << c.label << ", quality " << quality);
+            ParameterCache cache;
+            cache.quality = quality;
+            cache.stereoMode = c.stereoMode;
+            cache.drive = 6.0f;
+            LaneRouter router;
+            router.prepare (testRate, block);
+            auto signal = sine (total, toneLevel, toneHz);
+            const float ownStep = largestStep (signal.left, 0, 4800);
+            for (int start = 0; start < total; start += block)
+            {
+                cache.link = (start < changeAt) == c.linkBefore;
+                float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
+                router.process (channels, 2, block, cache, 1u);
+            }
+            for (const auto* channel : { &signal.left, &signal.right })
+            {
+                const float steadyPeak = peak (*channel, changeAt - 2400, changeAt);
+                const float steadyStep = std::max ({ ownStep, largestStep (*channel, changeAt - 2400, changeAt),
+                                                     largestStep (*channel, changeAt + 4800, changeAt + 9600) });
+                const float switchStep = largestStep (*channel, changeAt - 1, changeAt + 1024);
+                std::printf ("[ relink while playing: %s q%d %s ] largest step %.4f, the tone's own %.4f\n", c.label,
+                             quality, channel == &signal.left ? "left" : "right", switchStep, steadyStep);
+                EXPECT_LT (switchStep, 1.1f * steadyStep);
+                // No gap: the tone is there all along.
+                for (int start = changeAt; start < changeAt + 1024; start += 48)
+                    EXPECT_GT (peak (*channel, start, start + 48), 0.5f * steadyPeak) << start;
+            }
+        }
+}
+
 namespace
 {
 /** The loop's points for a 40 Hz tone after a second of signal. */
