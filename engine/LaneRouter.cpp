@@ -9,14 +9,13 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
-    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput })
+    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
 
-    laneA.prepare (static_cast<float> (sampleRate), maxBlockSize);
-    laneB.prepare (static_cast<float> (sampleRate), maxBlockSize);
+    for (auto& lane : lanes)
+        lane.prepare (static_cast<float> (sampleRate), maxBlockSize);
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
-    laneAPairedLastBlock = false;
     handover = Handover::none;
     lastRouting = Routing::none;
     prepared = true;
@@ -26,11 +25,10 @@ void LaneRouter::reset()
 {
     if (! prepared)
         return;
-    laneA.reset();
-    laneB.reset();
+    for (auto& lane : lanes)
+        lane.reset();
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
-    laneAPairedLastBlock = false;
     handover = Handover::none;
     lastRouting = Routing::none;
 }
@@ -38,15 +36,18 @@ void LaneRouter::reset()
 void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
                                    SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept
 {
-    laneA.setAnalysisSinks (spectrumA, xyLoopA, thdA);
-    laneB.setAnalysisSinks (spectrumB, xyLoopB, thdB);
+    firstSinks = { spectrumA, xyLoopA, thdA };
+    secondSinks = { spectrumB, xyLoopB, thdB };
+    laneA->setAnalysisSinks (spectrumA, xyLoopA, thdA);
+    laneB->setAnalysisSinks (spectrumB, xyLoopB, thdB);
+    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
 }
 
 void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
 {
     const auto first = makeLaneParameters (cache, seed);
-    laneA.setParameters (first);
-    laneB.setParameters (makeSecondLaneParameters (cache, first));
+    laneA->setParameters (first);
+    laneB->setParameters (makeSecondLaneParameters (cache, first));
 }
 
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
@@ -139,12 +140,31 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
 void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
                                 const ParameterCache& cache) noexcept
 {
-    if (handover == Handover::toUnlinked)
-        handover = Handover::none; // lane 1's second channel never stopped: it simply carries on
+    if (handover == Handover::toUnlinked || handover == Handover::toMidSide)
+        handover = Handover::none; // lane 1 never stopped playing the pair linked: it simply carries on
+    if (handover == Handover::none && lastRouting == Routing::midSide)
+        startHandover (Handover::fromMidSide);
+    if (handover == Handover::fromMidSide)
+    {
+        // The spare lane plays the pair linked while it fills; the coded lanes fade out into it.
+        runLinked (*spareLane, left, right, handoverLeft.data(), handoverRight.data(), n, first);
+        runDual (*laneA, left, right, left, right, n, first, cache, true);
+        fade (left, handoverLeft.data(), left, n);
+        fade (right, handoverRight.data(), right, n);
+        if (advanceHandover (n))
+        {
+            promoteSpareLane();
+            laneARanSingleLastBlock = false;
+            laneBRanLastBlock = false;
+            lastRouting = Routing::linked;
+        }
+        return;
+    }
+
     if (laneARanSingleLastBlock && lastRouting == Routing::unlinked)
-        startHandover (true);
+        startHandover (Handover::toLinked);
     if (laneARanSingleLastBlock)
-        laneA.clearSecondChannel();
+        laneA->clearSecondChannel();
     laneARanSingleLastBlock = false;
     lastRouting = Routing::linked;
 
@@ -153,28 +173,36 @@ void LaneRouter::processLinked (float* left, float* right, int n, const LanePara
     if (handingOver)
         std::copy (right, right + n, laneBInput.begin());
 
-    laneA.stereoPairMode = true;
-    laneA.singleChannelMode = false;
-    laneA.setParameters (first);
-    laneA.process (left, right, left, right, n);
+    runLinked (*laneA, left, right, left, right, n, first);
 
     if (handingOver)
     {
-        runSingleChannel (laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
-        handOverRight (laneBOutput.data(), right, right, n);
+        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        fade (laneBOutput.data(), right, right, n);
+        advanceHandover (n);
     }
-    laneAPairedLastBlock = true;
     laneBRanLastBlock = handingOver;
 }
 
-void LaneRouter::startHandover (bool toLinked) noexcept
+void LaneRouter::runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft,
+                            float* outRight, int n, const LaneParameters& first) noexcept
 {
-    handover = toLinked ? Handover::toLinked : Handover::toUnlinked;
-    handoverPosition = 0;
-    handoverLength = laneA.getLatencySamples() + LaneEngine::crossfadeLength;
+    lane.stereoPairMode = true;
+    lane.singleChannelMode = false;
+    lane.setParameters (first);
+    lane.process (inLeft, inRight, outLeft, outRight, n);
 }
 
-void LaneRouter::handOverRight (const float* from, const float* to, float* out, int n) noexcept
+void LaneRouter::startHandover (Handover kind) noexcept
+{
+    handover = kind;
+    handoverPosition = 0;
+    handoverLength = laneA->getLatencySamples() + LaneEngine::crossfadeLength;
+    if (kind == Handover::fromMidSide || kind == Handover::toMidSide)
+        spareLane->reset();
+}
+
+void LaneRouter::fade (const float* from, const float* to, float* out, int n) const noexcept
 {
     const int fadeStart = handoverLength - LaneEngine::crossfadeLength;
     for (int i = 0; i < n; ++i)
@@ -190,17 +218,29 @@ void LaneRouter::handOverRight (const float* from, const float* to, float* out, 
             out[i] = from[i] + g * (to[i] - from[i]);
         }
     }
+}
+
+bool LaneRouter::advanceHandover (int n) noexcept
+{
     handoverPosition += n;
-    if (handoverPosition >= handoverLength)
-        handover = Handover::none;
+    if (handoverPosition < handoverLength)
+        return false;
+    handover = Handover::none;
+    return true;
+}
+
+void LaneRouter::promoteSpareLane() noexcept
+{
+    std::swap (laneA, spareLane);
+    laneA->setAnalysisSinks (firstSinks.spectrum, firstSinks.xyLoop, firstSinks.thd);
+    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
 }
 
 void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
 {
     handover = Handover::none;
-    runSingleChannel (laneA, first, mono, mono, n);
+    runSingleChannel (*laneA, first, mono, mono, n);
     laneARanSingleLastBlock = true;
-    laneAPairedLastBlock = false;
     laneBRanLastBlock = false;
     lastRouting = Routing::mono;
 }
@@ -229,57 +269,77 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
                               const ParameterCache& cache, bool midSide) noexcept
 {
-    if (handover == Handover::toLinked)
-        handover = Handover::none; // lane 2 never stopped: it simply carries on
-    if (! midSide && ! laneBRanLastBlock && laneAPairedLastBlock && lastRouting == Routing::linked)
-        startHandover (false);
-    lastRouting = midSide ? Routing::midSide : Routing::unlinked;
+    if (handover == Handover::toLinked || handover == Handover::fromMidSide)
+        handover = Handover::none; // lanes 1 and 2 never stopped playing their channels: they simply carry on
+    if (handover == Handover::none && ! laneBRanLastBlock && lastRouting == Routing::linked)
+        startHandover (midSide ? Handover::toMidSide : Handover::toUnlinked);
 
     // A lane that sat idle holds stale history; it starts again from silence.
     if (! laneBRanLastBlock)
-        laneB.reset();
+        laneB->reset();
     laneBRanLastBlock = true;
 
+    if (handover == Handover::toMidSide)
+    {
+        // Lane 1 goes on playing the pair linked while the spare lane and lane 2 fill on mid and side.
+        runLinked (*laneA, left, right, handoverLeft.data(), handoverRight.data(), n, first);
+        runDual (*spareLane, left, right, left, right, n, first, cache, true);
+        fade (handoverLeft.data(), left, left, n);
+        fade (handoverRight.data(), right, right, n);
+        if (advanceHandover (n))
+        {
+            promoteSpareLane();
+            laneARanSingleLastBlock = true;
+            lastRouting = Routing::midSide;
+        }
+        return;
+    }
+
+    lastRouting = midSide ? Routing::midSide : Routing::unlinked;
     if (handover == Handover::toUnlinked)
     {
         // Lane 1 goes on playing the pair linked while lane 2 fills from the right channel.
         std::copy (right, right + n, laneBInput.begin());
-        laneA.stereoPairMode = true;
-        laneA.singleChannelMode = false;
-        laneA.setParameters (first);
-        laneA.process (left, right, left, right, n);
+        runLinked (*laneA, left, right, left, right, n, first);
         laneARanSingleLastBlock = false;
-        laneAPairedLastBlock = true;
-        runSingleChannel (laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
-        handOverRight (right, laneBOutput.data(), right, n);
+        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        fade (right, laneBOutput.data(), right, n);
+        advanceHandover (n);
         return;
     }
 
+    runDual (*laneA, left, right, left, right, n, first, cache, midSide);
+    laneARanSingleLastBlock = true;
+}
+
+void LaneRouter::runDual (LaneEngine& first, const float* inLeft, const float* inRight, float* outLeft,
+                          float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                          bool midSide) noexcept
+{
     float* a = laneAInput.data();
     float* b = laneBInput.data();
     for (int i = 0; i < n; ++i)
     {
-        a[i] = midSide ? (left[i] + right[i]) * 0.5f : left[i];
-        b[i] = midSide ? (left[i] - right[i]) * 0.5f : right[i];
+        a[i] = midSide ? (inLeft[i] + inRight[i]) * 0.5f : inLeft[i];
+        b[i] = midSide ? (inLeft[i] - inRight[i]) * 0.5f : inRight[i];
     }
 
     sharedShapers.clear();
-    const bool laneAShapes = beginSingleChannel (laneA, first, a, laneAOutput.data(), n);
-    laneARanSingleLastBlock = true;
-    laneAPairedLastBlock = false;
-    const bool laneBShapes = beginSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
+    const bool firstShapes = beginSingleChannel (first, firstParameters, a, laneAOutput.data(), n);
+    const bool secondShapes = beginSingleChannel (*laneB, makeSecondLaneParameters (cache, firstParameters), b,
+                                                  laneBOutput.data(), n);
     sharedShapers.process (n);
-    if (laneAShapes)
-        laneA.finishBlock();
-    if (laneBShapes)
-        laneB.finishBlock();
+    if (firstShapes)
+        first.finishBlock();
+    if (secondShapes)
+        laneB->finishBlock();
 
     const float* outA = laneAOutput.data();
     const float* outB = laneBOutput.data();
     for (int i = 0; i < n; ++i)
     {
-        left[i] = midSide ? outA[i] + outB[i] : outA[i];
-        right[i] = midSide ? outA[i] - outB[i] : outB[i];
+        outLeft[i] = midSide ? outA[i] + outB[i] : outA[i];
+        outRight[i] = midSide ? outA[i] - outB[i] : outB[i];
     }
 }
 } // namespace tamberlune

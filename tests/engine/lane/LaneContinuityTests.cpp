@@ -228,8 +228,15 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         if (c.silentBlocksBetween > 0)
         {
             EXPECT_LT (peak (out.left, 0, 48000), 1e-3f);
+            EXPECT_LT (peak (out.right, 0, 48000), 1e-3f);
         }
-        EXPECT_LT (peak (out.right, 0, 48000), 1e-3f);
+        else
+        {
+            // What was still on its way out when the host stopped may play, on both channels alike;
+            // nothing after it.
+            const int inFlight = router.getLatencySamples() + LaneEngine::crossfadeLength;
+            EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
+        }
     }
 }
 
