@@ -140,8 +140,12 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
 void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
                                 const ParameterCache& cache) noexcept
 {
-    if (handover == Handover::toUnlinked || handover == Handover::toMidSide)
-        handover = Handover::none; // lane 1 never stopped playing the pair linked: it simply carries on
+    // Switched back before a handover ended: lane 1 never stopped playing the pair linked, so the fade
+    // turns round from where it got to.
+    if (handover == Handover::toUnlinked)
+        reverseHandover (Handover::toLinked);
+    else if (handover == Handover::toMidSide)
+        reverseHandover (Handover::fromMidSide);
     if (handover == Handover::none && lastRouting == Routing::midSide)
         startHandover (Handover::fromMidSide);
     if (handover == Handover::fromMidSide)
@@ -200,6 +204,17 @@ void LaneRouter::startHandover (Handover kind) noexcept
     handoverLength = laneA->getLatencySamples() + LaneEngine::crossfadeLength;
     if (kind == Handover::fromMidSide || kind == Handover::toMidSide)
         spareLane->reset();
+}
+
+void LaneRouter::reverseHandover (Handover kind) noexcept
+{
+    // The same point of the fade, seen from the other end.
+    const int faded = std::max (handoverPosition - (handoverLength - LaneEngine::crossfadeLength), 0);
+    handoverPosition = handoverLength - faded;
+    handover = kind == Handover::none || handoverPosition >= handoverLength ? Handover::none : kind;
+    // Between mid/side and linked the spare lane holds what lane 1 is heading back to.
+    if (handover == Handover::fromMidSide || handover == Handover::toMidSide)
+        promoteSpareLane();
 }
 
 void LaneRouter::fade (const float* from, const float* to, float* out, int n) const noexcept
@@ -269,10 +284,22 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
                               const ParameterCache& cache, bool midSide) noexcept
 {
-    if (handover == Handover::toLinked || handover == Handover::fromMidSide)
-        handover = Handover::none; // lanes 1 and 2 never stopped playing their channels: they simply carry on
-    if (handover == Handover::none && ! laneBRanLastBlock && lastRouting == Routing::linked)
+    // Switched back before a handover ended: lanes 1 and 2 never stopped playing their channels, so the
+    // fade turns round from where it got to. A different routing simply takes over.
+    if (handover == Handover::toLinked)
+        reverseHandover (midSide ? Handover::none : Handover::toUnlinked);
+    else if (handover == Handover::fromMidSide)
+        reverseHandover (midSide ? Handover::toMidSide : Handover::none);
+    if (handover == Handover::none && lastRouting == Routing::linked)
+    {
+        // Lane 2 may already be playing the right channel (it handed it over only just now); then it
+        // needs no filling, only the fade.
+        const bool laneBPlaysRight = laneBRanLastBlock && ! midSide;
+        laneBRanLastBlock = laneBPlaysRight;
         startHandover (midSide ? Handover::toMidSide : Handover::toUnlinked);
+        if (laneBPlaysRight)
+            handoverPosition = handoverLength - LaneEngine::crossfadeLength;
+    }
 
     // A lane that sat idle holds stale history; it starts again from silence.
     if (! laneBRanLastBlock)

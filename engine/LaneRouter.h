@@ -110,6 +110,9 @@ private:
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
 
     void startHandover (Handover kind) noexcept;
+    /** Turns the running handover round into `kind`, which hands back to what played before, from
+        the same point of the fade; ends it when the fade had not begun or `kind` is none. */
+    void reverseHandover (Handover kind) noexcept;
     /** out = `from` until the last 64 samples of the handover, then a linear fade to `to`, at the
         handover's current position. out may be either input. */
     void fade (const float* from, const float* to, float* out, int n) const noexcept;

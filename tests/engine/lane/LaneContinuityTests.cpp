@@ -242,38 +242,49 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
 
 TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
 {
+    constexpr int changeAt = 9600;
+    constexpr int total = 19200;
     struct Case
     {
         const char* label;
         int stereoMode;
         bool linkBefore;
+        int switchedFor = total; // then back again
     };
-    constexpr int changeAt = 9600;
-    constexpr int total = 19200;
     for (int quality : { 0, 1, 2, 3 })
         for (const auto c : { Case { "link on", 0, false }, Case { "link off", 0, true },
-                              Case { "link on from mid/side", 1, false }, Case { "link off to mid/side", 1, true } })
+                              Case { "link on from mid/side", 1, false }, Case { "link off to mid/side", 1, true },
+                              Case { "link on for one block", 0, false, block },
+                              Case { "link off to mid/side for one block", 1, true, block } })
         {
             SCOPED_TRACE (testing::Message() << c.label << ", quality " << quality);
             ParameterCache cache;
             cache.quality = quality;
             cache.stereoMode = c.stereoMode;
             cache.drive = 6.0f;
-            LaneRouter router;
-            router.prepare (testRate, block);
-            auto signal = sine (total, toneLevel, toneHz);
-            const float ownStep = largestStep (signal.left, 0, 4800);
-            for (int start = 0; start < total; start += block)
-            {
-                cache.link = (start < changeAt) == c.linkBefore;
-                float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
-                router.process (channels, 2, block, cache, 1u);
-            }
+            const auto render = [&] (bool switches) {
+                LaneRouter router;
+                router.prepare (testRate, block);
+                auto signal = sine (total, toneLevel, toneHz);
+                for (int start = 0; start < total; start += block)
+                {
+                    const bool switched = start >= changeAt && start < changeAt + c.switchedFor;
+                    cache.link = (switches ? switched : start >= changeAt) != c.linkBefore;
+                    float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
+                    router.process (channels, 2, block, cache, 1u);
+                }
+                return signal;
+            };
+            const auto signal = render (true);
+            const auto steadilySwitched = render (false); // the tone's own course in the other routing
+            const float ownStep = largestStep (sine (4800, toneLevel, toneHz).left, 0, 4800);
             for (const auto* channel : { &signal.left, &signal.right })
             {
+                const auto& other = channel == &signal.left ? steadilySwitched.left : steadilySwitched.right;
                 const float steadyPeak = peak (*channel, changeAt - 2400, changeAt);
                 const float steadyStep = std::max ({ ownStep, largestStep (*channel, changeAt - 2400, changeAt),
-                                                     largestStep (*channel, changeAt + 4800, changeAt + 9600) });
+                                                     largestStep (*channel, changeAt + 4800, changeAt + 9600),
+                                                     largestStep (other, changeAt + 4800, changeAt + 9600) });
                 const float switchStep = largestStep (*channel, changeAt - 1, changeAt + 1024);
                 std::printf ("[ relink while playing: %s q%d %s ] largest step %.4f, the tone's own %.4f\n", c.label,
                              quality, channel == &signal.left ? "left" : "right", switchStep, steadyStep);
