@@ -9,13 +9,16 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
-    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput })
+    for (auto* buffer :
+         { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
 
-    laneA.prepare (static_cast<float> (sampleRate), maxBlockSize);
-    laneB.prepare (static_cast<float> (sampleRate), maxBlockSize);
+    for (auto& lane : lanes)
+        lane.prepare (static_cast<float> (sampleRate), maxBlockSize);
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
+    handover = Handover::none;
+    lastRouting = Routing::none;
     prepared = true;
 }
 
@@ -23,24 +26,29 @@ void LaneRouter::reset()
 {
     if (! prepared)
         return;
-    laneA.reset();
-    laneB.reset();
+    for (auto& lane : lanes)
+        lane.reset();
     laneBRanLastBlock = false;
     laneARanSingleLastBlock = false;
+    handover = Handover::none;
+    lastRouting = Routing::none;
 }
 
 void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
                                    SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept
 {
-    laneA.setAnalysisSinks (spectrumA, xyLoopA, thdA);
-    laneB.setAnalysisSinks (spectrumB, xyLoopB, thdB);
+    firstSinks = { spectrumA, xyLoopA, thdA };
+    secondSinks = { spectrumB, xyLoopB, thdB };
+    laneA->setAnalysisSinks (spectrumA, xyLoopA, thdA);
+    laneB->setAnalysisSinks (spectrumB, xyLoopB, thdB);
+    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
 }
 
 void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
 {
     const auto first = makeLaneParameters (cache, seed);
-    laneA.setParameters (first);
-    laneB.setParameters (makeSecondLaneParameters (cache, first));
+    laneA->setParameters (first);
+    laneB->setParameters (makeSecondLaneParameters (cache, first));
 }
 
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
@@ -124,29 +132,134 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
 
         float* right = channels[1] + start;
         if (cache.link)
-            processLinked (left, right, m, first);
+            processLinked (left, right, m, first, cache);
         else
             processDual (left, right, m, first, cache, cache.stereoMode == 1);
     }
 }
 
-void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first) noexcept
+void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
+                                const ParameterCache& cache) noexcept
 {
+    // Switched back before a handover ended: lane 1 never stopped playing the pair linked, so the fade
+    // turns round from where it got to.
+    if (handover == Handover::toUnlinked)
+        reverseHandover (Handover::toLinked);
+    else if (handover == Handover::toMidSide)
+        reverseHandover (Handover::fromMidSide);
+    if (handover == Handover::none && lastRouting == Routing::midSide)
+        startHandover (Handover::fromMidSide);
+    if (handover == Handover::fromMidSide)
+    {
+        // The spare lane plays the pair linked while it fills; the coded lanes fade out into it.
+        runLinked (*spareLane, left, right, handoverLeft.data(), handoverRight.data(), n, first);
+        runDual (*laneA, left, right, left, right, n, first, cache, true);
+        fade (left, handoverLeft.data(), left, n);
+        fade (right, handoverRight.data(), right, n);
+        if (advanceHandover (n))
+        {
+            promoteSpareLane();
+            laneARanSingleLastBlock = false;
+            laneBRanLastBlock = false;
+            lastRouting = Routing::linked;
+        }
+        return;
+    }
+
+    if (laneARanSingleLastBlock && lastRouting == Routing::unlinked)
+        startHandover (Handover::toLinked);
     if (laneARanSingleLastBlock)
-        laneA.clearSecondChannel();
+        laneA->clearSecondChannel();
     laneARanSingleLastBlock = false;
-    laneA.stereoPairMode = true;
-    laneA.singleChannelMode = false;
-    laneA.setParameters (first);
-    laneA.process (left, right, left, right, n);
-    laneBRanLastBlock = false;
+    lastRouting = Routing::linked;
+
+    // Lane 2 goes on playing the right channel while lane 1's cleared second channel fills.
+    const bool handingOver = handover == Handover::toLinked;
+    if (handingOver)
+        std::copy (right, right + n, laneBInput.begin());
+
+    runLinked (*laneA, left, right, left, right, n, first);
+
+    if (handingOver)
+    {
+        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        fade (laneBOutput.data(), right, right, n);
+        advanceHandover (n);
+    }
+    laneBRanLastBlock = handingOver;
+}
+
+void LaneRouter::runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft,
+                            float* outRight, int n, const LaneParameters& first) noexcept
+{
+    lane.stereoPairMode = true;
+    lane.singleChannelMode = false;
+    lane.setParameters (first);
+    lane.process (inLeft, inRight, outLeft, outRight, n);
+}
+
+void LaneRouter::startHandover (Handover kind) noexcept
+{
+    handover = kind;
+    handoverPosition = 0;
+    handoverLength = laneA->getLatencySamples() + LaneEngine::crossfadeLength;
+    if (kind == Handover::fromMidSide || kind == Handover::toMidSide)
+        spareLane->reset();
+}
+
+void LaneRouter::reverseHandover (Handover kind) noexcept
+{
+    // The same point of the fade, seen from the other end.
+    const int faded = std::max (handoverPosition - (handoverLength - LaneEngine::crossfadeLength), 0);
+    handoverPosition = handoverLength - faded;
+    handover = kind == Handover::none || handoverPosition >= handoverLength ? Handover::none : kind;
+    // Between mid/side and linked the spare lane holds what lane 1 is heading back to.
+    if (handover == Handover::fromMidSide || handover == Handover::toMidSide)
+        promoteSpareLane();
+}
+
+void LaneRouter::fade (const float* from, const float* to, float* out, int n) const noexcept
+{
+    const int fadeStart = handoverLength - LaneEngine::crossfadeLength;
+    for (int i = 0; i < n; ++i)
+    {
+        const int position = handoverPosition + i;
+        if (position >= handoverLength)
+            out[i] = to[i];
+        else if (position < fadeStart)
+            out[i] = from[i];
+        else
+        {
+            const float g =
+                static_cast<float> (position - fadeStart + 1) / static_cast<float> (LaneEngine::crossfadeLength);
+            out[i] = from[i] + g * (to[i] - from[i]);
+        }
+    }
+}
+
+bool LaneRouter::advanceHandover (int n) noexcept
+{
+    handoverPosition += n;
+    if (handoverPosition < handoverLength)
+        return false;
+    handover = Handover::none;
+    return true;
+}
+
+void LaneRouter::promoteSpareLane() noexcept
+{
+    std::swap (laneA, spareLane);
+    laneA->setAnalysisSinks (firstSinks.spectrum, firstSinks.xyLoop, firstSinks.thd);
+    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
 }
 
 void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
 {
-    runSingleChannel (laneA, first, mono, mono, n);
+    handover = Handover::none;
+    runSingleChannel (*laneA, first, mono, mono, n);
     laneARanSingleLastBlock = true;
     laneBRanLastBlock = false;
+    lastRouting = Routing::mono;
 }
 
 void LaneRouter::runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
@@ -173,36 +286,89 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
                               const ParameterCache& cache, bool midSide) noexcept
 {
+    // Switched back before a handover ended: lanes 1 and 2 never stopped playing their channels, so the
+    // fade turns round from where it got to. A different routing simply takes over.
+    if (handover == Handover::toLinked)
+        reverseHandover (midSide ? Handover::none : Handover::toUnlinked);
+    else if (handover == Handover::fromMidSide)
+        reverseHandover (midSide ? Handover::toMidSide : Handover::none);
+    if (handover == Handover::none && lastRouting == Routing::linked)
+    {
+        // Lane 2 may already be playing the right channel (it handed it over only just now); then it
+        // needs no filling, only the fade.
+        const bool laneBPlaysRight = laneBRanLastBlock && ! midSide;
+        laneBRanLastBlock = laneBPlaysRight;
+        startHandover (midSide ? Handover::toMidSide : Handover::toUnlinked);
+        if (laneBPlaysRight)
+            handoverPosition = handoverLength - LaneEngine::crossfadeLength;
+    }
+
     // A lane that sat idle holds stale history; it starts again from silence.
     if (! laneBRanLastBlock)
-        laneB.reset();
+        laneB->reset();
     laneBRanLastBlock = true;
 
+    if (handover == Handover::toMidSide)
+    {
+        // Lane 1 goes on playing the pair linked while the spare lane and lane 2 fill on mid and side.
+        runLinked (*laneA, left, right, handoverLeft.data(), handoverRight.data(), n, first);
+        runDual (*spareLane, left, right, left, right, n, first, cache, true);
+        fade (handoverLeft.data(), left, left, n);
+        fade (handoverRight.data(), right, right, n);
+        if (advanceHandover (n))
+        {
+            promoteSpareLane();
+            laneARanSingleLastBlock = true;
+            lastRouting = Routing::midSide;
+        }
+        return;
+    }
+
+    lastRouting = midSide ? Routing::midSide : Routing::unlinked;
+    if (handover == Handover::toUnlinked)
+    {
+        // Lane 1 goes on playing the pair linked while lane 2 fills from the right channel.
+        std::copy (right, right + n, laneBInput.begin());
+        runLinked (*laneA, left, right, left, right, n, first);
+        laneARanSingleLastBlock = false;
+        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
+        fade (right, laneBOutput.data(), right, n);
+        advanceHandover (n);
+        return;
+    }
+
+    runDual (*laneA, left, right, left, right, n, first, cache, midSide);
+    laneARanSingleLastBlock = true;
+}
+
+void LaneRouter::runDual (LaneEngine& first, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                          int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                          bool midSide) noexcept
+{
     float* a = laneAInput.data();
     float* b = laneBInput.data();
     for (int i = 0; i < n; ++i)
     {
-        a[i] = midSide ? (left[i] + right[i]) * 0.5f : left[i];
-        b[i] = midSide ? (left[i] - right[i]) * 0.5f : right[i];
+        a[i] = midSide ? (inLeft[i] + inRight[i]) * 0.5f : inLeft[i];
+        b[i] = midSide ? (inLeft[i] - inRight[i]) * 0.5f : inRight[i];
     }
 
     sharedShapers.clear();
-    const bool laneAShapes = beginSingleChannel (laneA, first, a, laneAOutput.data(), n);
-    laneARanSingleLastBlock = true;
-    const bool laneBShapes =
-        beginSingleChannel (laneB, makeSecondLaneParameters (cache, first), b, laneBOutput.data(), n);
+    const bool firstShapes = beginSingleChannel (first, firstParameters, a, laneAOutput.data(), n);
+    const bool secondShapes =
+        beginSingleChannel (*laneB, makeSecondLaneParameters (cache, firstParameters), b, laneBOutput.data(), n);
     sharedShapers.process (n);
-    if (laneAShapes)
-        laneA.finishBlock();
-    if (laneBShapes)
-        laneB.finishBlock();
+    if (firstShapes)
+        first.finishBlock();
+    if (secondShapes)
+        laneB->finishBlock();
 
     const float* outA = laneAOutput.data();
     const float* outB = laneBOutput.data();
     for (int i = 0; i < n; ++i)
     {
-        left[i] = midSide ? outA[i] + outB[i] : outA[i];
-        right[i] = midSide ? outA[i] - outB[i] : outB[i];
+        outLeft[i] = midSide ? outA[i] + outB[i] : outA[i];
+        outRight[i] = midSide ? outA[i] - outB[i] : outB[i];
     }
 }
 } // namespace tamberlune

@@ -236,9 +236,73 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         if (c.silentBlocksBetween > 0)
         {
             EXPECT_LT (peak (out.left, 0, 48000), 1e-3f);
+            EXPECT_LT (peak (out.right, 0, 48000), 1e-3f);
         }
-        EXPECT_LT (peak (out.right, 0, 48000), 1e-3f);
+        else
+        {
+            // What was still on its way out when the host stopped may play, on both channels alike;
+            // nothing after it.
+            const int inFlight = router.getLatencySamples() + LaneEngine::crossfadeLength;
+            EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
+        }
     }
+}
+
+TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
+{
+    constexpr int changeAt = 9600;
+    constexpr int total = 19200;
+    struct Case
+    {
+        const char* label;
+        int stereoMode;
+        bool linkBefore;
+        int switchedFor = total; // then back again
+    };
+    for (int quality : { 0, 1, 2, 3 })
+        for (const auto c :
+             { Case { "link on", 0, false }, Case { "link off", 0, true }, Case { "link on from mid/side", 1, false },
+               Case { "link off to mid/side", 1, true }, Case { "link on for one block", 0, false, block },
+               Case { "link off to mid/side for one block", 1, true, block } })
+        {
+            SCOPED_TRACE (testing::Message() << c.label << ", quality " << quality);
+            ParameterCache cache;
+            cache.quality = quality;
+            cache.stereoMode = c.stereoMode;
+            cache.drive = 6.0f;
+            const auto render = [&] (bool switches)
+            {
+                LaneRouter router;
+                router.prepare (testRate, block);
+                auto signal = sine (total, toneLevel, toneHz);
+                for (int start = 0; start < total; start += block)
+                {
+                    const bool switched = start >= changeAt && start < changeAt + c.switchedFor;
+                    cache.link = (switches ? switched : start >= changeAt) != c.linkBefore;
+                    float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
+                    router.process (channels, 2, block, cache, 1u);
+                }
+                return signal;
+            };
+            const auto signal = render (true);
+            const auto steadilySwitched = render (false); // the tone's own course in the other routing
+            const float ownStep = largestStep (sine (4800, toneLevel, toneHz).left, 0, 4800);
+            for (const auto* channel : { &signal.left, &signal.right })
+            {
+                const auto& other = channel == &signal.left ? steadilySwitched.left : steadilySwitched.right;
+                const float steadyPeak = peak (*channel, changeAt - 2400, changeAt);
+                const float steadyStep = std::max ({ ownStep, largestStep (*channel, changeAt - 2400, changeAt),
+                                                     largestStep (*channel, changeAt + 4800, changeAt + 9600),
+                                                     largestStep (other, changeAt + 4800, changeAt + 9600) });
+                const float switchStep = largestStep (*channel, changeAt - 1, changeAt + 1024);
+                std::printf ("[ relink while playing: %s q%d %s ] largest step %.4f, the tone's own %.4f\n", c.label,
+                             quality, channel == &signal.left ? "left" : "right", switchStep, steadyStep);
+                EXPECT_LT (switchStep, 1.1f * steadyStep);
+                // No gap: the tone is there all along.
+                for (int start = changeAt; start < changeAt + 1024; start += 48)
+                    EXPECT_GT (peak (*channel, start, start + 48), 0.5f * steadyPeak) << start;
+            }
+        }
 }
 
 namespace

@@ -2,6 +2,7 @@
 // mono, sub-blocks and the sub-block cap.
 #include "LaneRouter.h"
 #include "LaneTestSupport.h"
+#include "XYLoopCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,34 @@ TEST (LaneRouter, UnpreparedOrReleasedRouterOutputsSilence)
     router.prepare (testRate, 256);
     router.release();
     EXPECT_EQ (route (router, cache, noise (256, 0.5f, 7), 256).right, silent);
+}
+
+// Switching "link" to or from mid/side hands lane 1's work to another lane; lane 1's analysers go with it.
+TEST (LaneRouter, LaneOnesAnalysersFollowAMidSideHandover)
+{
+    for (const bool linkBefore : { false, true })
+    {
+        SCOPED_TRACE (linkBefore ? "linked to mid/side" : "mid/side to linked");
+        ParameterCache cache;
+        configure (cache);
+        cache.stereoMode = 1;
+        tamberlune::XYLoopCapture first, second;
+        ASSERT_TRUE (first.prepare (48000.0f, 512));
+        ASSERT_TRUE (second.prepare (48000.0f, 512));
+        LaneRouter router;
+        router.prepare (48000.0, 512);
+        router.setAnalysisSinks (nullptr, &first, nullptr, nullptr, &second, nullptr);
+
+        cache.link = linkBefore;
+        route (router, cache, sine (24576, 0.5f, 1000.0f), 512);
+        cache.link = ! linkBefore;
+        route (router, cache, sine (1024, 0.5f, 1000.0f), 512); // the handover is well over by now
+        first.update();
+        first.reset();
+        route (router, cache, sine (24576, 0.5f, 1000.0f), 512);
+        first.update();
+        tamberlune::XYLoopCapture::Snapshot snapshot;
+        first.copySnapshot (snapshot);
+        EXPECT_GT (snapshot.numPoints, 0);
+    }
 }
