@@ -23,7 +23,9 @@ juce::AudioProcessor* makeProcessor()
 }
 
 const char* features[] = { "effect", nullptr };
-const clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "bench.layer", "Layer", "", "", "", "", "1", "", features };
+const clap_plugin_descriptor_t descriptor {
+    CLAP_VERSION_INIT, "bench.layer", "Layer", "", "", "", "", "1", "", features
+};
 
 clap_id idFor (const char* text)
 {
@@ -86,18 +88,22 @@ struct Events
     size_t pushed = 0;
 
     clap_input_events_t input { this,
-                                [] (const clap_input_events_t* l) -> uint32_t { return (uint32_t) static_cast<Events*> (l->ctx)->values.size(); },
+                                [] (const clap_input_events_t* l) -> uint32_t
+                                { return (uint32_t) static_cast<Events*> (l->ctx)->values.size(); },
                                 [] (const clap_input_events_t* l, uint32_t i) -> const clap_event_header_t*
                                 { return &static_cast<Events*> (l->ctx)->values[i].header; } };
 
-    clap_output_events_t output { this, [] (const clap_output_events_t* l, const clap_event_header_t*) -> bool
+    clap_output_events_t output { this,
+                                  [] (const clap_output_events_t* l, const clap_event_header_t*) -> bool
                                   {
                                       ++static_cast<Events*> (l->ctx)->pushed;
                                       return true;
                                   } };
 };
 
-const char* const eventIds[] = { "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim" };
+const char* const eventIds[] = {
+    "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim"
+};
 
 void runClap (benchmark::State& state, int eventsPerBlock)
 {
@@ -145,7 +151,8 @@ void runDirect (benchmark::State& state, int changesPerBlock)
 
     for (auto* id : eventIds)
         for (auto* p : lastProcessor->getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID == id)
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+                ranged != nullptr && ranged->paramID == id)
                 targets.push_back (ranged);
 
     bool flip = false;
@@ -168,11 +175,23 @@ void runDirect (benchmark::State& state, int changesPerBlock)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
-void BM_ProcessBlockDirect (benchmark::State& state) { runDirect (state, 0); }
-void BM_ProcessBlockDirectWithEightChanges (benchmark::State& state) { runDirect (state, 8); }
-void BM_ClapProcess (benchmark::State& state) { runClap (state, 0); }
-void BM_ClapProcessWithEightEvents (benchmark::State& state) { runClap (state, 8); }
+void BM_ProcessBlockDirect (benchmark::State& state)
+{
+    runDirect (state, 0);
 }
+void BM_ProcessBlockDirectWithEightChanges (benchmark::State& state)
+{
+    runDirect (state, 8);
+}
+void BM_ClapProcess (benchmark::State& state)
+{
+    runClap (state, 0);
+}
+void BM_ClapProcessWithEightEvents (benchmark::State& state)
+{
+    runClap (state, 8);
+}
+} // namespace
 
 BENCHMARK (BM_ProcessBlockDirect)->Arg (64)->Arg (512);
 BENCHMARK (BM_ProcessBlockDirectWithEightChanges)->Arg (64)->Arg (512);

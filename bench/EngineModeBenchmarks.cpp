@@ -41,10 +41,7 @@ BENCHMARK (transportCheckPerBlock)->Arg (0)->Arg (1)->ArgName ("playing");
 
 struct ModeFile
 {
-    ModeFile()
-    {
-        file.replaceWithText (R"({"engineMode": "mix", "revision": 12})");
-    }
+    ModeFile() { file.replaceWithText (R"({"engineMode": "mix", "revision": 12})"); }
 
     ~ModeFile() { file.deleteFile(); }
 

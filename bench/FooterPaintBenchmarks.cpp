@@ -30,7 +30,8 @@ struct FooterTiles
         strip.setSize (560, 60);
         tamberlune::bench::placeInRow (strip, { &os, &rate, &latency, &cpu, &mode }, 8, 8);
         os.setCallbacks ({ [this] { return static_cast<controls::OversamplingQuality> (quality); },
-                           [this] (controls::OversamplingQuality q) { quality = static_cast<int> (q); }, {} });
+                           [this] (controls::OversamplingQuality q) { quality = static_cast<int> (q); },
+                           {} });
         mode.setKnobVisible (false);
     }
 
@@ -41,7 +42,8 @@ void footerTilesPaint (benchmark::State& state)
 {
     FooterTiles tiles;
     tiles.cpu.setCpuPercent (12.5f);
-    juce::Image image (juce::Image::ARGB, tiles.strip.getWidth(), tiles.strip.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, tiles.strip.getWidth(), tiles.strip.getHeight(), true,
+                       juce::SoftwareImageType());
 
     for (auto _ : state)
         paintInto (tiles.strip, image);

@@ -61,7 +61,8 @@ struct HeaderStrip
 void headerStripPaint (benchmark::State& state)
 {
     HeaderStrip header;
-    juce::Image image (juce::Image::ARGB, header.strip.getWidth(), header.strip.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, header.strip.getWidth(), header.strip.getHeight(), true,
+                       juce::SoftwareImageType());
 
     for (auto _ : state)
         paintInto (header.strip, image);

@@ -24,8 +24,8 @@ std::vector<float> makeSine (int length, double step)
 
 void reportPerSample (benchmark::State& state)
 {
-    state.counters["per_sample"] = benchmark::Counter (static_cast<double> (blockSize),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter (
+        static_cast<double> (blockSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Stereo up and down, arg: factor

@@ -26,7 +26,8 @@ void configure (TamberluneAudioProcessor& p, int quality, bool midSide, float gr
     setPlain (p, "stereoMode", midSide ? 1.0f : 0.0f);
     setPlain (p, "drive", 6.0f);
     setPlain (p, "drive2", 6.0f);
-    for (const char* id : { "barkhausen", "barkhausen2", "barkhausenLo", "barkhausenLo2", "barkhausenHi", "barkhausenHi2" })
+    for (const char* id :
+         { "barkhausen", "barkhausen2", "barkhausenLo", "barkhausenLo2", "barkhausenHi", "barkhausenHi2" })
         setPlain (p, id, grain);
     p.prepareToPlay (sampleRate, blockSize);
 }
@@ -163,7 +164,12 @@ BENCHMARK (processBlockNoise)
     ->Unit (benchmark::kMicrosecond)
     ->MinTime (1.0);
 
-BENCHMARK (processBlockNoiseMono)->ArgName ("quality")->DenseRange (0, 3)->UseManualTime()->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+BENCHMARK (processBlockNoiseMono)
+    ->ArgName ("quality")
+    ->DenseRange (0, 3)
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond)
+    ->MinTime (1.0);
 
 BENCHMARK (toneDecaySilence)->Arg (1)->Arg (3)->ArgName ("quality")->Iterations (4)->Unit (benchmark::kMillisecond);
 

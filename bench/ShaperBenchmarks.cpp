@@ -28,23 +28,27 @@ struct Signal
 // A busy signal at the oversampled rate: two sines and a slow swell, about full scale.
 Signal makeSignal (int length)
 {
-    Signal s { std::vector<float> (static_cast<std::size_t> (length)), std::vector<float> (static_cast<std::size_t> (length)) };
+    Signal s { std::vector<float> (static_cast<std::size_t> (length)),
+               std::vector<float> (static_cast<std::size_t> (length)) };
     for (int i = 0; i < length; ++i)
     {
         const double t = static_cast<double> (i);
-        s.left[static_cast<std::size_t> (i)] = static_cast<float> (0.9 * std::sin (0.0021 * t) + 0.3 * std::sin (0.07 * t));
-        s.right[static_cast<std::size_t> (i)] = static_cast<float> (0.8 * std::sin (0.0017 * t + 1.0) + 0.2 * std::sin (0.11 * t));
+        s.left[static_cast<std::size_t> (i)] =
+            static_cast<float> (0.9 * std::sin (0.0021 * t) + 0.3 * std::sin (0.07 * t));
+        s.right[static_cast<std::size_t> (i)] =
+            static_cast<float> (0.8 * std::sin (0.0017 * t + 1.0) + 0.2 * std::sin (0.11 * t));
     }
     return s;
 }
 
 void reportPerSample (benchmark::State& state, int channels = 0)
 {
-    state.counters["per_sample"] = benchmark::Counter (static_cast<double> (blockSize),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter (
+        static_cast<double> (blockSize), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (channels > 0)
-        state.counters["per_channel_sample"] = benchmark::Counter (static_cast<double> (blockSize * channels),
-                                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per_channel_sample"] =
+            benchmark::Counter (static_cast<double> (blockSize * channels),
+                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 constexpr float busyAmounts[7] = { 6.0f, 0.1f, 0.6f, 0.5f, 0.5f, 0.3f, 0.2f };
@@ -159,7 +163,8 @@ void BM_StereoBand (benchmark::State& state)
     {
         oversampler.upsampleStereo (in.left.data(), in.right.data(), blockSize, up.left.data(), up.right.data());
         shaper.processStereo (up.left.data(), up.right.data(), blockSize, shaped.left.data(), shaped.right.data());
-        oversampler.downsampleStereo (shaped.left.data(), shaped.right.data(), blockSize, out.left.data(), out.right.data());
+        oversampler.downsampleStereo (shaped.left.data(), shaped.right.data(), blockSize, out.left.data(),
+                                      out.right.data());
         benchmark::DoNotOptimize (out.left.data());
         benchmark::ClobberMemory();
     }
@@ -193,7 +198,11 @@ void BM_StereoBandReference (benchmark::State& state)
 
 BENCHMARK (BM_Shaper)->Apply (shaperArgs);
 BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::ReferenceShaper)->Name ("BM_ShaperReference")->Apply (shaperArgs);
-BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::PlainShaper<langevin>)->Name ("BM_ShaperPlainSingle")->Apply (shaperArgs);
-BENCHMARK (BM_ShaperBank)->ArgNames ({ "quality", "channels", "widest" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 3, 6 }, { 0, 1 } });
+BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::PlainShaper<langevin>)
+    ->Name ("BM_ShaperPlainSingle")
+    ->Apply (shaperArgs);
+BENCHMARK (BM_ShaperBank)
+    ->ArgNames ({ "quality", "channels", "widest" })
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 3, 6 }, { 0, 1 } });
 BENCHMARK (BM_StereoBand)->ArgName ("quality")->DenseRange (0, 3);
 BENCHMARK (BM_StereoBandReference)->ArgName ("quality")->DenseRange (0, 3);

@@ -39,9 +39,9 @@ struct GridFrequency
     bool major;
 };
 
-constexpr GridFrequency gridFrequencies[] = { { 20.0f, true },     { 50.0f, false },   { 100.0f, true },
-                                              { 200.0f, false },   { 500.0f, false },  { 1000.0f, true },
-                                              { 2000.0f, false },  { 5000.0f, false }, { 10000.0f, true },
+constexpr GridFrequency gridFrequencies[] = { { 20.0f, true },    { 50.0f, false },   { 100.0f, true },
+                                              { 200.0f, false },  { 500.0f, false },  { 1000.0f, true },
+                                              { 2000.0f, false }, { 5000.0f, false }, { 10000.0f, true },
                                               { 20000.0f, true } };
 const char* const tabTexts[] = { "SPECTRUM", "X-Y LOOP", "THD" };
 
@@ -210,7 +210,7 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
 {
     const auto plot = getPlotArea();
     const auto range = tab == Tab::Spectrum ? juce::Range<float> (spectrumMinDb, spectrumMaxDb)
-                     : tab == Tab::Thd      ? juce::Range<float> (thdMinDb, thdMaxDb)
+                       : tab == Tab::Thd    ? juce::Range<float> (thdMinDb, thdMaxDb)
                                             : juce::Range<float> (loopMin, loopMax);
 
     if (keepStaticArt)
@@ -240,8 +240,8 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
     const auto& palette = style::palette();
     const auto view = getLocalBounds().toFloat();
 
-    juce::ColourGradient background (backgroundTop, view.getCentreX(), view.getY(), backgroundBottom,
-                                     view.getCentreX(), view.getBottom(), false);
+    juce::ColourGradient background (backgroundTop, view.getCentreX(), view.getY(), backgroundBottom, view.getCentreX(),
+                                     view.getBottom(), false);
     background.addColour (0.55, backgroundMiddle);
     g.setGradientFill (background);
     g.fillRoundedRectangle (view, 3.0f);
@@ -449,9 +449,18 @@ void TamberluneAudioProcessorEditor::CurveView::mouseDown (const juce::MouseEven
     {
         switch (controls::SpectrumChartComponent::hitTestLegend (p, getPlotArea()))
         {
-            case 0: showInput = ! showInput; repaint(); return;
-            case 1: showOutput = ! showOutput; repaint(); return;
-            case 2: showDiff = ! showDiff; repaint(); return;
+            case 0:
+                showInput = ! showInput;
+                repaint();
+                return;
+            case 1:
+                showOutput = ! showOutput;
+                repaint();
+                return;
+            case 2:
+                showDiff = ! showDiff;
+                repaint();
+                return;
             default: break;
         }
     }

@@ -37,12 +37,13 @@ std::vector<MenuItem> makeHeaderMenuItems (const ProductInfo& product)
     items.push_back (makeItem ("reset", MenuItem::Action, "Reset to Init", "Restore all parameters to defaults."));
     items.push_back (makeItem ("sep", MenuItem::Separator, {}));
     items.push_back (makeItem ("manual", MenuItem::Link, "User Manual", "Open manual.", product.userManualUrl));
-    items.push_back (makeItem ("quickstart", MenuItem::Link, "Quick Start", "Open quick start.", product.quickStartUrl));
+    items.push_back (
+        makeItem ("quickstart", MenuItem::Link, "Quick Start", "Open quick start.", product.quickStartUrl));
     items.push_back (makeItem ("support", MenuItem::Action, "Support...", "Open support and diagnostics."));
 
     if (product.websiteUrl.isNotEmpty())
-        items.push_back (makeItem ("website", MenuItem::Link, "Quarnwell Website", "Open " + siteDomain (product.websiteUrl),
-                                   product.websiteUrl, "Help"));
+        items.push_back (makeItem ("website", MenuItem::Link, "Quarnwell Website",
+                                   "Open " + siteDomain (product.websiteUrl), product.websiteUrl, "Help"));
 
     items.push_back (quarnwell::ui_pro::controls::makeEulaMenuItem (licenceAgreementUrl));
     items.push_back (makeItem ("about", MenuItem::Plain, "About Tamberlune"));

@@ -18,9 +18,9 @@ constexpr float outlineCorner = 4.0f;
 } // namespace
 
 TamberluneAudioProcessorEditor::ProductControlArea::ProductControlArea (const juce::String& areaTitle, int role,
-                                                                       const juce::String& label1,
-                                                                       const juce::String& label2,
-                                                                       const juce::String& label3, int count)
+                                                                        const juce::String& label1,
+                                                                        const juce::String& label2,
+                                                                        const juce::String& label3, int count)
     : title (areaTitle),
       accentRole (role),
       knobCount (juce::jlimit (1, maxKnobs, count))
@@ -44,7 +44,8 @@ TamberluneAudioProcessorEditor::ProductControlArea::ProductControlArea (const ju
 
 TamberluneAudioProcessorEditor::ProductControlArea::~ProductControlArea() = default;
 
-quarnwell::ui_pro::controls::KnobControl& TamberluneAudioProcessorEditor::ProductControlArea::getKnob (int index) noexcept
+quarnwell::ui_pro::controls::KnobControl& TamberluneAudioProcessorEditor::ProductControlArea::getKnob (
+    int index) noexcept
 {
     return knobs[(size_t) juce::jlimit (0, maxKnobs - 1, index)];
 }

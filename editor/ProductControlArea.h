@@ -12,8 +12,8 @@ class TamberluneAudioProcessorEditor::ProductControlArea : public juce::Componen
 public:
     static constexpr int maxKnobs = 3;
 
-    ProductControlArea (const juce::String& areaTitle, int role, const juce::String& label1,
-                        const juce::String& label2, const juce::String& label3, int count);
+    ProductControlArea (const juce::String& areaTitle, int role, const juce::String& label1, const juce::String& label2,
+                        const juce::String& label3, int count);
     ~ProductControlArea() override;
 
     /** The knob at index, clamped to 0..2. */

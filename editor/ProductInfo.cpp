@@ -47,8 +47,8 @@ ProductInfo loadProductInfo (const juce::String& manifestJson)
 
 ProductInfo loadProductInfo()
 {
-    return loadProductInfo (juce::String::fromUTF8 (TamberluneResources::manifest_json,
-                                                    TamberluneResources::manifest_jsonSize));
+    return loadProductInfo (
+        juce::String::fromUTF8 (TamberluneResources::manifest_json, TamberluneResources::manifest_jsonSize));
 }
 
 const ProductInfo& getProductInfo()

@@ -36,8 +36,7 @@ class TamberluneAudioProcessor;
     design canvas that is scaled uniformly and centred in the window; the
     background (and later the slide-in overlay) stay in window pixels. A 30 Hz
     timer refreshes the displays and runs the analysers only when audio arrived. */
-class TamberluneAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                       public juce::Timer
+class TamberluneAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     explicit TamberluneAudioProcessorEditor (TamberluneAudioProcessor& processorToEdit);
@@ -114,8 +113,14 @@ public:
     quarnwell::ui_pro::controls::EditorCommandController& getCommandController() noexcept { return commandController; }
     int getActiveAbSlot() const noexcept { return activeAbSlot; }
     quarnwell::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
-    quarnwell::ui_pro::controls::SupportDiagnosticsPanel* getSupportPanel() const noexcept { return supportPanel.get(); }
-    quarnwell::ui_pro::controls::MeterStrip& getMeterStrip (int lane) noexcept { return meterStrips[(size_t) (lane != 0)]; }
+    quarnwell::ui_pro::controls::SupportDiagnosticsPanel* getSupportPanel() const noexcept
+    {
+        return supportPanel.get();
+    }
+    quarnwell::ui_pro::controls::MeterStrip& getMeterStrip (int lane) noexcept
+    {
+        return meterStrips[(size_t) (lane != 0)];
+    }
     quarnwell::ui_pro::controls::OversamplingControl& getOversamplingControl() noexcept { return oversamplingControl; }
     quarnwell::ui_pro::controls::LatencyControl& getLatencyControl() noexcept { return latencyControl; }
     quarnwell::ui_pro::controls::SampleRateControl& getSampleRateControl() noexcept { return sampleRateControl; }
@@ -177,7 +182,10 @@ public:
     quarnwell::ui_pro::controls::EffectEditorScaffold& getScaffold() noexcept { return *scaffold; }
     quarnwell::ui_pro::controls::KnobControl& getMixKnob() noexcept { return mixKnob; }
     LaneOuterPanel& getLaneOuterPanel (int lane) noexcept { return *laneOuterPanels[(size_t) (lane != 0)]; }
-    quarnwell::ui_pro::primitives::InsetPlate& getInsetPlate (int lane) noexcept { return *insetPlates[(size_t) (lane != 0)]; }
+    quarnwell::ui_pro::primitives::InsetPlate& getInsetPlate (int lane) noexcept
+    {
+        return *insetPlates[(size_t) (lane != 0)];
+    }
     CurveView& getCurveView (int lane) noexcept { return *curveViews[(size_t) (lane != 0)]; }
     ProductControlArea& getProductControlArea (int index) noexcept
     {

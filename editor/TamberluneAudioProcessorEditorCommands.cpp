@@ -73,8 +73,7 @@ void TamberluneAudioProcessorEditor::setUpHeaderCommands()
     abSlots[0] = tamberluneProcessor.getValueTreeState().copyState().createCopy();
     abSlots[1] = abSlots[0].createCopy();
     abControl.setCallbacks ({ [this] { return activeAbSlot != 0 ? controls::ABSlot::B : controls::ABSlot::A; },
-                              [this] (controls::ABSlot slot) { selectAbSlot (slot); },
-                              [] { return true; } });
+                              [this] (controls::ABSlot slot) { selectAbSlot (slot); }, [] { return true; } });
     abControl.setActiveSlot (controls::ABSlot::A);
 
     menuControl.setScale (1.0f);
@@ -169,8 +168,8 @@ void TamberluneAudioProcessorEditor::pasteStateFromClipboard()
 {
     // Only the known parameters come across, each finite and inside its range; text
     // that is too large, declares entities or is not a parameter state changes nothing.
-    const auto pasted = tamberlune::PastedParameterText::toParametersTree (juce::SystemClipboard::getTextFromClipboard(),
-                                                                           tamberluneProcessor.getValueTreeState());
+    const auto pasted = tamberlune::PastedParameterText::toParametersTree (
+        juce::SystemClipboard::getTextFromClipboard(), tamberluneProcessor.getValueTreeState());
     if (isParametersTree (pasted) && tamberluneProcessor.getCore().replaceParameterTree (pasted))
         refreshAll();
 }

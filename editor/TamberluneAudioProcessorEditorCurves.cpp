@@ -119,9 +119,8 @@ void TamberluneAudioProcessorEditor::endChartDrag()
 }
 
 void TamberluneAudioProcessorEditor::wireBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay,
-                                                      const char* lowMidId, const char* midHighId,
-                                                      const char* lowMixId, const char* midMixId,
-                                                      const char* highMixId)
+                                                      const char* lowMidId, const char* midHighId, const char* lowMixId,
+                                                      const char* midMixId, const char* highMixId)
 {
     bandOverlay.onLowCrossoverChanged = [this, lowMidId] (float hz) { setParameterPlainValue (lowMidId, hz); };
     bandOverlay.onHighCrossoverChanged = [this, midHighId] (float hz) { setParameterPlainValue (midHighId, hz); };
@@ -138,9 +137,8 @@ void TamberluneAudioProcessorEditor::wireBandOverlay (quarnwell::ui_pro::control
 }
 
 void TamberluneAudioProcessorEditor::syncBandOverlay (quarnwell::ui_pro::controls::MultibandChartOverlay& bandOverlay,
-                                                      const char* lowMidId, const char* midHighId,
-                                                      const char* lowMixId, const char* midMixId,
-                                                      const char* highMixId)
+                                                      const char* lowMidId, const char* midHighId, const char* lowMixId,
+                                                      const char* midMixId, const char* highMixId)
 {
     auto& state = tamberluneProcessor.getValueTreeState();
     const auto plainOr = [&state] (const char* id, float fallback)

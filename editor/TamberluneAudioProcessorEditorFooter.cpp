@@ -128,7 +128,8 @@ void TamberluneAudioProcessorEditor::refreshTelemetry()
     oversamplingControl.refresh();
 
     const auto& meters = tamberluneProcessor.getMeters();
-    const int mode = nextOutputMode (tamberluneProcessor.getTotalNumOutputChannels(), meters.outputSideDb.get(), monoTicks);
+    const int mode =
+        nextOutputMode (tamberluneProcessor.getTotalNumOutputChannels(), meters.outputSideDb.get(), monoTicks);
     outputModeControl.setMode (mode);
 
     const bool linked = getBoolParameter ("link");

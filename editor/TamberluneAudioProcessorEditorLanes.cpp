@@ -79,9 +79,9 @@ void TamberluneAudioProcessorEditor::createLaneViews()
     {
         const auto& definition = laneAreas[i % 3];
         const int role = i < 3 ? style::linkedLaneRole : style::rightLaneRole;
-        productControlAreas[i] = std::make_unique<ProductControlArea> (definition.title, role, definition.labels[0],
-                                                                       definition.labels[1], definition.labels[2],
-                                                                       definition.knobCount);
+        productControlAreas[i] =
+            std::make_unique<ProductControlArea> (definition.title, role, definition.labels[0], definition.labels[1],
+                                                  definition.labels[2], definition.knobCount);
     }
 }
 
@@ -254,9 +254,9 @@ void TamberluneAudioProcessorEditor::refreshLaneAppearance()
         auto& bandOverlay = view.getOverlay();
 
         const int band = bandOverlay.getSelectedBand();
-        const int bandRole = band == 0 ? shiftAccentRole (laneRole, -1)
-                           : band == 2 ? shiftAccentRole (laneRole, 1)
-                                       : laneRole;
+        const int bandRole = band == 0   ? shiftAccentRole (laneRole, -1)
+                             : band == 2 ? shiftAccentRole (laneRole, 1)
+                                         : laneRole;
         for (int i = 0; i < 3; ++i)
             productControlAreas[(size_t) (lane * 3 + i)]->setAccentRole (bandRole);
 

@@ -121,7 +121,8 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const bool link = cache.link;
     const bool midSide = cache.stereoMode == 1;
     const bool measured = n > 0 && numChannels > 0;
-    const auto channel = [&buffer, numChannels] (int c) { return c < numChannels ? buffer.getReadPointer (c) : nullptr; };
+    const auto channel = [&buffer, numChannels] (int c)
+    { return c < numChannels ? buffer.getReadPointer (c) : nullptr; };
 
     if (measured)
         tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
@@ -156,7 +157,8 @@ void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings
         // Following the per-user mode is not an edit of this instance: no undo step.
         const tamberlune::TamberluneCore::ScopedNonUserWrite notTheUser (core);
         quality->beginChangeGesture();
-        quality->setValueNotifyingHost (quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
+        quality->setValueNotifyingHost (
+            quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
         quality->endChangeGesture();
     }
 }
@@ -203,7 +205,8 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
         // The program number is part of the step, so undo and redo also restore which
         // program the saved state names. Outside a user step (a host's program change)
         // the number is simply taken.
-        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, index);
+        std::unique_ptr<juce::UndoableAction> numberChange =
+            std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, index);
         core.addToUserStep (numberChange);
     }
     currentProgram = index;
@@ -227,7 +230,8 @@ void TamberluneAudioProcessor::resetAllParametersToDefaults()
                 parameter->endChangeGesture();
             }
         }
-        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, 0);
+        std::unique_ptr<juce::UndoableAction> numberChange =
+            std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, 0);
         core.addToUserStep (numberChange);
     }
     core.syncAllParameters();

@@ -22,8 +22,7 @@ class SettingsScopeManager;
 
 /** The plug-in's audio processor: one per insert. It has no editor of its own: the
     plug-in formats create TamberlunePluginProcessor (plugin/), which adds it. */
-class TamberluneAudioProcessor : public juce::AudioProcessor,
-                                 public quarnwell::ui::strips::FooterTelemetrySource
+class TamberluneAudioProcessor : public juce::AudioProcessor, public quarnwell::ui::strips::FooterTelemetrySource
 {
 public:
     TamberluneAudioProcessor();

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Checks C++ files against .clang-format; prints each file that differs and fails
 # if there is one. With arguments it checks those files; without, every tracked
-# C++ file under engine/, ui_pro/, editor/, plugin/, tests/ and bench/ except the
-# ones listed in scripts/format-pending.txt (written before the format file and
-# not yet formatted; remove a file from the list once it is formatted).
+# C++ file under engine/, ui_pro/, editor/, plugin/, tests/ and bench/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -11,10 +9,7 @@ command -v clang-format >/dev/null || { echo "check-format: clang-format is miss
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  pending="scripts/format-pending.txt"
-  [ -f "$pending" ] || pending=/dev/null
-  mapfile -t files < <(git ls-files -- '*.cpp' '*.h' | grep -E '^(engine|ui_pro|editor|plugin|tests|bench)/' \
-    | grep -vxF -f <(grep -v '^#' "$pending") || true)
+  mapfile -t files < <(git ls-files -- '*.cpp' '*.h' | grep -E '^(engine|ui_pro|editor|plugin|tests|bench)/')
 fi
 differing=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -I{} sh -c \
   'clang-format --style=file "$1" | cmp -s - "$1" || echo "check-format: $1 differs from .clang-format (clang-format -i $1)"' sh {} \

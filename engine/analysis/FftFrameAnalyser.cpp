@@ -59,8 +59,7 @@ void FftFrameAnalyser::analyseFrame (const float* frame) noexcept
     {
         const bool oneSided = k > 0 && k + 1 < numFftBins;
         const float amplitude = magnitudes[k] * (oneSided ? 2.0f : 1.0f) * scale;
-        magnitudesDb[k] = amplitude <= 1.0e-6f ? floorDb
-                                               : std::clamp (20.0f * std::log10 (amplitude), floorDb, 0.0f);
+        magnitudesDb[k] = amplitude <= 1.0e-6f ? floorDb : std::clamp (20.0f * std::log10 (amplitude), floorDb, 0.0f);
     }
 }
 

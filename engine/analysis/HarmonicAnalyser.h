@@ -68,8 +68,8 @@ public:
     /** Index of the largest value within [max (minIndex, centre − radius),
         min (maxIndex, last bin, centre + radius)], starting from the centre
         (clamped into that window); a later bin wins only when strictly larger. */
-    std::size_t findPeakBin (const float* magnitudes, std::size_t centre, std::size_t radius,
-                             std::size_t minIndex, std::size_t maxIndex = static_cast<std::size_t> (-1)) const noexcept;
+    std::size_t findPeakBin (const float* magnitudes, std::size_t centre, std::size_t radius, std::size_t minIndex,
+                             std::size_t maxIndex = static_cast<std::size_t> (-1)) const noexcept;
 
     void setMaxHarmonic (std::size_t harmonic) noexcept;
     void setFloorDb (float levelDb) noexcept;

@@ -45,7 +45,8 @@ bool SpectrumAnalyser::prepare (double newSampleRate, std::size_t requestedFftSi
     }
 
     const std::size_t newFftSize = roundFftSize (requestedFftSize);
-    const std::size_t newHopSize = std::clamp<std::size_t> (requestedHopSize == 0 ? newFftSize / 4 : requestedHopSize, 1, newFftSize);
+    const std::size_t newHopSize =
+        std::clamp<std::size_t> (requestedHopSize == 0 ? newFftSize / 4 : requestedHopSize, 1, newFftSize);
     const std::size_t newDisplayBins = std::clamp (requestedDisplayBins, minDisplayBins, maxDisplayBins);
 
     try
@@ -155,7 +156,8 @@ std::size_t SpectrumAnalyser::drainChannel (Channel& channel, bool& frameAnalyse
     return drained;
 }
 
-void SpectrumAnalyser::appendToFrame (Channel& channel, const float* samples, std::size_t count, bool& frameDue) noexcept
+void SpectrumAnalyser::appendToFrame (Channel& channel, const float* samples, std::size_t count,
+                                      bool& frameDue) noexcept
 {
     float* const frame = channel.frame.data();
 

@@ -67,7 +67,8 @@ void SpectrumDisplayMap::map (const float* fftDb, float* displayDb) const noexce
 
         if (range.end - range.first <= 2)
         {
-            const double position = static_cast<double> (getBinFrequency (b)) * static_cast<double> (fftSize) / sampleRate;
+            const double position =
+                static_cast<double> (getBinFrequency (b)) * static_cast<double> (fftSize) / sampleRate;
             const int k = std::clamp (static_cast<int> (position), 0, lastFftBin);
             const int k1 = std::min (k + 1, lastFftBin);
             displayDb[b] = fftDb[k] + (fftDb[k1] - fftDb[k]) * static_cast<float> (position - k);

@@ -118,7 +118,8 @@ public:
 private:
     std::size_t freeSpace (Index write) const noexcept
     {
-        const auto used = static_cast<std::size_t> (static_cast<Index> (write - readIndex.load (std::memory_order_acquire)));
+        const auto used =
+            static_cast<std::size_t> (static_cast<Index> (write - readIndex.load (std::memory_order_acquire)));
         return used < usableLimit ? usableLimit - used : 0;
     }
 

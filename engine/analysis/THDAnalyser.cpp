@@ -21,7 +21,8 @@ bool THDAnalyser::prepare (float sampleRate, int maxBlockSize)
     const std::lock_guard<std::mutex> lock (storageLock);
     prepared.store (false, std::memory_order_release);
 
-    const bool valid = std::isfinite (sampleRate) && sampleRate > 0.0f && maxBlockSize >= 1 && maxBlockSize <= maxBlockSizeLimit;
+    const bool valid =
+        std::isfinite (sampleRate) && sampleRate > 0.0f && maxBlockSize >= 1 && maxBlockSize <= maxBlockSizeLimit;
 
     try
     {
@@ -54,8 +55,8 @@ bool THDAnalyser::prepare (float sampleRate, int maxBlockSize)
 
 void THDAnalyser::pushSamples (const float* samples, int n) noexcept
 {
-    if (! prepared.load (std::memory_order_acquire) || ! enabled.load (std::memory_order_relaxed)
-        || samples == nullptr || n <= 0)
+    if (! prepared.load (std::memory_order_acquire) || ! enabled.load (std::memory_order_relaxed) || samples == nullptr
+        || n <= 0)
         return;
 
     ring.push (samples, static_cast<std::size_t> (n));
@@ -67,7 +68,8 @@ void THDAnalyser::update()
     if (! prepared.load (std::memory_order_relaxed))
         return;
 
-    const std::size_t drained = ring.drain ([this] (const float* samples, std::size_t count) { appendSamples (samples, count); });
+    const std::size_t drained =
+        ring.drain ([this] (const float* samples, std::size_t count) { appendSamples (samples, count); });
     if (drained == 0)
         return;
 
@@ -142,7 +144,8 @@ void THDAnalyser::publish() noexcept
 
     const int oldest = historyCount == historySize ? historyWrite % historySize : 0;
     for (int j = 0; j < historyCount; ++j)
-        back.historyPercent[static_cast<std::size_t> (j)] = history[static_cast<std::size_t> ((oldest + j) % historySize)];
+        back.historyPercent[static_cast<std::size_t> (j)] =
+            history[static_cast<std::size_t> ((oldest + j) % historySize)];
     back.historyCount = historyCount;
     back.sequence = ++sequenceCounter;
     frontIndex = 1 - frontIndex;

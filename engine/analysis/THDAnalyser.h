@@ -40,7 +40,7 @@ public:
         float fundamentalHz = 0.0f;
         float fundamentalDb = noLevelDb;
         std::array<float, numHarmonics> harmonicsDb = filledHarmonics(); // relative to the fundamental
-        std::array<float, historySize> historyPercent {};                 // oldest first
+        std::array<float, historySize> historyPercent {};                // oldest first
         int historyCount = 0;
         int sequence = 0;
 

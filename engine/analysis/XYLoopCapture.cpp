@@ -41,8 +41,8 @@ bool XYLoopCapture::prepare (float sampleRate, int maxBlockSize)
 
 void XYLoopCapture::pushPairs (const float* x, const float* y, int n) noexcept
 {
-    if (! prepared.load (std::memory_order_acquire) || ! enabled.load (std::memory_order_relaxed)
-        || x == nullptr || y == nullptr || n <= 0)
+    if (! prepared.load (std::memory_order_acquire) || ! enabled.load (std::memory_order_relaxed) || x == nullptr
+        || y == nullptr || n <= 0)
         return;
 
     const auto count = static_cast<std::size_t> (n);
@@ -57,15 +57,16 @@ void XYLoopCapture::update()
     if (! prepared.load (std::memory_order_relaxed))
         return;
 
-    const std::size_t drained = ring.drain ([this] (const Point* pairs, std::size_t count)
-                                            {
-                                                for (std::size_t i = 0; i < count; ++i)
-                                                {
-                                                    decimationCounter = (decimationCounter + 1) % decimation;
-                                                    if (decimationCounter == 0)
-                                                        appendPoint (pairs[i]);
-                                                }
-                                            });
+    const std::size_t drained = ring.drain (
+        [this] (const Point* pairs, std::size_t count)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                decimationCounter = (decimationCounter + 1) % decimation;
+                if (decimationCounter == 0)
+                    appendPoint (pairs[i]);
+            }
+        });
     if (drained > 0)
         publish();
 }
@@ -91,7 +92,8 @@ void XYLoopCapture::publish() noexcept
     const std::size_t oldest = historyCount == static_cast<int> (historySize) ? (historyWrite & (historySize - 1)) : 0;
 
     for (int j = 0; j < historyCount; ++j)
-        back.points[static_cast<std::size_t> (j)] = history[(oldest + static_cast<std::size_t> (j)) & (historySize - 1)];
+        back.points[static_cast<std::size_t> (j)] =
+            history[(oldest + static_cast<std::size_t> (j)) & (historySize - 1)];
 
     back.numPoints = historyCount;
     back.clippedCount = clippedCount;

@@ -25,7 +25,13 @@ void addSwitch (Params& params, const char* id, const char* name, bool defaultVa
             .withValueFromStringFunction ([] (const juce::String& t) { return onOffFromText (t); })));
 }
 
-enum class Family { percent, bipolarPercent, decibel, frequency };
+enum class Family
+{
+    percent,
+    bipolarPercent,
+    decibel,
+    frequency
+};
 
 juce::AudioParameterFloatAttributes attributesFor (Family family)
 {
@@ -51,8 +57,8 @@ juce::AudioParameterFloatAttributes attributesFor (Family family)
 void addFloat (Params& params, const char* id, const char* name, juce::NormalisableRange<float> range,
                float defaultValue, Family family)
 {
-    params.push_back (std::make_unique<FiniteFloatParameter> (pid (id), name, range, defaultValue,
-                                                              attributesFor (family)));
+    params.push_back (
+        std::make_unique<FiniteFloatParameter> (pid (id), name, range, defaultValue, attributesFor (family)));
 }
 
 juce::NormalisableRange<float> linear (float lo, float hi)
@@ -90,8 +96,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout TamberluneCore::createParame
     addSwitch (p, "laneBBypass", "Lane 2 Bypass", false);
     p.push_back (std::make_unique<juce::AudioParameterChoice> (
         pid ("quality"), "Quality", juce::StringArray { "Live", "Design", "Mix", "Master" }, 1));
-    p.push_back (std::make_unique<juce::AudioParameterChoice> (
-        pid ("stereoMode"), "Stereo Mode", juce::StringArray { "Stereo", "Mid/Side" }, 0));
+    p.push_back (std::make_unique<juce::AudioParameterChoice> (pid ("stereoMode"), "Stereo Mode",
+                                                               juce::StringArray { "Stereo", "Mid/Side" }, 0));
 
     const auto unit = linear (0.0f, 1.0f);
     const auto bipolar = linear (-1.0f, 1.0f);

@@ -20,7 +20,9 @@ enum Marker : uint8_t
 } // namespace
 
 StateBlobValidator::StateBlobValidator (const uint8_t* data, std::size_t numBytes, const Limits& l) noexcept
-    : bytes (data), size (numBytes), limits (l)
+    : bytes (data),
+      size (numBytes),
+      limits (l)
 {
 }
 

@@ -26,8 +26,7 @@ namespace tamberlune
     a user step ends. The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
-class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener,
-                       private juce::Timer
+class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
 {
 public:
     explicit TamberluneCore (juce::AudioProcessor& processor);
@@ -121,7 +120,10 @@ public:
     void process (juce::AudioBuffer<float>& buffer, bool hostBypassed = false) noexcept;
 
     /** Lane 1's parameter record from the cache. */
-    LaneParameters makeLaneParameters() const noexcept { return LaneRouter::makeLaneParameters (cache, getMasterSeed()); }
+    LaneParameters makeLaneParameters() const noexcept
+    {
+        return LaneRouter::makeLaneParameters (cache, getMasterSeed());
+    }
 
     /** Attaches the analysers of lane 1, then of lane 2; null detaches. */
     void setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,

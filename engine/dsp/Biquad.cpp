@@ -65,23 +65,36 @@ void Biquad::design (const BiquadDesign& requested) noexcept
     switch (type)
     {
         case Type::LowPass:
-            rb0 = (1.0 - c) / 2.0; rb1 = 1.0 - c; rb2 = (1.0 - c) / 2.0;
+            rb0 = (1.0 - c) / 2.0;
+            rb1 = 1.0 - c;
+            rb2 = (1.0 - c) / 2.0;
             break;
         case Type::HighPass:
-            rb0 = (1.0 + c) / 2.0; rb1 = -(1.0 + c); rb2 = (1.0 + c) / 2.0;
+            rb0 = (1.0 + c) / 2.0;
+            rb1 = -(1.0 + c);
+            rb2 = (1.0 + c) / 2.0;
             break;
         case Type::BandPass:
-            rb0 = alpha; rb1 = 0.0; rb2 = -alpha;
+            rb0 = alpha;
+            rb1 = 0.0;
+            rb2 = -alpha;
             break;
         case Type::Notch:
-            rb0 = 1.0; rb1 = -2.0 * c; rb2 = 1.0;
+            rb0 = 1.0;
+            rb1 = -2.0 * c;
+            rb2 = 1.0;
             break;
         case Type::AllPass:
-            rb0 = 1.0 - alpha; rb1 = -2.0 * c; rb2 = 1.0 + alpha;
+            rb0 = 1.0 - alpha;
+            rb1 = -2.0 * c;
+            rb2 = 1.0 + alpha;
             break;
         case Type::Peak:
-            rb0 = 1.0 + alpha * A; rb1 = -2.0 * c; rb2 = 1.0 - alpha * A;
-            ra0 = 1.0 + alpha / A; ra2 = 1.0 - alpha / A;
+            rb0 = 1.0 + alpha * A;
+            rb1 = -2.0 * c;
+            rb2 = 1.0 - alpha * A;
+            ra0 = 1.0 + alpha / A;
+            ra2 = 1.0 - alpha / A;
             break;
         case Type::LowShelf:
             rb0 = A * ((A + 1.0) - (A - 1.0) * c + twoRootAAlpha);
@@ -111,12 +124,17 @@ void Biquad::design (const BiquadDesign& requested) noexcept
     const float nb2 = static_cast<float> (rb2 / ra0);
     const float na1 = static_cast<float> (ra1 / ra0);
     const float na2 = static_cast<float> (ra2 / ra0);
-    if (! (std::isfinite (nb0) && std::isfinite (nb1) && std::isfinite (nb2) && std::isfinite (na1) && std::isfinite (na2)))
+    if (! (std::isfinite (nb0) && std::isfinite (nb1) && std::isfinite (nb2) && std::isfinite (na1)
+           && std::isfinite (na2)))
     {
         becomePassThrough();
         return;
     }
-    b0 = nb0; b1 = nb1; b2 = nb2; a1 = na1; a2 = na2;
+    b0 = nb0;
+    b1 = nb1;
+    b2 = nb2;
+    a1 = na1;
+    a2 = na2;
     denormalOffset = 1.0e-25f;
     passThrough = false;
 }

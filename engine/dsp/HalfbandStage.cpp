@@ -73,7 +73,8 @@ void HalfbandStage::upsampleChannel (Channel& channel, const float* in, int n, f
         for (; i + 4 <= count; i += 4)
         {
             const float* xi = x + i;
-            __m128 acc = _mm_mul_ps (_mm_set1_ps (pairTaps.up[0]), _mm_add_ps (_mm_loadu_ps (xi), _mm_loadu_ps (xi - oddSpan)));
+            __m128 acc =
+                _mm_mul_ps (_mm_set1_ps (pairTaps.up[0]), _mm_add_ps (_mm_loadu_ps (xi), _mm_loadu_ps (xi - oddSpan)));
             for (int j = 1; j < numPairs; ++j)
             {
                 const __m128 pair = _mm_add_ps (_mm_loadu_ps (xi - j), _mm_loadu_ps (xi - oddSpan + j));

@@ -75,8 +75,9 @@ void JilesAthertonShaper::reset() noexcept
     driveAnchorValid = false;
 }
 
-void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias, float hysteresis,
-                                         float saturation, float memory, float coupling, float barkhausen) noexcept
+void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias,
+                                         float hysteresis, float saturation, float memory, float coupling,
+                                         float barkhausen) noexcept
 {
     quality = newQuality;
     if (reseedPending || seed != lastSeed)
@@ -88,8 +89,8 @@ void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, flo
         noiseRight.seed (s ^ 0xC8013EA4u);
     }
     const float targets[numSmoothers] = {
-        std::clamp (driveDb, -24.0f, 24.0f),  std::clamp (bias, -1.0f, 1.0f),     std::clamp (hysteresis, 0.0f, 1.0f),
-        std::clamp (saturation, 0.0f, 1.0f), std::clamp (memory, 0.0f, 1.0f),    std::clamp (coupling, 0.0f, 1.0f),
+        std::clamp (driveDb, -24.0f, 24.0f), std::clamp (bias, -1.0f, 1.0f),  std::clamp (hysteresis, 0.0f, 1.0f),
+        std::clamp (saturation, 0.0f, 1.0f), std::clamp (memory, 0.0f, 1.0f), std::clamp (coupling, 0.0f, 1.0f),
         std::clamp (barkhausen, 0.0f, 1.0f),
     };
     for (std::size_t i = 0; i < smoothers.size(); ++i)
@@ -172,7 +173,8 @@ void JilesAthertonShaper::updateCoefficients() noexcept
     biasOffset = 0.25f * inputs[biasSmoother];
 
     // Inverse small-signal slope of m + H on the anhysteretic curve: quiet signals pass at about unity.
-    outputGain = 1.0f / std::max (1.0e-12f, ((1.0f - alpha) / threeA + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / threeA));
+    outputGain =
+        1.0f / std::max (1.0e-12f, ((1.0f - alpha) / threeA + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / threeA));
 
     const float grain = inputs[barkhausenSmoother];
     const float g = grain < 0.0f ? 0.0f : std::min (1.0f, grain);

@@ -84,7 +84,10 @@ public:
     GrainGenerator& grainGenerator (int channel) noexcept { return channel == 0 ? noiseLeft : noiseRight; }
     const ChannelState& getLeftState() const noexcept { return left; }
     const ChannelState& getRightState() const noexcept { return right; }
-    const OnePoleSmoother& getSmoother (int index) const noexcept { return smoothers[static_cast<std::size_t> (index)]; }
+    const OnePoleSmoother& getSmoother (int index) const noexcept
+    {
+        return smoothers[static_cast<std::size_t> (index)];
+    }
     std::uint32_t getNoiseStateLeft() const noexcept { return noiseLeft.getState(); }
     std::uint32_t getNoiseStateRight() const noexcept { return noiseRight.getState(); }
 

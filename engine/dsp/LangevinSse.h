@@ -21,7 +21,8 @@ inline __m128 langevinSse (__m128 x) noexcept
     const __m128 y = _mm_mul_ps (x, x);
     const __m128 y2 = _mm_mul_ps (y, y);
     const __m128 y4 = _mm_mul_ps (y2, y2);
-    const auto estrin = [&] (const float (&c)[6]) {
+    const auto estrin = [&] (const float (&c)[6])
+    {
         const __m128 low = _mm_add_ps (_mm_set1_ps (c[0]), _mm_mul_ps (_mm_set1_ps (c[1]), y));
         const __m128 mid = _mm_add_ps (_mm_set1_ps (c[2]), _mm_mul_ps (_mm_set1_ps (c[3]), y));
         const __m128 high = _mm_add_ps (_mm_set1_ps (c[4]), _mm_mul_ps (_mm_set1_ps (c[5]), y));

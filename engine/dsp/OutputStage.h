@@ -12,8 +12,8 @@ public:
     void prepare (float sampleRate) noexcept;
     /** mix is clamped to 0..1, trim to -24..24 dB; the first call after prepare or reset jumps. */
     void setTargets (float mix, float trimDb) noexcept;
-    void process (const float* dryL, const float* dryR, const float* wetL, const float* wetR, int n,
-                  float* outL, float* outR) noexcept;
+    void process (const float* dryL, const float* dryR, const float* wetL, const float* wetR, int n, float* outL,
+                  float* outR) noexcept;
     void processGainOnly (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept;
     void reset() noexcept;
 

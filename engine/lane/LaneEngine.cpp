@@ -62,18 +62,18 @@ bool sameBits (float a, float b) noexcept
 bool sameAmounts (const BandAmounts& a, const BandAmounts& b) noexcept
 {
     return sameBits (a.drive, b.drive) && sameBits (a.bias, b.bias) && sameBits (a.hysteresis, b.hysteresis)
-        && sameBits (a.saturation, b.saturation) && sameBits (a.memory, b.memory) && sameBits (a.coupling, b.coupling)
-        && sameBits (a.barkhausen, b.barkhausen);
+           && sameBits (a.saturation, b.saturation) && sameBits (a.memory, b.memory)
+           && sameBits (a.coupling, b.coupling) && sameBits (a.barkhausen, b.barkhausen);
 }
 
 bool sameParameters (const LaneParameters& a, const LaneParameters& b) noexcept
 {
     return a.enabled == b.enabled && a.bypass == b.bypass && a.dcBlock == b.dcBlock && a.quality == b.quality
-        && a.seed == b.seed && a.laneBypass == b.laneBypass && sameBits (a.mix, b.mix)
-        && sameBits (a.inputGain, b.inputGain) && sameBits (a.outputTrim, b.outputTrim) && sameAmounts (a.mid(), b.mid())
-        && sameBits (a.lowMidHz, b.lowMidHz) && sameBits (a.midHighHz, b.midHighHz)
-        && sameBits (a.bandMixLo, b.bandMixLo) && sameBits (a.bandMixMid, b.bandMixMid)
-        && sameBits (a.bandMixHi, b.bandMixHi) && sameAmounts (a.low, b.low) && sameAmounts (a.high, b.high);
+           && a.seed == b.seed && a.laneBypass == b.laneBypass && sameBits (a.mix, b.mix)
+           && sameBits (a.inputGain, b.inputGain) && sameBits (a.outputTrim, b.outputTrim)
+           && sameAmounts (a.mid(), b.mid()) && sameBits (a.lowMidHz, b.lowMidHz) && sameBits (a.midHighHz, b.midHighHz)
+           && sameBits (a.bandMixLo, b.bandMixLo) && sameBits (a.bandMixMid, b.bandMixMid)
+           && sameBits (a.bandMixHi, b.bandMixHi) && sameAmounts (a.low, b.low) && sameAmounts (a.high, b.high);
 }
 } // namespace
 
@@ -287,7 +287,8 @@ void LaneEngine::process (const float* in1, const float* in2, float* out1, float
     }
 }
 
-bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n, ShaperBank& bank) noexcept
+bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, float* out2, int n,
+                             ShaperBank& bank) noexcept
 {
     if (! prepared)
     {
@@ -321,7 +322,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
     // A silent block that repeats the path of the one before may bring the lane to rest: keep the
     // states to compare. A delay that holds one value puts out the same wherever its ring stands.
     const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0
-                            && ! restartPending && delaysHoldOneValue();
+                               && ! restartPending && delaysHoldOneValue();
     if (restCandidate)
     {
         restSnapshot.beginCapture();
@@ -464,7 +465,7 @@ bool LaneEngine::cameToRest (Path path, const float* out1, const float* out2, in
 bool LaneEngine::restSettingsUnchanged (int n) const noexcept
 {
     return n == restBlockSize && stereoPairMode == restPairMode && singleChannelMode == restSingleChannel
-        && sameParameters (parameters, restParameters);
+           && sameParameters (parameters, restParameters);
 }
 
 void LaneEngine::restBlock (float* out1, float* out2, int n) noexcept
@@ -544,7 +545,8 @@ void LaneEngine::feedTaps (const float* out1, const float* out2, int n) noexcept
         float* channels[2] = { tapInput[0].data(), tapInput[1].data() };
         for (int c = 0; c < 2; ++c)
             copySamples (dry[c].data(), channels[c], n);
-        tapDcBlocker.process ({ channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
+        tapDcBlocker.process (
+            { channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
         input[0] = channels[0];
         input[1] = channels[1];
     }
@@ -686,7 +688,8 @@ void LaneEngine::finishFullPath (float* out1, float* out2, int n) noexcept
     if (parameters.dcBlock)
     {
         float* channels[2] = { wet[0].data(), wet[1].data() };
-        dcBlocker.process ({ channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
+        dcBlocker.process (
+            { channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
     }
 
     outputStage->setTargets (parameters.mix, parameters.outputTrim);
@@ -710,7 +713,8 @@ void LaneEngine::upsampleBand (int band, int n) noexcept
     if (numActiveChannels() == 1)
         oversamplers[band]->upsampleMono (in[0].data(), n, oversampled[0].data());
     else
-        oversamplers[band]->upsampleStereo (in[0].data(), in[1].data(), n, oversampled[0].data(), oversampled[1].data());
+        oversamplers[band]->upsampleStereo (in[0].data(), in[1].data(), n, oversampled[0].data(),
+                                            oversampled[1].data());
 }
 
 void LaneEngine::mixBand (int band, int n) noexcept

@@ -163,11 +163,11 @@ private:
     std::array<std::array<AlignmentDelay, 2>, numBands> bandDelay;
     std::array<std::array<AlignmentDelay, 2>, numBands> oversampledAlign; // half a base sample at 8x
 
-    ChannelBuffers raw;    // sanitised input, delayed by the latency
-    ChannelBuffers gained; // input after input gain
-    ChannelBuffers dry;    // gained input through the all-passes, delayed
-    ChannelBuffers wet;    // blended bands
-    ChannelBuffers shaped; // one shaped band back at the base rate
+    ChannelBuffers raw;          // sanitised input, delayed by the latency
+    ChannelBuffers gained;       // input after input gain
+    ChannelBuffers dry;          // gained input through the all-passes, delayed
+    ChannelBuffers wet;          // blended bands
+    ChannelBuffers shaped;       // one shaped band back at the base rate
     ChannelBuffers lightPartner; // what the light path would play, while fading out of it
     ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;

@@ -64,8 +64,8 @@ inline void splitSample (__m128 x, Registers& r, __m128 damping, __m128 twiceDam
     const __m128 inC = _mm_shuffle_ps (b.high, b.low, _MM_SHUFFLE (1, 0, 3, 2));
     const auto c = step (inC, r.s1[2], r.s2[2], r.midHigh, damping);
     low = _mm_sub_ps (inC, _mm_mul_ps (twiceDamping, c.band));
-    const auto d = step (_mm_shuffle_ps (c.low, c.high, _MM_SHUFFLE (1, 0, 1, 0)), r.s1[3], r.s2[3], r.midHigh,
-                         damping);
+    const auto d =
+        step (_mm_shuffle_ps (c.low, c.high, _MM_SHUFFLE (1, 0, 1, 0)), r.s1[3], r.s2[3], r.midHigh, damping);
     midHigh = _mm_shuffle_ps (d.low, d.high, _MM_SHUFFLE (3, 2, 1, 0));
 }
 
@@ -225,7 +225,8 @@ void ThreeBandSplitter::process (const float* in0, const float* in1, const Outpu
 
     // A decaying tail ends at exact zero rather than in the subnormal range, where rounding can keep
     // the sections circling forever: lanes then come to rest after silence.
-    if (handoverCount == 0 && active.isBelow (restThreshold) && isSilent (in0, n) && (in1 == nullptr || isSilent (in1, n)))
+    if (handoverCount == 0 && active.isBelow (restThreshold) && isSilent (in0, n)
+        && (in1 == nullptr || isSilent (in1, n)))
         active.clear();
 }
 

@@ -40,12 +40,18 @@ const char* ParameterCache::floatFieldName (std::size_t floatIndex) noexcept
 
 void ParameterCache::resetToDefaults() noexcept
 {
-    enabled = true; bypass = false; dcBlock = true;
+    enabled = true;
+    bypass = false;
+    dcBlock = true;
     quality = 1;
     link = true;
     stereoMode = 0;
-    inGainLink = true; outGainLink = true; autoGainIn = false; autoGainOut = false;
-    laneABypass = false; laneBBypass = false;
+    inGainLink = true;
+    outGainLink = true;
+    autoGainIn = false;
+    autoGainOut = false;
+    laneABypass = false;
+    laneBBypass = false;
     for (std::size_t i = 0; i < numFloatParameters; ++i)
         floatField (i)->set (floatDefaults[i]);
 }

@@ -6,6 +6,7 @@
 namespace tamberlune
 {
 // The 57 float parameters in table order, with their defaults.
+// clang-format off
 #define TAMBERLUNE_FLOAT_PARAMETERS(X) \
     X (mix, 1.0f) \
     X (inputGain1, 0.0f) X (inputGain2, 0.0f) X (outputTrim, 0.0f) X (outputTrim2, 0.0f) \
@@ -23,6 +24,7 @@ namespace tamberlune
     X (hysteresisLo, 0.5f) X (hysteresisLo2, 0.5f) X (hysteresisHi, 0.5f) X (hysteresisHi2, 0.5f) \
     X (couplingLo, 0.15f) X (couplingLo2, 0.15f) X (couplingHi, 0.15f) X (couplingHi2, 0.15f) \
     X (barkhausenLo, 0.0f) X (barkhausenLo2, 0.0f) X (barkhausenHi, 0.0f) X (barkhausenHi2, 0.0f)
+// clang-format on
 
 /** Plain-value copy of the parameters for the audio thread. Written by the parameter
     listener on whichever thread sets a parameter, read by the audio thread once per
@@ -36,7 +38,11 @@ struct ParameterCache
         T get() const noexcept { return value.load (std::memory_order_relaxed); }
         void set (T v) noexcept { value.store (v, std::memory_order_relaxed); }
         operator T() const noexcept { return get(); }
-        Field& operator= (T v) noexcept { set (v); return *this; }
+        Field& operator= (T v) noexcept
+        {
+            set (v);
+            return *this;
+        }
         Field (const Field&) = delete;
         Field& operator= (const Field&) = delete;
 

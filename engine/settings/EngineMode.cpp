@@ -15,12 +15,12 @@ struct EngineModeNames
     std::string_view token;
 };
 
-constexpr std::array<EngineModeNames, numEngineModes> engineModeNames {{
+constexpr std::array<EngineModeNames, numEngineModes> engineModeNames { {
     { "LIVE", "Live", "1\xc3\x97", "live" },
     { "DESIGN", "Production", "2\xc3\x97", "prod" },
     { "MIX", "Mix Bus", "4\xc3\x97", "mix" },
     { "MASTER", "Mastering", "8\xc3\x97", "master" },
-}};
+} };
 
 const EngineModeNames& namesOf (EngineMode mode)
 {
@@ -29,13 +29,25 @@ const EngineModeNames& namesOf (EngineMode mode)
 }
 } // namespace
 
-juce::String engineModeShortName (EngineMode mode) { return namesOf (mode).shortName; }
+juce::String engineModeShortName (EngineMode mode)
+{
+    return namesOf (mode).shortName;
+}
 
-juce::String engineModeDisplayName (EngineMode mode) { return namesOf (mode).displayName; }
+juce::String engineModeDisplayName (EngineMode mode)
+{
+    return namesOf (mode).displayName;
+}
 
-juce::String engineModeFactorLabel (EngineMode mode) { return juce::String::fromUTF8 (namesOf (mode).factorLabel); }
+juce::String engineModeFactorLabel (EngineMode mode)
+{
+    return juce::String::fromUTF8 (namesOf (mode).factorLabel);
+}
 
-std::string_view engineModeToken (EngineMode mode) { return namesOf (mode).token; }
+std::string_view engineModeToken (EngineMode mode)
+{
+    return namesOf (mode).token;
+}
 
 EngineMode parseEngineModeToken (std::string_view token)
 {

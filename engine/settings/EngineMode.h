@@ -18,7 +18,10 @@ enum class EngineMode : int
 
 constexpr int numEngineModes = 4;
 
-constexpr bool isValidEngineModeIndex (int index) noexcept { return index >= 0 && index < numEngineModes; }
+constexpr bool isValidEngineModeIndex (int index) noexcept
+{
+    return index >= 0 && index < numEngineModes;
+}
 
 /** Reads a stored or passed index as a mode; anything outside the table is Design. */
 constexpr EngineMode engineModeFromIndex (int index) noexcept
@@ -26,7 +29,10 @@ constexpr EngineMode engineModeFromIndex (int index) noexcept
     return isValidEngineModeIndex (index) ? static_cast<EngineMode> (index) : EngineMode::Design;
 }
 
-constexpr int toIndex (EngineMode mode) noexcept { return static_cast<int> (mode); }
+constexpr int toIndex (EngineMode mode) noexcept
+{
+    return static_cast<int> (mode);
+}
 
 /** "LIVE", "DESIGN", "MIX", "MASTER"; out of range gives the Live entry. */
 juce::String engineModeShortName (EngineMode mode);

@@ -16,13 +16,14 @@ EngineModeController::EngineModeController()
 
     // Last, once everything it reads is set: from here on a change of the global
     // mode may call in, from whichever thread makes it.
-    listenerId = settings->addListener ([guard = lifetime, this] (EngineMode newMode)
-    {
-        const std::lock_guard<std::mutex> lock (guard->mutex);
+    listenerId = settings->addListener (
+        [guard = lifetime, this] (EngineMode newMode)
+        {
+            const std::lock_guard<std::mutex> lock (guard->mutex);
 
-        if (guard->alive)
-            handleGlobalModeChange (newMode);
-    });
+            if (guard->alive)
+                handleGlobalModeChange (newMode);
+        });
 }
 
 EngineModeController::~EngineModeController()
@@ -163,18 +164,19 @@ void EngineModeController::processTransportState (juce::AudioPlayHead* playHead)
 
     // The call delivers whatever mode is applied when it runs: a newer request may
     // have replaced this one meanwhile, and then that is the one to hear of.
-    poster ([guard = lifetime, this]
-    {
-        const std::lock_guard<std::mutex> lock (guard->mutex);
+    poster (
+        [guard = lifetime, this]
+        {
+            const std::lock_guard<std::mutex> lock (guard->mutex);
 
-        if (! guard->alive)
-            return;
+            if (! guard->alive)
+                return;
 
-        deliverAppliedMode();
+            deliverAppliedMode();
 
-        if (onStateChanged)
-            onStateChanged();
-    });
+            if (onStateChanged)
+                onStateChanged();
+        });
 }
 
 EngineMode EngineModeController::getMode() const noexcept

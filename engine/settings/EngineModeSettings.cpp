@@ -38,8 +38,7 @@ std::shared_ptr<EngineModeSettings> EngineModeSettings::getShared()
     return instance;
 }
 
-EngineModeSettings::EngineModeSettings (juce::File fileToWatch)
-    : file (std::move (fileToWatch))
+EngineModeSettings::EngineModeSettings (juce::File fileToWatch) : file (std::move (fileToWatch))
 {
     fileStamp = SettingsFileStamp::of (file);
     loadFromFile();

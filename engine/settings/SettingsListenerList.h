@@ -42,8 +42,7 @@ public:
             return;
 
         const std::lock_guard<std::mutex> lock (mutex);
-        entries.erase (std::remove_if (entries.begin(), entries.end(),
-                                       [id] (const Entry& e) { return e.id == id; }),
+        entries.erase (std::remove_if (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; }),
                        entries.end());
     }
 

@@ -185,8 +185,8 @@ void SettingsScopeManager::clearOptionsOverride()
     reopenAfterChange();
 }
 
-std::vector<juce::PropertiesFile::Options>
-    SettingsScopeManager::getCandidateOptions (const juce::PropertiesFile::Options& base) const
+std::vector<juce::PropertiesFile::Options> SettingsScopeManager::getCandidateOptions (
+    const juce::PropertiesFile::Options& base) const
 {
     const auto name = getProductName();
 
@@ -202,7 +202,8 @@ std::vector<juce::PropertiesFile::Options>
     return { base, productVariant };
 }
 
-juce::PropertiesFile::Options SettingsScopeManager::getPreferredOptions (const juce::PropertiesFile::Options& base) const
+juce::PropertiesFile::Options SettingsScopeManager::getPreferredOptions (
+    const juce::PropertiesFile::Options& base) const
 {
     return getCandidateOptions (base).front();
 }

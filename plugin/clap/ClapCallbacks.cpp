@@ -14,14 +14,20 @@ ClapPluginInstance& ClapCallbacks::of (const clap_plugin_t* p) noexcept
 
 namespace
 {
-    /** No exception crosses into the host. */
-    template <typename F>
-    auto guarded (F&& f, decltype (f()) fallback) noexcept -> decltype (f())
+/** No exception crosses into the host. */
+template <typename F>
+auto guarded (F&& f, decltype (f()) fallback) noexcept -> decltype (f())
+{
+    try
     {
-        try { return f(); }
-        catch (...) { return fallback; }
+        return f();
+    }
+    catch (...)
+    {
+        return fallback;
     }
 }
+} // namespace
 
 const clap_plugin_t ClapCallbacks::plugin {
     nullptr,
@@ -29,17 +35,13 @@ const clap_plugin_t ClapCallbacks::plugin {
     [] (const clap_plugin_t* p) -> bool { return guarded ([&] { return of (p).init(); }, false); },
     [] (const clap_plugin_t* p) { delete &of (p); },
     [] (const clap_plugin_t* p, double rate, uint32_t minFrames, uint32_t maxFrames) -> bool
-    {
-        return guarded ([&] { return of (p).activate (rate, minFrames, maxFrames); }, false);
-    },
+    { return guarded ([&] { return of (p).activate (rate, minFrames, maxFrames); }, false); },
     [] (const clap_plugin_t* p) { of (p).deactivate(); },
     [] (const clap_plugin_t* p) -> bool { return of (p).startProcessing(); },
     [] (const clap_plugin_t* p) { of (p).stopProcessing(); },
     [] (const clap_plugin_t* p) { of (p).reset(); },
     [] (const clap_plugin_t* p, const clap_process_t* data) -> clap_process_status
-    {
-        return data != nullptr ? of (p).process (*data) : CLAP_PROCESS_ERROR;
-    },
+    { return data != nullptr ? of (p).process (*data) : CLAP_PROCESS_ERROR; },
     [] (const clap_plugin_t* p, const char* id) -> const void* { return of (p).getExtension (id); },
     [] (const clap_plugin_t* p) { of (p).onMainThread(); },
 };
@@ -47,9 +49,7 @@ const clap_plugin_t ClapCallbacks::plugin {
 const clap_plugin_params_t ClapCallbacks::params {
     [] (const clap_plugin_t* p) -> uint32_t { return of (p).parameters->count(); },
     [] (const clap_plugin_t* p, uint32_t index, clap_param_info_t* info) -> bool
-    {
-        return info != nullptr && guarded ([&] { return of (p).parameters->getInfo (index, *info); }, false);
-    },
+    { return info != nullptr && guarded ([&] { return of (p).parameters->getInfo (index, *info); }, false); },
     [] (const clap_plugin_t* p, clap_id id, double* value) -> bool
     {
         const auto& map = *of (p).parameters;
@@ -62,28 +62,20 @@ const clap_plugin_params_t ClapCallbacks::params {
         return true;
     },
     [] (const clap_plugin_t* p, clap_id id, double value, char* display, uint32_t size) -> bool
-    {
-        return guarded ([&] { return of (p).parameters->valueToText (id, value, display, size); }, false);
-    },
-    [] (const clap_plugin_t* p, clap_id id, const char* display, double* value) -> bool
-    {
-        return value != nullptr && guarded ([&] { return of (p).parameters->textToValue (id, display, *value); }, false);
+    { return guarded ([&] { return of (p).parameters->valueToText (id, value, display, size); }, false); },
+    [] (const clap_plugin_t* p, clap_id id, const char* display, double* value) -> bool {
+        return value != nullptr
+               && guarded ([&] { return of (p).parameters->textToValue (id, display, *value); }, false);
     },
     [] (const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out)
-    {
-        of (p).flush (in, out);
-    },
+    { of (p).flush (in, out); },
 };
 
 const clap_plugin_state_t ClapCallbacks::state {
     [] (const clap_plugin_t* p, const clap_ostream_t* stream) -> bool
-    {
-        return stream != nullptr && guarded ([&] { return of (p).saveState (*stream); }, false);
-    },
+    { return stream != nullptr && guarded ([&] { return of (p).saveState (*stream); }, false); },
     [] (const clap_plugin_t* p, const clap_istream_t* stream) -> bool
-    {
-        return stream != nullptr && guarded ([&] { return of (p).loadState (*stream); }, false);
-    },
+    { return stream != nullptr && guarded ([&] { return of (p).loadState (*stream); }, false); },
 };
 
 const clap_plugin_latency_t ClapCallbacks::latency {
@@ -97,9 +89,7 @@ const clap_plugin_tail_t ClapCallbacks::tail {
 const clap_plugin_audio_ports_t ClapCallbacks::audioPorts {
     [] (const clap_plugin_t*, bool) -> uint32_t { return 1; },
     [] (const clap_plugin_t* p, uint32_t index, bool isInput, clap_audio_port_info_t* info) -> bool
-    {
-        return info != nullptr && of (p).getAudioPortInfo (index, isInput, *info);
-    },
+    { return info != nullptr && of (p).getAudioPortInfo (index, isInput, *info); },
 };
 
 const clap_plugin_note_ports_t ClapCallbacks::notePorts {
@@ -125,11 +115,21 @@ const clap_plugin_render_t ClapCallbacks::render {
 };
 
 const clap_plugin_track_info_t ClapCallbacks::trackInfo {
-    [] (const clap_plugin_t* p) { guarded ([&] { of (p).readTrackInfo(); return true; }, false); },
+    [] (const clap_plugin_t* p)
+    {
+        guarded (
+            [&]
+            {
+                of (p).readTrackInfo();
+                return true;
+            },
+            false);
+    },
 };
 
 const clap_plugin_gui_t ClapCallbacks::gui {
-    [] (const clap_plugin_t* p, const char* api, bool isFloating) -> bool { return of (p).guiIsApiSupported (api, isFloating); },
+    [] (const clap_plugin_t* p, const char* api, bool isFloating) -> bool
+    { return of (p).guiIsApiSupported (api, isFloating); },
     [] (const clap_plugin_t*, const char** api, bool* isFloating) -> bool
     {
         if (api == nullptr || isFloating == nullptr)
@@ -140,9 +140,7 @@ const clap_plugin_gui_t ClapCallbacks::gui {
         return true;
     },
     [] (const clap_plugin_t* p, const char* api, bool isFloating) -> bool
-    {
-        return guarded ([&] { return of (p).guiCreate (api, isFloating); }, false);
-    },
+    { return guarded ([&] { return of (p).guiCreate (api, isFloating); }, false); },
     [] (const clap_plugin_t* p) { of (p).guiDestroy(); },
     [] (const clap_plugin_t*, double) -> bool { return false; }, // JUCE reads the display scale itself
     [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) -> bool
@@ -181,9 +179,7 @@ const clap_plugin_gui_t ClapCallbacks::gui {
         return window != nullptr && window->setPhysicalSize (width, height);
     },
     [] (const clap_plugin_t* p, const clap_window_t* window) -> bool
-    {
-        return guarded ([&] { return of (p).guiSetParent (window); }, false);
-    },
+    { return guarded ([&] { return of (p).guiSetParent (window); }, false); },
     [] (const clap_plugin_t*, const clap_window_t*) -> bool { return false; }, // embedded only
     [] (const clap_plugin_t*, const char*) {},
     [] (const clap_plugin_t* p) -> bool

@@ -164,8 +164,8 @@ void ClapEditorWindow::childBoundsChanged (juce::Component* child)
 
     const auto scale = physicalScale();
     const auto accepted = requestResize != nullptr
-                       && requestResize ((uint32_t) std::lround (wanted.getWidth() * scale),
-                                         (uint32_t) std::lround (wanted.getHeight() * scale));
+                          && requestResize ((uint32_t) std::lround (wanted.getWidth() * scale),
+                                            (uint32_t) std::lround (wanted.getHeight() * scale));
 
     const juce::ScopedValueSetter<bool> guard (resizingEditor, true);
 

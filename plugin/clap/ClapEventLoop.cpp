@@ -6,7 +6,7 @@ namespace juce::detail
 {
 // JUCE's own plug-in clients drive the Linux message loop through this call.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+} // namespace juce::detail
 
 namespace tamberlune::clap
 {
@@ -16,7 +16,8 @@ ClapEventLoop::ClapEventLoop (const clap_host_t& hostToUse) : host (hostToUse)
     if (host.get_extension != nullptr)
     {
         timers = static_cast<const clap_host_timer_support_t*> (host.get_extension (&host, CLAP_EXT_TIMER_SUPPORT));
-        descriptors = static_cast<const clap_host_posix_fd_support_t*> (host.get_extension (&host, CLAP_EXT_POSIX_FD_SUPPORT));
+        descriptors =
+            static_cast<const clap_host_posix_fd_support_t*> (host.get_extension (&host, CLAP_EXT_POSIX_FD_SUPPORT));
     }
 
     if (timers != nullptr && timers->register_timer != nullptr)

@@ -9,17 +9,20 @@ namespace tamberlune::clap
 
 namespace
 {
-    bool isWhole (double x) noexcept { return std::isfinite (x) && juce::exactlyEqual (std::floor (x), x); }
-
-    void copyText (const juce::String& text, char* destination, size_t capacity)
-    {
-        if (capacity == 0)
-            return;
-
-        text.copyToUTF8 (destination, capacity);
-        destination[capacity - 1] = 0;
-    }
+bool isWhole (double x) noexcept
+{
+    return std::isfinite (x) && juce::exactlyEqual (std::floor (x), x);
 }
+
+void copyText (const juce::String& text, char* destination, size_t capacity)
+{
+    if (capacity == 0)
+        return;
+
+    text.copyToUTF8 (destination, capacity);
+    destination[capacity - 1] = 0;
+}
+} // namespace
 
 clap_id ClapParameterMap::idForString (const juce::String& text) noexcept
 {
@@ -54,9 +57,9 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
             const auto& range = withRange->getNormalisableRange();
             domain.minimum = range.start;
             domain.maximum = range.end;
-            domain.stepped = (parameter->isDiscrete() || parameter->isBoolean())
-                          && isWhole (range.start) && isWhole (range.end)
-                          && (juce::exactlyEqual (range.interval, 0.0f) || isWhole (range.interval));
+            domain.stepped = (parameter->isDiscrete() || parameter->isBoolean()) && isWhole (range.start)
+                             && isWhole (range.end)
+                             && (juce::exactlyEqual (range.interval, 0.0f) || isWhole (range.interval));
         }
 
         domains.push_back (domain);

@@ -9,9 +9,15 @@ namespace tamberlune::clap
 
 namespace
 {
-    double beats (clap_beattime t) noexcept { return (double) t / (double) CLAP_BEATTIME_FACTOR; }
-    double seconds (clap_sectime t) noexcept { return (double) t / (double) CLAP_SECTIME_FACTOR; }
+double beats (clap_beattime t) noexcept
+{
+    return (double) t / (double) CLAP_BEATTIME_FACTOR;
 }
+double seconds (clap_sectime t) noexcept
+{
+    return (double) t / (double) CLAP_SECTIME_FACTOR;
+}
+} // namespace
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> ClapPlayHead::getPosition() const
 {

@@ -14,28 +14,33 @@ namespace tamberlune::clap
 
 namespace
 {
-    // JUCE stays initialised from the first instance until the host unloads
-    // the module, so that JUCE's singletons outlive every instance. Released
-    // by the entry's deinit only, never by a static destructor: at process
-    // exit JUCE's own statics may already be gone.
-    juce::ScopedJuceInitialiser_GUI* moduleJuce = nullptr;
+// JUCE stays initialised from the first instance until the host unloads
+// the module, so that JUCE's singletons outlive every instance. Released
+// by the entry's deinit only, never by a static destructor: at process
+// exit JUCE's own statics may already be gone.
+juce::ScopedJuceInitialiser_GUI* moduleJuce = nullptr;
 
-    template <typename Extension>
-    const Extension* hostExtension (const clap_host_t* host, const char* id)
-    {
-        if (host == nullptr || host->get_extension == nullptr)
-            return nullptr;
+template <typename Extension>
+const Extension* hostExtension (const clap_host_t* host, const char* id)
+{
+    if (host == nullptr || host->get_extension == nullptr)
+        return nullptr;
 
-        return static_cast<const Extension*> (host->get_extension (host, id));
-    }
-
-    bool isX11 (const char* api) { return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0; }
+    return static_cast<const Extension*> (host->get_extension (host, id));
 }
+
+bool isX11 (const char* api)
+{
+    return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
+}
+} // namespace
 
 //==============================================================================
 ClapPluginInstance::ClapPluginInstance (const clap_host_t* hostToUse, const clap_plugin_descriptor_t* descriptor,
                                         ProcessorFactory factory)
-    : host (hostToUse), createProcessor (factory), plugin (ClapCallbacks::plugin)
+    : host (hostToUse),
+      createProcessor (factory),
+      plugin (ClapCallbacks::plugin)
 {
     plugin.desc = descriptor;
     plugin.plugin_data = this;
@@ -205,8 +210,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         for (uint32_t ch = 0; ch < 2; ++ch)
         {
             auto* destination = ch < outChannels && out->data32[ch] != nullptr
-                              ? out->data32[ch] + start
-                              : spareChannels.data() + (size_t) ch * (size_t) preparedBlockSize;
+                                    ? out->data32[ch] + start
+                                    : spareChannels.data() + (size_t) ch * (size_t) preparedBlockSize;
 
             // A mono input feeds both channels.
             const float* source = nullptr;
@@ -239,7 +244,7 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     // Resting lanes put out exact zeros: the host learns that the output is constant and that, until
     // the input or a parameter moves, nothing needs processing.
     const bool resting = restingSource != nullptr && ! processor->isSuspended() && restingSource->isResting()
-                      && outputIsZero (out, outChannels, data.frames_count);
+                         && outputIsZero (out, outChannels, data.frames_count);
     for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
         data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
 
@@ -272,8 +277,8 @@ void ClapPluginInstance::applyInputEvents (const clap_input_events_t& events)
     {
         const auto* header = events.get (&events, i);
 
-        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID
-            || header->type != CLAP_EVENT_PARAM_VALUE || header->size < sizeof (clap_event_param_value_t))
+        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID || header->type != CLAP_EVENT_PARAM_VALUE
+            || header->size < sizeof (clap_event_param_value_t))
             continue;
 
         const auto& event = *reinterpret_cast<const clap_event_param_value_t*> (header);
@@ -329,7 +334,7 @@ void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
         else
         {
             const uint16_t type = event.kind == ParameterEventQueue::Kind::gestureBegin ? CLAP_EVENT_PARAM_GESTURE_BEGIN
-                                                                                       : CLAP_EVENT_PARAM_GESTURE_END;
+                                                                                        : CLAP_EVENT_PARAM_GESTURE_END;
             clap_event_param_gesture_t gesture {};
             gesture.header = { sizeof (gesture), 0, CLAP_CORE_EVENT_SPACE_ID, type, event.eventFlags };
             gesture.param_id = id;
@@ -345,7 +350,8 @@ void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
 }
 
 //==============================================================================
-void ClapPluginInstance::queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue, uint32_t flags)
+void ClapPluginInstance::queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue,
+                                     uint32_t flags)
 {
     if (! outgoing.push ({ kind, parameterIndex, plainValue, flags }))
     {
@@ -458,7 +464,8 @@ void ClapPluginInstance::latencyMayHaveChanged()
     {
         const auto latencyNow = (uint32_t) std::max (0, processor->getLatencySamples());
 
-        if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true) && host->request_restart != nullptr)
+        if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true)
+            && host->request_restart != nullptr)
             host->request_restart (host);
     }
 }
@@ -644,9 +651,7 @@ bool ClapPluginInstance::guiCreate (const char* api, bool isFloating)
         return true;
 
     editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (uint32_t w, uint32_t h)
-    {
-        return guiRequestResize (w, h);
-    });
+                                                       { return guiRequestResize (w, h); });
 
     if (! editorWindow->hasEditor())
     {
@@ -683,19 +688,30 @@ const void* ClapPluginInstance::getExtension (const char* id) const
 
     const auto is = [id] (const char* other) { return std::strcmp (id, other) == 0; };
 
-    if (is (CLAP_EXT_PARAMS))               return &ClapCallbacks::params;
-    if (is (CLAP_EXT_STATE))                return &ClapCallbacks::state;
-    if (is (CLAP_EXT_LATENCY))              return &ClapCallbacks::latency;
-    if (is (CLAP_EXT_TAIL))                 return &ClapCallbacks::tail;
-    if (is (CLAP_EXT_AUDIO_PORTS))          return &ClapCallbacks::audioPorts;
-    if (is (CLAP_EXT_NOTE_PORTS))           return &ClapCallbacks::notePorts;
-    if (is (CLAP_EXT_NOTE_NAME))            return &ClapCallbacks::noteName;
-    if (is (CLAP_EXT_RENDER))               return &ClapCallbacks::render;
+    if (is (CLAP_EXT_PARAMS))
+        return &ClapCallbacks::params;
+    if (is (CLAP_EXT_STATE))
+        return &ClapCallbacks::state;
+    if (is (CLAP_EXT_LATENCY))
+        return &ClapCallbacks::latency;
+    if (is (CLAP_EXT_TAIL))
+        return &ClapCallbacks::tail;
+    if (is (CLAP_EXT_AUDIO_PORTS))
+        return &ClapCallbacks::audioPorts;
+    if (is (CLAP_EXT_NOTE_PORTS))
+        return &ClapCallbacks::notePorts;
+    if (is (CLAP_EXT_NOTE_NAME))
+        return &ClapCallbacks::noteName;
+    if (is (CLAP_EXT_RENDER))
+        return &ClapCallbacks::render;
     if (is (CLAP_EXT_TRACK_INFO) || is (CLAP_EXT_TRACK_INFO_COMPAT))
         return &ClapCallbacks::trackInfo;
-    if (is (CLAP_EXT_GUI))                  return &ClapCallbacks::gui;
-    if (is (CLAP_EXT_TIMER_SUPPORT))        return &ClapCallbacks::timerSupport;
-    if (is (CLAP_EXT_POSIX_FD_SUPPORT))     return &ClapCallbacks::fdSupport;
+    if (is (CLAP_EXT_GUI))
+        return &ClapCallbacks::gui;
+    if (is (CLAP_EXT_TIMER_SUPPORT))
+        return &ClapCallbacks::timerSupport;
+    if (is (CLAP_EXT_POSIX_FD_SUPPORT))
+        return &ClapCallbacks::fdSupport;
 
     return nullptr;
 }

@@ -40,7 +40,7 @@ class ClapPluginInstance final : private juce::AudioProcessorListener
 {
 public:
     /** Makes the processor, on the main thread, once JUCE is running. */
-    using ProcessorFactory = juce::AudioProcessor* (*)();
+    using ProcessorFactory = juce::AudioProcessor* (*) ();
 
     ClapPluginInstance (const clap_host_t* host, const clap_plugin_descriptor_t* descriptor,
                         ProcessorFactory createProcessor);
@@ -114,7 +114,7 @@ private:
     };
 
     static constexpr int largestPreparedBlock = 8192;
-    static constexpr size_t largestState = 1u << 20;     // real states are a few KiB
+    static constexpr size_t largestState = 1u << 20; // real states are a few KiB
     static constexpr size_t firstStateBuffer = 16u << 10;
 
     const clap_host_t* host;

@@ -15,7 +15,12 @@ namespace tamberlune::clap
 class ParameterEventQueue
 {
 public:
-    enum class Kind : uint8_t { gestureBegin, value, gestureEnd };
+    enum class Kind : uint8_t
+    {
+        gestureBegin,
+        value,
+        gestureEnd
+    };
 
     struct Event
     {

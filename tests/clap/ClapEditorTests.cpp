@@ -15,66 +15,66 @@ using namespace tamberlune::claptest;
 
 namespace
 {
-    struct Geometry
-    {
-        int children = 0;
-        int width = 0, height = 0;
-        bool viewable = false;
-    };
+struct Geometry
+{
+    int children = 0;
+    int width = 0, height = 0;
+    bool viewable = false;
+};
 
-    /** The plug-in's window inside the host's window, as the X server sees it. */
-    Geometry childOf (Display* display, Window parent)
-    {
-        XSync (display, False);
+/** The plug-in's window inside the host's window, as the X server sees it. */
+Geometry childOf (Display* display, Window parent)
+{
+    XSync (display, False);
 
-        Window root = 0, parentOfParent = 0, *children = nullptr;
-        unsigned int count = 0;
-        Geometry g;
+    Window root = 0, parentOfParent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Geometry g;
 
-        if (XQueryTree (display, parent, &root, &parentOfParent, &children, &count) == 0)
-            return g;
-
-        g.children = (int) count;
-
-        if (count > 0)
-        {
-            XWindowAttributes attributes {};
-            XGetWindowAttributes (display, children[0], &attributes);
-            g.width = attributes.width;
-            g.height = attributes.height;
-            g.viewable = attributes.map_state == IsViewable;
-        }
-
-        if (children != nullptr)
-            XFree (children);
-
+    if (XQueryTree (display, parent, &root, &parentOfParent, &children, &count) == 0)
         return g;
-    }
 
-    /** Serves the host's main loop until the plug-in's window looks as
-        wanted, or a few seconds have passed (the X server runs apart). */
-    Geometry waitForChild (ClapTestHost& host, Display* display, Window parent,
-                           const std::function<bool (const Geometry&)>& wanted)
+    g.children = (int) count;
+
+    if (count > 0)
     {
-        auto g = childOf (display, parent);
-
-        for (int i = 0; i < 150 && ! wanted (g); ++i)
-        {
-            host.pump (20);
-            g = childOf (display, parent);
-        }
-
-        return g;
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, children[0], &attributes);
+        g.width = attributes.width;
+        g.height = attributes.height;
+        g.viewable = attributes.map_state == IsViewable;
     }
 
-    clap_window_t x11Window (Window w)
-    {
-        clap_window_t window {};
-        window.api = CLAP_WINDOW_API_X11;
-        window.x11 = w;
-        return window;
-    }
+    if (children != nullptr)
+        XFree (children);
+
+    return g;
 }
+
+/** Serves the host's main loop until the plug-in's window looks as
+        wanted, or a few seconds have passed (the X server runs apart). */
+Geometry waitForChild (ClapTestHost& host, Display* display, Window parent,
+                       const std::function<bool (const Geometry&)>& wanted)
+{
+    auto g = childOf (display, parent);
+
+    for (int i = 0; i < 150 && ! wanted (g); ++i)
+    {
+        host.pump (20);
+        g = childOf (display, parent);
+    }
+
+    return g;
+}
+
+clap_window_t x11Window (Window w)
+{
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = w;
+    return window;
+}
+} // namespace
 
 TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
 {
@@ -116,10 +116,11 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
         ASSERT_TRUE (host.gui->set_parent (host.plugin, &window));
         ASSERT_TRUE (host.gui->show (host.plugin));
 
-        auto g = waitForChild (host, display, parent, [&] (const Geometry& c)
-        {
-            return c.children == 1 && c.viewable && c.width == (int) width && c.height == (int) height;
-        });
+        auto g = waitForChild (host, display, parent,
+                               [&] (const Geometry& c) {
+                                   return c.children == 1 && c.viewable && c.width == (int) width
+                                          && c.height == (int) height;
+                               });
         ASSERT_EQ (g.children, 1);
         EXPECT_TRUE (g.viewable);
         EXPECT_EQ (g.width, (int) width);
@@ -148,10 +149,8 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
             EXPECT_EQ (nowW, w);
             EXPECT_EQ (nowH, h);
 
-            g = waitForChild (host, display, parent, [&] (const Geometry& c)
-            {
-                return c.width == (int) w && c.height == (int) h;
-            });
+            g = waitForChild (host, display, parent,
+                              [&] (const Geometry& c) { return c.width == (int) w && c.height == (int) h; });
             EXPECT_EQ (g.width, (int) w);
             EXPECT_EQ (g.height, (int) h);
 
@@ -162,14 +161,16 @@ TEST (ClapEditor, OpensInTheHostsWindowResizesAndCloses)
             EXPECT_GT (tinyH, 0u);
 
             if (hints.preserve_aspect_ratio)
-                EXPECT_NEAR ((double) tinyW / tinyH, (double) hints.aspect_ratio_width / hints.aspect_ratio_height, 0.05);
+                EXPECT_NEAR ((double) tinyW / tinyH, (double) hints.aspect_ratio_width / hints.aspect_ratio_height,
+                             0.05);
         }
 
         ASSERT_TRUE (host.gui->hide (host.plugin));
         EXPECT_FALSE (waitForChild (host, display, parent, [] (const Geometry& c) { return ! c.viewable; }).viewable);
 
         host.gui->destroy (host.plugin);
-        EXPECT_EQ (waitForChild (host, display, parent, [] (const Geometry& c) { return c.children == 0; }).children, 0);
+        EXPECT_EQ (waitForChild (host, display, parent, [] (const Geometry& c) { return c.children == 0; }).children,
+                   0);
     }
 
     for (const auto& violation : host.threadViolations())

@@ -12,22 +12,24 @@ using namespace tamberlune::claptest;
 
 namespace
 {
-    juce::AudioProcessor* lastProcessor = nullptr;
+juce::AudioProcessor* lastProcessor = nullptr;
 
-    juce::AudioProcessor* makeProcessor()
-    {
-        lastProcessor = createPluginFilter();
-        return lastProcessor;
-    }
-
-    const char* features[] = { "effect", nullptr };
-    const clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "test.layer", "Layer", "", "", "", "", "1", "", features };
-
-    const clap_plugin_t* makeInstance (const clap_host_t* host)
-    {
-        return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &makeProcessor))->clapPlugin();
-    }
+juce::AudioProcessor* makeProcessor()
+{
+    lastProcessor = createPluginFilter();
+    return lastProcessor;
 }
+
+const char* features[] = { "effect", nullptr };
+const clap_plugin_descriptor_t descriptor {
+    CLAP_VERSION_INIT, "test.layer", "Layer", "", "", "", "", "1", "", features
+};
+
+const clap_plugin_t* makeInstance (const clap_host_t* host)
+{
+    return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &makeProcessor))->clapPlugin();
+}
+} // namespace
 
 TEST (ClapLayerEditor, TheHostIsAskedWhenTheEditorResizesItself)
 {

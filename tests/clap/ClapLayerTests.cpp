@@ -14,99 +14,103 @@ using namespace tamberlune::claptest;
 
 namespace
 {
-    /** The product's processor, recording what the host context tells it. */
-    class RecordingProcessor final : public TamberluneAudioProcessor
+/** The product's processor, recording what the host context tells it. */
+class RecordingProcessor final : public TamberluneAudioProcessor
+{
+public:
+    void updateTrackProperties (const TrackProperties& properties) override { track = properties; }
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
-    public:
-        void updateTrackProperties (const TrackProperties& properties) override { track = properties; }
-
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
-        {
-            position = getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
-            TamberluneAudioProcessor::processBlock (buffer, midi);
-        }
-
-        using TamberluneAudioProcessor::processBlock;
-
-        TrackProperties track;
-        juce::Optional<juce::AudioPlayHead::PositionInfo> position;
-    };
-
-    RecordingProcessor* lastProcessor = nullptr;
-
-    juce::AudioProcessor* makeProcessor()
-    {
-        lastProcessor = new RecordingProcessor();
-        return lastProcessor;
+        position = getPlayHead() != nullptr ? getPlayHead()->getPosition()
+                                            : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+        TamberluneAudioProcessor::processBlock (buffer, midi);
     }
 
-    const char* features[] = { "effect", nullptr };
-    const clap_plugin_descriptor_t descriptor { CLAP_VERSION_INIT, "test.layer", "Layer", "", "", "", "", "1", "", features };
+    using TamberluneAudioProcessor::processBlock;
 
-    const clap_plugin_t* makeInstance (const clap_host_t* host)
-    {
-        return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &makeProcessor))->clapPlugin();
-    }
+    TrackProperties track;
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+};
 
-    struct Expected
-    {
-        uint16_t type;
-        double value;
-    };
+RecordingProcessor* lastProcessor = nullptr;
 
-    class ClapLayerTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_NE (host.plugin, nullptr);
-            processor = lastProcessor;
-        }
-
-        void TearDown() override
-        {
-            for (const auto& violation : host.threadViolations())
-                ADD_FAILURE() << violation;
-        }
-
-        juce::AudioProcessorParameter& parameter (const juce::String& id) const
-        {
-            for (auto* p : processor->getParameters())
-                if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == id)
-                    return *p;
-
-            throw std::runtime_error ("no parameter " + id.toStdString());
-        }
-
-        /** The events of one parameter in the flushed list, in order. */
-        static std::vector<Expected> eventsFor (const EventList& events, clap_id id)
-        {
-            std::vector<Expected> found;
-
-            for (size_t i = 0; i < events.size(); ++i)
-            {
-                const auto& header = events.at (i);
-
-                if (header.type == CLAP_EVENT_PARAM_VALUE)
-                {
-                    const auto& value = reinterpret_cast<const clap_event_param_value_t&> (header);
-
-                    if (value.param_id == id)
-                        found.push_back ({ header.type, value.value });
-                }
-                else if (reinterpret_cast<const clap_event_param_gesture_t&> (header).param_id == id)
-                {
-                    found.push_back ({ header.type, 0.0 });
-                }
-            }
-
-            return found;
-        }
-
-        ClapTestHost host { &makeInstance };
-        RecordingProcessor* processor = nullptr;
-    };
+juce::AudioProcessor* makeProcessor()
+{
+    lastProcessor = new RecordingProcessor();
+    return lastProcessor;
 }
+
+const char* features[] = { "effect", nullptr };
+const clap_plugin_descriptor_t descriptor {
+    CLAP_VERSION_INIT, "test.layer", "Layer", "", "", "", "", "1", "", features
+};
+
+const clap_plugin_t* makeInstance (const clap_host_t* host)
+{
+    return (new tamberlune::clap::ClapPluginInstance (host, &descriptor, &makeProcessor))->clapPlugin();
+}
+
+struct Expected
+{
+    uint16_t type;
+    double value;
+};
+
+class ClapLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (host.plugin, nullptr);
+        processor = lastProcessor;
+    }
+
+    void TearDown() override
+    {
+        for (const auto& violation : host.threadViolations())
+            ADD_FAILURE() << violation;
+    }
+
+    juce::AudioProcessorParameter& parameter (const juce::String& id) const
+    {
+        for (auto* p : processor->getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p);
+                withId != nullptr && withId->paramID == id)
+                return *p;
+
+        throw std::runtime_error ("no parameter " + id.toStdString());
+    }
+
+    /** The events of one parameter in the flushed list, in order. */
+    static std::vector<Expected> eventsFor (const EventList& events, clap_id id)
+    {
+        std::vector<Expected> found;
+
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            const auto& header = events.at (i);
+
+            if (header.type == CLAP_EVENT_PARAM_VALUE)
+            {
+                const auto& value = reinterpret_cast<const clap_event_param_value_t&> (header);
+
+                if (value.param_id == id)
+                    found.push_back ({ header.type, value.value });
+            }
+            else if (reinterpret_cast<const clap_event_param_gesture_t&> (header).param_id == id)
+            {
+                found.push_back ({ header.type, 0.0 });
+            }
+        }
+
+        return found;
+    }
+
+    ClapTestHost host { &makeInstance };
+    RecordingProcessor* processor = nullptr;
+};
+} // namespace
 
 TEST_F (ClapLayerTest, AnEditorGestureReachesTheHostThroughOneFlushRequest)
 {
@@ -209,7 +213,8 @@ TEST_F (ClapLayerTest, TheHostsContextReachesTheProcessor)
     ASSERT_TRUE (processor->track.name.has_value());
     EXPECT_EQ (*processor->track.name, "Bass");
     ASSERT_TRUE (processor->track.colour.has_value());
-    EXPECT_EQ (*processor->track.colour, juce::Colour ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 40, (juce::uint8) 255));
+    EXPECT_EQ (*processor->track.colour,
+               juce::Colour ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 40, (juce::uint8) 255));
 
     // Render mode.
     ASSERT_NE (host.render, nullptr);
@@ -228,10 +233,10 @@ TEST_F (ClapLayerTest, TheHostsContextReachesTheProcessor)
     ASSERT_TRUE (host.activate (48000.0, 256));
     std::vector<float> l (64, 0.0f), r (64, 0.0f);
 
-    host.runOnAudioThread ([&]
-    {
-        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64, nullptr, nullptr, &transport);
-    });
+    host.runOnAudioThread (
+        [&] {
+            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64, nullptr, nullptr, &transport);
+        });
 
     ASSERT_TRUE (processor->position.hasValue());
     EXPECT_TRUE (processor->position->getIsPlaying());

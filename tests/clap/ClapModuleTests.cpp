@@ -16,42 +16,45 @@ using test_support::parameterContract;
 
 namespace
 {
-    clap_id idOf (const char* text) { return parameterIdFor (text); }
-
-    /** A host whose plug-in must not have called anything on a wrong thread. */
-    class ClapModuleTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { ASSERT_NE (host.plugin, nullptr); }
-
-        void TearDown() override
-        {
-            for (const auto& violation : host.threadViolations())
-                ADD_FAILURE() << violation;
-        }
-
-        ClapTestHost host;
-    };
-
-    std::vector<float> sine (size_t frames, double frequency, double phase = 0.0)
-    {
-        std::vector<float> samples (frames);
-
-        for (size_t i = 0; i < frames; ++i)
-            samples[i] = (float) (0.5 * std::sin (phase + 2.0 * M_PI * frequency * (double) i / 48000.0));
-
-        return samples;
-    }
-
-    bool allFinite (const std::vector<float>& samples)
-    {
-        for (auto s : samples)
-            if (! std::isfinite (s))
-                return false;
-
-        return true;
-    }
+clap_id idOf (const char* text)
+{
+    return parameterIdFor (text);
 }
+
+/** A host whose plug-in must not have called anything on a wrong thread. */
+class ClapModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE (host.plugin, nullptr); }
+
+    void TearDown() override
+    {
+        for (const auto& violation : host.threadViolations())
+            ADD_FAILURE() << violation;
+    }
+
+    ClapTestHost host;
+};
+
+std::vector<float> sine (size_t frames, double frequency, double phase = 0.0)
+{
+    std::vector<float> samples (frames);
+
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = (float) (0.5 * std::sin (phase + 2.0 * M_PI * frequency * (double) i / 48000.0));
+
+    return samples;
+}
+
+bool allFinite (const std::vector<float>& samples)
+{
+    for (auto s : samples)
+        if (! std::isfinite (s))
+            return false;
+
+    return true;
+}
+} // namespace
 
 //==============================================================================
 TEST (ClapEntry, OffersOneEffectWithTheProductsIdentity)
@@ -149,11 +152,13 @@ TEST_F (ClapModuleTest, ParametersCarryHashedIdsNamesRangesAndDefaults)
         EXPECT_STREQ (info.name, expected.name);
         EXPECT_DOUBLE_EQ (info.min_value, expected.minimum);
         EXPECT_DOUBLE_EQ (info.max_value, expected.maximum);
-        EXPECT_NEAR (info.default_value, expected.defaultValue, 1.0e-4 * std::max (1.0, std::abs (expected.defaultValue)));
+        EXPECT_NEAR (info.default_value, expected.defaultValue,
+                     1.0e-4 * std::max (1.0, std::abs (expected.defaultValue)));
         EXPECT_EQ ((info.flags & CLAP_PARAM_IS_STEPPED) != 0, expected.stepped);
         EXPECT_NE (info.flags & CLAP_PARAM_IS_AUTOMATABLE, 0u);
         EXPECT_EQ (info.flags & (CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY), 0u);
-        EXPECT_NEAR (host.valueOf (info.id), info.default_value, 1.0e-6 * std::max (1.0, std::abs (info.default_value)));
+        EXPECT_NEAR (host.valueOf (info.id), info.default_value,
+                     1.0e-6 * std::max (1.0, std::abs (info.default_value)));
         ids.insert (info.id);
     }
 
@@ -210,7 +215,8 @@ TEST_F (ClapModuleTest, TextConversionGoesThroughTheParametersOwnFunctions)
         ASSERT_TRUE (host.params->value_to_text (host.plugin, info.id, info.default_value, text, sizeof (text)));
         double value = -99.0;
         ASSERT_TRUE (host.params->text_to_value (host.plugin, info.id, text, &value)) << info.name;
-        EXPECT_NEAR (value, info.default_value, 0.01 * std::max (1.0, std::abs (info.default_value))) << info.name << " " << text;
+        EXPECT_NEAR (value, info.default_value, 0.01 * std::max (1.0, std::abs (info.default_value)))
+            << info.name << " " << text;
     }
 
     char small[4] {};
@@ -282,7 +288,8 @@ TEST_F (ClapModuleTest, RefusesEmptyRandomTruncatedAndPaddedStreamsWithoutChange
     }
 
     // A valid prefix with huge counts behind it.
-    auto hugeCounts = std::vector<uint8_t> (valid.begin(), valid.begin() + (long) std::strlen ((const char*) valid.data()) + 1);
+    auto hugeCounts =
+        std::vector<uint8_t> (valid.begin(), valid.begin() + (long) std::strlen ((const char*) valid.data()) + 1);
     hugeCounts.insert (hugeCounts.end(), { 4, 0xff, 0xff, 0xff, 0x7f });
     streams.push_back (hugeCounts);
 
@@ -332,36 +339,37 @@ TEST_F (ClapModuleTest, ProcessesBlocksOfEverySizeUpToTheMaximum)
     constexpr uint32_t maxFrames = 4096;
     ASSERT_TRUE (host.activate (48000.0, maxFrames));
 
-    host.runOnAudioThread ([&]
-    {
-        for (const bool inPlace : { false, true })
+    host.runOnAudioThread (
+        [&]
         {
-            for (const uint32_t frames : { 1u, 17u, 512u, maxFrames })
+            for (const bool inPlace : { false, true })
             {
-                SCOPED_TRACE (frames);
-                auto inL = sine (frames, 440.0), inR = sine (frames, 660.0, 1.0);
-                std::vector<float> outL (frames, 99.0f), outR (frames, 99.0f);
-                auto* l = inPlace ? inL.data() : outL.data();
-                auto* r = inPlace ? inR.data() : outR.data();
-
-                EXPECT_EQ (host.process ({ inL.data(), inR.data() }, { l, r }, frames), CLAP_PROCESS_CONTINUE);
-
-                const auto& resultL = inPlace ? inL : outL;
-                const auto& resultR = inPlace ? inR : outR;
-                EXPECT_TRUE (allFinite (resultL) && allFinite (resultR));
-
-                if (frames == maxFrames)
+                for (const uint32_t frames : { 1u, 17u, 512u, maxFrames })
                 {
-                    double energy = 0.0;
+                    SCOPED_TRACE (frames);
+                    auto inL = sine (frames, 440.0), inR = sine (frames, 660.0, 1.0);
+                    std::vector<float> outL (frames, 99.0f), outR (frames, 99.0f);
+                    auto* l = inPlace ? inL.data() : outL.data();
+                    auto* r = inPlace ? inR.data() : outR.data();
 
-                    for (auto s : resultL)
-                        energy += (double) s * s;
+                    EXPECT_EQ (host.process ({ inL.data(), inR.data() }, { l, r }, frames), CLAP_PROCESS_CONTINUE);
 
-                    EXPECT_GT (energy, 1.0);
+                    const auto& resultL = inPlace ? inL : outL;
+                    const auto& resultR = inPlace ? inR : outR;
+                    EXPECT_TRUE (allFinite (resultL) && allFinite (resultR));
+
+                    if (frames == maxFrames)
+                    {
+                        double energy = 0.0;
+
+                        for (auto s : resultL)
+                            energy += (double) s * s;
+
+                        EXPECT_GT (energy, 1.0);
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 // Once silence has settled the lanes, the plug-in tells the host that it may sleep; sound wakes it.
@@ -369,23 +377,25 @@ TEST_F (ClapModuleTest, SettledSilenceLetsTheHostSleepAndSoundWakesIt)
 {
     ASSERT_TRUE (host.activate (48000.0, 512));
 
-    host.runOnAudioThread ([&]
-    {
-        std::vector<float> outL (512), outR (512);
-        std::vector<float> silence (512, 0.0f);
-        auto l = sine (512, 440.0), r = sine (512, 660.0, 1.0);
-        EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
+    host.runOnAudioThread (
+        [&]
+        {
+            std::vector<float> outL (512), outR (512);
+            std::vector<float> silence (512, 0.0f);
+            auto l = sine (512, 440.0), r = sine (512, 660.0, 1.0);
+            EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
 
-        int blocksUntilSleep = -1;
-        for (int block = 0; block < 400 && blocksUntilSleep < 0; ++block)
-            if (host.process ({ silence.data(), silence.data() }, { outL.data(), outR.data() }, 512) == CLAP_PROCESS_SLEEP)
-                blocksUntilSleep = block;
+            int blocksUntilSleep = -1;
+            for (int block = 0; block < 400 && blocksUntilSleep < 0; ++block)
+                if (host.process ({ silence.data(), silence.data() }, { outL.data(), outR.data() }, 512)
+                    == CLAP_PROCESS_SLEEP)
+                    blocksUntilSleep = block;
 
-        EXPECT_GT (blocksUntilSleep, 0);
-        EXPECT_EQ (outL, silence);
-        EXPECT_EQ (outR, silence);
-        EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
-    });
+            EXPECT_GT (blocksUntilSleep, 0);
+            EXPECT_EQ (outL, silence);
+            EXPECT_EQ (outR, silence);
+            EXPECT_EQ (host.process ({ l.data(), r.data() }, { outL.data(), outR.data() }, 512), CLAP_PROCESS_CONTINUE);
+        });
 }
 
 TEST_F (ClapModuleTest, RandomValuesOfEveryParameterKeepTheOutputFinite)
@@ -400,28 +410,29 @@ TEST_F (ClapModuleTest, RandomValuesOfEveryParameterKeepTheOutputFinite)
     std::mt19937 random (99);
     bool finite = true;
 
-    host.runOnAudioThread ([&]
-    {
-        for (int block = 0; block < 24; ++block)
+    host.runOnAudioThread (
+        [&]
         {
-            EventList in;
-
-            for (const auto& info : infos)
+            for (int block = 0; block < 24; ++block)
             {
-                std::uniform_real_distribution<double> range (info.min_value, info.max_value);
-                const auto value = range (random);
-                in.addValue (info.id, (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? std::round (value) : value);
+                EventList in;
+
+                for (const auto& info : infos)
+                {
+                    std::uniform_real_distribution<double> range (info.min_value, info.max_value);
+                    const auto value = range (random);
+                    in.addValue (info.id, (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? std::round (value) : value);
+                }
+
+                auto l = sine (512, 110.0 * (block + 1)), r = sine (512, 55.0 * (block + 1), 0.5);
+
+                for (auto& s : l)
+                    s *= 4.0f; // +6 dBFS peaks
+
+                host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
+                finite = finite && allFinite (l) && allFinite (r);
             }
-
-            auto l = sine (512, 110.0 * (block + 1)), r = sine (512, 55.0 * (block + 1), 0.5);
-
-            for (auto& s : l)
-                s *= 4.0f; // +6 dBFS peaks
-
-            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
-            finite = finite && allFinite (l) && allFinite (r);
-        }
-    });
+        });
 
     EXPECT_TRUE (finite);
 }
@@ -433,11 +444,12 @@ TEST_F (ClapModuleTest, HostValuesApplyAndLinkedChangesGoBackAsGestures)
     EventList in, out;
     in.addValue (idOf ("drive"), 6.0);
 
-    host.runOnAudioThread ([&]
-    {
-        std::vector<float> l (256, 0.1f), r (256, 0.1f);
-        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
-    });
+    host.runOnAudioThread (
+        [&]
+        {
+            std::vector<float> l (256, 0.1f), r (256, 0.1f);
+            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
+        });
 
     // "link" is on: lane 2 follows, and only lane 2 goes back to the host.
     double mirrored = 0.0;
@@ -483,20 +495,21 @@ TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActiva
     ASSERT_NE (host.latency, nullptr);
     ASSERT_TRUE (host.activate (48000.0, 512));
     EXPECT_EQ (host.latency->get (host.plugin), 30u); // Design, 2x
-    EXPECT_EQ (host.latencyChanges.load(), 1);         // from 0 before the first activation
+    EXPECT_EQ (host.latencyChanges.load(), 1);        // from 0 before the first activation
 
     EventList in;
     in.addValue (idOf ("quality"), 3.0); // Master, 8x
 
-    host.runOnAudioThread ([&]
-    {
-        std::vector<float> l (512, 0.0f), r (512, 0.0f);
-        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
-        EXPECT_EQ (host.restartRequests.load(), 1);
+    host.runOnAudioThread (
+        [&]
+        {
+            std::vector<float> l (512, 0.0f), r (512, 0.0f);
+            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in);
+            EXPECT_EQ (host.restartRequests.load(), 1);
 
-        // Asked once per activation, however many blocks follow.
-        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512);
-    });
+            // Asked once per activation, however many blocks follow.
+            host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512);
+        });
 
     EXPECT_EQ (host.restartRequests.load(), 1);
     EXPECT_EQ (host.latency->get (host.plugin), 30u); // fixed while active

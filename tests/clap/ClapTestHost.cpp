@@ -16,31 +16,31 @@ namespace tamberlune::claptest
 
 namespace
 {
-    thread_local bool onAudioThread = false;
+thread_local bool onAudioThread = false;
 
-    int64_t nowMs()
-    {
-        using namespace std::chrono;
-        return duration_cast<milliseconds> (steady_clock::now().time_since_epoch()).count();
-    }
-
-    struct ByteReader
-    {
-        const std::vector<uint8_t>& bytes;
-        size_t chunk;
-        size_t position = 0;
-    };
-
-    struct ByteWriter
-    {
-        std::vector<uint8_t> bytes;
-    };
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds> (steady_clock::now().time_since_epoch()).count();
 }
+
+struct ByteReader
+{
+    const std::vector<uint8_t>& bytes;
+    size_t chunk;
+    size_t position = 0;
+};
+
+struct ByteWriter
+{
+    std::vector<uint8_t> bytes;
+};
+} // namespace
 
 //==============================================================================
 namespace
 {
-    ClapModule* loadedModule = nullptr;
+ClapModule* loadedModule = nullptr;
 }
 
 ClapModule& ClapModule::get()
@@ -50,7 +50,10 @@ ClapModule& ClapModule::get()
     return module;
 }
 
-ClapModule* ClapModule::loaded() { return loadedModule; }
+ClapModule* ClapModule::loaded()
+{
+    return loadedModule;
+}
 
 ClapModule::ClapModule()
 {
@@ -81,19 +84,19 @@ void ClapModule::release()
 
 namespace
 {
-    // The module is released on the main thread once all tests have run,
-    // before static destructors start.
-    struct ReleaseModuleAfterTests final : ::testing::Environment
+// The module is released on the main thread once all tests have run,
+// before static destructors start.
+struct ReleaseModuleAfterTests final : ::testing::Environment
+{
+    void TearDown() override
     {
-        void TearDown() override
-        {
-            if (auto* module = ClapModule::loaded())
-                module->release();
-        }
-    };
+        if (auto* module = ClapModule::loaded())
+            module->release();
+    }
+};
 
-    [[maybe_unused]] auto* const releaseAfterTests = ::testing::AddGlobalTestEnvironment (new ReleaseModuleAfterTests);
-}
+[[maybe_unused]] auto* const releaseAfterTests = ::testing::AddGlobalTestEnvironment (new ReleaseModuleAfterTests);
+} // namespace
 
 clap_id parameterIdFor (const std::string& text)
 {
@@ -110,9 +113,7 @@ EventList::EventList()
 {
     inputList.ctx = this;
     inputList.size = [] (const clap_input_events_t* list) -> uint32_t
-    {
-        return (uint32_t) static_cast<const EventList*> (list->ctx)->events.size();
-    };
+    { return (uint32_t) static_cast<const EventList*> (list->ctx)->events.size(); };
     inputList.get = [] (const clap_input_events_t* list, uint32_t index) -> const clap_event_header_t*
     {
         const auto& events = static_cast<const EventList*> (list->ctx)->events;
@@ -277,8 +278,9 @@ const clap_host_timer_support_t ClapTestHost::hostTimers {
         auto& self = of (h);
         self.expectMainThread ("timer_support.unregister_timer");
         const auto before = self.timers.size();
-        self.timers.erase (std::remove_if (self.timers.begin(), self.timers.end(), [id] (auto& t) { return t.id == id; }),
-                           self.timers.end());
+        self.timers.erase (
+            std::remove_if (self.timers.begin(), self.timers.end(), [id] (auto& t) { return t.id == id; }),
+            self.timers.end());
         return self.timers.size() != before;
     },
 };
@@ -347,15 +349,24 @@ const void* ClapTestHost::getExtension (const clap_host_t*, const char* id)
 {
     const auto is = [id] (const char* other) { return id != nullptr && std::strcmp (id, other) == 0; };
 
-    if (is (CLAP_EXT_PARAMS))           return &hostParams;
-    if (is (CLAP_EXT_LATENCY))          return &hostLatency;
-    if (is (CLAP_EXT_STATE))            return &hostState;
-    if (is (CLAP_EXT_GUI))              return &hostGui;
-    if (is (CLAP_EXT_TIMER_SUPPORT))    return &hostTimers;
-    if (is (CLAP_EXT_POSIX_FD_SUPPORT)) return &hostDescriptors;
-    if (is (CLAP_EXT_THREAD_CHECK))     return &hostThreadCheck;
-    if (is (CLAP_EXT_TRACK_INFO))       return &hostTrackInfo;
-    if (is (CLAP_EXT_TAIL))             return &hostTail;
+    if (is (CLAP_EXT_PARAMS))
+        return &hostParams;
+    if (is (CLAP_EXT_LATENCY))
+        return &hostLatency;
+    if (is (CLAP_EXT_STATE))
+        return &hostState;
+    if (is (CLAP_EXT_GUI))
+        return &hostGui;
+    if (is (CLAP_EXT_TIMER_SUPPORT))
+        return &hostTimers;
+    if (is (CLAP_EXT_POSIX_FD_SUPPORT))
+        return &hostDescriptors;
+    if (is (CLAP_EXT_THREAD_CHECK))
+        return &hostThreadCheck;
+    if (is (CLAP_EXT_TRACK_INFO))
+        return &hostTrackInfo;
+    if (is (CLAP_EXT_TAIL))
+        return &hostTail;
     return nullptr;
 }
 
@@ -424,8 +435,14 @@ ClapTestHost::~ClapTestHost()
     }
 }
 
-bool ClapTestHost::isMainThread() const { return std::this_thread::get_id() == mainThread; }
-bool ClapTestHost::isAudioThread() { return onAudioThread; }
+bool ClapTestHost::isMainThread() const
+{
+    return std::this_thread::get_id() == mainThread;
+}
+bool ClapTestHost::isAudioThread()
+{
+    return onAudioThread;
+}
 
 void ClapTestHost::recordViolation (const std::string& what)
 {
@@ -465,13 +482,14 @@ void ClapTestHost::deactivate()
 
 void ClapTestHost::runOnAudioThread (const std::function<void()>& f)
 {
-    std::thread audio ([&]
-    {
-        onAudioThread = true;
-        plugin->start_processing (plugin);
-        f();
-        plugin->stop_processing (plugin);
-    });
+    std::thread audio (
+        [&]
+        {
+            onAudioThread = true;
+            plugin->start_processing (plugin);
+            f();
+            plugin->stop_processing (plugin);
+        });
     audio.join();
 }
 
@@ -556,8 +574,10 @@ double ClapTestHost::valueOf (clap_id id) const
 
 void ClapTestHost::pump (int milliseconds)
 {
-    const auto* timerSupport = static_cast<const clap_plugin_timer_support_t*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
-    const auto* fdSupport = static_cast<const clap_plugin_posix_fd_support_t*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+    const auto* timerSupport =
+        static_cast<const clap_plugin_timer_support_t*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
+    const auto* fdSupport =
+        static_cast<const clap_plugin_posix_fd_support_t*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
     const auto end = nowMs() + milliseconds;
 
     do
@@ -586,8 +606,7 @@ void ClapTestHost::pump (int milliseconds)
 
         if (callbackPending.exchange (false))
             plugin->on_main_thread (plugin);
-    }
-    while (nowMs() < end);
+    } while (nowMs() < end);
 }
 
 } // namespace tamberlune::claptest

@@ -86,7 +86,7 @@ class ClapTestHost
 {
 public:
     /** Makes the plug-in for a host; by default the loaded module's factory. */
-    using PluginMaker = std::function<const clap_plugin_t* (const clap_host_t*)>;
+    using PluginMaker = std::function<const clap_plugin_t*(const clap_host_t*)>;
 
     explicit ClapTestHost (PluginMaker makePlugin = {});
     ~ClapTestHost();
@@ -111,8 +111,8 @@ public:
 
     /** [audio-thread] One process call over channel pointers (in place when
         inputs and outputs are the same pointers). */
-    clap_process_status process (const std::vector<float*>& inputs, const std::vector<float*>& outputs,
-                                 uint32_t frames, const EventList* in = nullptr, EventList* out = nullptr,
+    clap_process_status process (const std::vector<float*>& inputs, const std::vector<float*>& outputs, uint32_t frames,
+                                 const EventList* in = nullptr, EventList* out = nullptr,
                                  const clap_event_transport_t* transport = nullptr);
 
     /** [main-thread] A flush while inactive. */

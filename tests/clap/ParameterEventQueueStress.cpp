@@ -24,16 +24,17 @@ int main()
 
     for (int p = 0; p < producers; ++p)
     {
-        threads.emplace_back ([&queue, p]
-        {
-            for (int i = 0; i < perProducer; ++i)
+        threads.emplace_back (
+            [&queue, p]
             {
-                const ParameterEventQueue::Event event { ParameterEventQueue::Kind::value, p, (double) i, 0 };
+                for (int i = 0; i < perProducer; ++i)
+                {
+                    const ParameterEventQueue::Event event { ParameterEventQueue::Kind::value, p, (double) i, 0 };
 
-                while (! queue.push (event))
-                    std::this_thread::yield();
-            }
-        });
+                    while (! queue.push (event))
+                        std::this_thread::yield();
+                }
+            });
     }
 
     std::vector<double> last (producers, -1.0);
@@ -41,27 +42,28 @@ int main()
 
     for (int round = 0; round < rounds; ++round)
     {
-        std::thread consumer ([&]
-        {
-            const long until = (long) producers * perProducer * (round + 1) / rounds;
-            ParameterEventQueue::Event event;
-
-            while (received < until)
+        std::thread consumer (
+            [&]
             {
-                if (! queue.pop (event))
+                const long until = (long) producers * perProducer * (round + 1) / rounds;
+                ParameterEventQueue::Event event;
+
+                while (received < until)
                 {
-                    std::this_thread::yield();
-                    continue;
+                    if (! queue.pop (event))
+                    {
+                        std::this_thread::yield();
+                        continue;
+                    }
+
+                    if (event.parameterIndex < 0 || event.parameterIndex >= producers
+                        || event.plainValue != last[(size_t) event.parameterIndex] + 1.0)
+                        failed = true;
+
+                    last[(size_t) event.parameterIndex] = event.plainValue;
+                    ++received;
                 }
-
-                if (event.parameterIndex < 0 || event.parameterIndex >= producers
-                    || event.plainValue != last[(size_t) event.parameterIndex] + 1.0)
-                    failed = true;
-
-                last[(size_t) event.parameterIndex] = event.plainValue;
-                ++received;
-            }
-        });
+            });
         consumer.join();
     }
 

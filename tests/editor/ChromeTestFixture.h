@@ -14,7 +14,8 @@ class ChromeFixture : public ::testing::Test
 {
 protected:
     TamberluneAudioProcessor processor;
-    std::unique_ptr<TamberluneAudioProcessorEditor> editor { std::make_unique<TamberluneAudioProcessorEditor> (processor) };
+    std::unique_ptr<TamberluneAudioProcessorEditor> editor { std::make_unique<TamberluneAudioProcessorEditor> (
+        processor) };
 
     ~ChromeFixture() override
     {
@@ -44,10 +45,7 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
-    float parameterValue (const char* id)
-    {
-        return processor.getValueTreeState().getRawParameterValue (id)->load();
-    }
+    float parameterValue (const char* id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
 
     void setParameter (const char* id, float plainValue)
     {

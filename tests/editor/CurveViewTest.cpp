@@ -209,10 +209,10 @@ TEST_F (CurveViews, OverlayEditsAreSingleUndoSteps)
         const char* id;
         float stored;
     };
-    for (const auto c : { MixCase { 0, Band::Low, 130.0f, "bandMixLo1", 1.0f },
-                          MixCase { 0, Band::High, 50.0f, "bandMixHi1", 0.5f },
-                          MixCase { 1, Band::Mid, -20.0f, "bandMixMid2", 0.0f },
-                          MixCase { 1, Band::Low, 25.0f, "bandMixLo2", 0.25f } })
+    for (const auto c :
+         { MixCase { 0, Band::Low, 130.0f, "bandMixLo1", 1.0f }, MixCase { 0, Band::High, 50.0f, "bandMixHi1", 0.5f },
+           MixCase { 1, Band::Mid, -20.0f, "bandMixMid2", 0.0f },
+           MixCase { 1, Band::Low, 25.0f, "bandMixLo2", 0.25f } })
     {
         setPlain (c.id, 0.7f);
         overlay (c.lane).onMixChanged (c.band, c.percent);
@@ -286,7 +286,6 @@ TEST_F (CurveViews, ViewsPaintTheirLanesAnalysisOnceAudioArrived)
         playing[(size_t) t] = paintView();
         EXPECT_GT (differingPixels (silent[(size_t) t], playing[(size_t) t], plot), 500) << "tab " << t;
     }
-
 }
 
 TEST_F (CurveViews, EachSpectrumTraceOwnsThePixelsItDraws)
@@ -315,7 +314,11 @@ TEST_F (CurveViews, EachSpectrumTraceOwnsThePixelsItDraws)
     };
 
     const auto withAllTraces = paintView();
-    struct Case { const char* trace; int chip; };
+    struct Case
+    {
+        const char* trace;
+        int chip;
+    };
     for (const auto& c : { Case { "input", 0 }, Case { "output", 1 } })
     {
         SCOPED_TRACE (c.trace);

@@ -88,12 +88,9 @@ TEST_F (EditorFrame, ScalesTheCanvasUniformlyAndCentresIt)
     };
 
     const Case cases[] = {
-        { 836, 434, 0.5f, { 0, 0, 836, 434 } },
-        { 1672, 868, 1.0f, { 0, 0, 1672, 868 } },
-        { 3344, 1736, 2.0f, { 0, 0, 3344, 1736 } },
-        { 1000, 434, 0.5f, { 82, 0, 836, 434 } },
-        { 836, 600, 0.5f, { 0, 83, 836, 434 } },
-        { 2, 2, 0.01f, { -7, -3, 17, 9 } },
+        { 836, 434, 0.5f, { 0, 0, 836, 434 } },     { 1672, 868, 1.0f, { 0, 0, 1672, 868 } },
+        { 3344, 1736, 2.0f, { 0, 0, 3344, 1736 } }, { 1000, 434, 0.5f, { 82, 0, 836, 434 } },
+        { 836, 600, 0.5f, { 0, 83, 836, 434 } },    { 2, 2, 0.01f, { -7, -3, 17, 9 } },
     };
 
     for (const auto& c : cases)
@@ -101,8 +98,8 @@ TEST_F (EditorFrame, ScalesTheCanvasUniformlyAndCentresIt)
         editor.setSize (c.width, c.height);
         EXPECT_FLOAT_EQ (editor.getContentScale(), c.scale) << c.width << "x" << c.height;
         EXPECT_EQ (editor.getContentBounds(), c.content) << c.width << "x" << c.height;
-        EXPECT_EQ (editor.getCanvas().getTransform(),
-                   juce::AffineTransform::scale (c.scale).translated ((float) c.content.getX(), (float) c.content.getY()));
+        EXPECT_EQ (editor.getCanvas().getTransform(), juce::AffineTransform::scale (c.scale).translated (
+                                                          (float) c.content.getX(), (float) c.content.getY()));
         EXPECT_EQ (editor.getCanvas().getBounds(), juce::Rectangle<int> (0, 0, 1672, 868));
         EXPECT_EQ (editor.getChildComponent (0)->getBounds(), editor.getLocalBounds()); // background stays unscaled
     }

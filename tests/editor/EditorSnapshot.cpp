@@ -69,11 +69,13 @@ int main (int argc, char** argv)
 
         frame->timerCallback();
 
-        for (const auto& [width, height] : { std::pair { 836, 434 }, std::pair { 1672, 868 }, std::pair { 3344, 1736 } })
+        for (const auto& [width, height] :
+             { std::pair { 836, 434 }, std::pair { 1672, 868 }, std::pair { 3344, 1736 } })
         {
             frame->setSize (width, height);
             const auto image = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
-            const auto file = folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png");
+            const auto file =
+                folder.getChildFile ("editor-" + juce::String (width) + "x" + juce::String (height) + ".png");
 
             const bool sized = image.getWidth() == width && image.getHeight() == height;
             const bool written = sized && writePng (image, file) && file.getSize() > 0;

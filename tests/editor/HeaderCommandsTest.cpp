@@ -56,7 +56,13 @@ protected:
     }
 };
 
-enum class PresetAction { previous, next, init, choose };
+enum class PresetAction
+{
+    previous,
+    next,
+    init,
+    choose
+};
 
 struct PresetCase
 {
@@ -70,12 +76,8 @@ struct PresetCase
 TEST_F (HeaderCommands, PresetSelectorStepsAroundTheProgramsAndRecordsTheLoad)
 {
     const PresetCase cases[] = {
-        { 0, PresetAction::previous, 0, 9 },
-        { 9, PresetAction::next, 0, 0 },
-        { 3, PresetAction::next, 0, 4 },
-        { 4, PresetAction::previous, 0, 3 },
-        { 5, PresetAction::init, 0, 0 },
-        { 2, PresetAction::choose, 7, 7 },
+        { 0, PresetAction::previous, 0, 9 }, { 9, PresetAction::next, 0, 0 }, { 3, PresetAction::next, 0, 4 },
+        { 4, PresetAction::previous, 0, 3 }, { 5, PresetAction::init, 0, 0 }, { 2, PresetAction::choose, 7, 7 },
     };
     auto& selector = editor->getPresetSelector();
 
@@ -123,7 +125,8 @@ TEST_F (HeaderCommands, PresetListDescribesEveryFactoryProgram)
         EXPECT_EQ (item.author, "Quarnwell");
         EXPECT_EQ (item.mode, "Hysteresis");
         EXPECT_FALSE (item.favourite || item.recent);
-        EXPECT_EQ (item.description, i == 0 ? "Default neutral parameter state." : "Factory Tamberlune starting point.");
+        EXPECT_EQ (item.description,
+                   i == 0 ? "Default neutral parameter state." : "Factory Tamberlune starting point.");
         EXPECT_EQ (item.tags.joinIntoString (","), i == 0 ? "init,default,factory" : "factory,hysteresis,saturation");
     }
     EXPECT_EQ (items.front().name, "Init");
@@ -170,7 +173,7 @@ TEST_F (HeaderCommands, ChoiceParameterIsOneClampedUndoableStep)
         float expectedNormalised;
     };
     const Case cases[] = {
-        { "quality", 2, 2.0f / 3.0f }, { "quality", 7, 1.0f }, { "quality", -4, 0.0f },
+        { "quality", 2, 2.0f / 3.0f }, { "quality", 7, 1.0f },     { "quality", -4, 0.0f },
         { "stereoMode", 5, 1.0f },     { "stereoMode", -1, 0.0f },
     };
 
@@ -278,7 +281,9 @@ TEST_F (HeaderCommands, ResetRestoresEveryParameterAsOneUndoStep)
         [this]
         {
             editor->openSupportPanel();
-            editor->getSupportPanel()->getButton (quarnwell::ui_pro::controls::SupportDiagnosticsPanel::resetDspAction)->onClick();
+            editor->getSupportPanel()
+                ->getButton (quarnwell::ui_pro::controls::SupportDiagnosticsPanel::resetDspAction)
+                ->onClick();
         },
     };
 
@@ -332,10 +337,8 @@ TEST_F (HeaderCommands, MenuLinksOpenOnlyAllowedAddresses)
         const char* url;
         bool opened;
     } cases[] = {
-        { "https://quarnwell.com/manual", true },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "smb://server/share", false },
+        { "https://quarnwell.com/manual", true }, { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },         { "smb://server/share", false },
         { "https://x.y/$(touch pwned)", false },
     };
     for (const auto& c : cases)

@@ -45,8 +45,9 @@ TEST_F (LanePanels, LinkedShowsOneTallLaneAndUnlinkingShowsTheSecondAtOnce)
     EXPECT_EQ (bounds (0), juce::Rectangle<int> (533, 649, 146, 128));
     EXPECT_EQ (bounds (1), juce::Rectangle<int> (683, 649, 112, 128));
     EXPECT_EQ (bounds (2), juce::Rectangle<int> (799, 649, 107, 128));
-    for (auto* lane2 : std::initializer_list<juce::Component*> { &editor.getLaneOuterPanel (1), &editor.getInsetPlate (1),
-                                                                 &editor.getCurveView (1), &area (3), &area (4), &area (5) })
+    for (auto* lane2 :
+         std::initializer_list<juce::Component*> { &editor.getLaneOuterPanel (1), &editor.getInsetPlate (1),
+                                                   &editor.getCurveView (1), &area (3), &area (4), &area (5) })
         EXPECT_FALSE (lane2->isVisible());
 
     click (global().linkButton); // the scaffold's "LINK L/R" switch
@@ -59,8 +60,9 @@ TEST_F (LanePanels, LinkedShowsOneTallLaneAndUnlinkingShowsTheSecondAtOnce)
     EXPECT_EQ (editor.getCurveView (1).getBounds(), juce::Rectangle<int> (160, 444, 1120, 201));
     EXPECT_EQ (bounds (0).getY(), 293);
     EXPECT_EQ (bounds (3), juce::Rectangle<int> (533, 649, 146, 128));
-    for (auto* lane2 : std::initializer_list<juce::Component*> { &editor.getLaneOuterPanel (1), &editor.getInsetPlate (1),
-                                                                 &editor.getCurveView (1), &area (3), &area (4), &area (5) })
+    for (auto* lane2 :
+         std::initializer_list<juce::Component*> { &editor.getLaneOuterPanel (1), &editor.getInsetPlate (1),
+                                                   &editor.getCurveView (1), &area (3), &area (4), &area (5) })
         EXPECT_TRUE (lane2->isVisible());
     EXPECT_EQ (area (0).getAccentRole(), 19);
     EXPECT_EQ (area (3).getAccentRole(), 22);
@@ -91,7 +93,9 @@ TEST_F (LanePanels, ControlAreaRowsShareTheViewWidth)
 TEST_F (LanePanels, AreasHoldTheirTitledKnobGroups)
 {
     const char* titles[] = { "MAGNETIC DETAIL", "HYSTERESIS CORE", "TEXTURE" };
-    const std::vector<std::vector<juce::String>> labels { { "BIAS", "SAT", "MEM" }, { "DRIVE", "HYST" }, { "COUP", "BARK" } };
+    const std::vector<std::vector<juce::String>> labels { { "BIAS", "SAT", "MEM" },
+                                                          { "DRIVE", "HYST" },
+                                                          { "COUP", "BARK" } };
 
     for (int i = 0; i < 6; ++i)
     {
@@ -127,8 +131,8 @@ TEST_F (LanePanels, LaneColoursFollowLinkAndStereoMode)
         int stereoMode;
         int lane1, lane2;
     };
-    for (const auto c : { Case { true, 0, 16, 16 }, Case { true, 1, 16, 16 }, Case { false, 0, 19, 22 },
-                          Case { false, 1, 25, 28 } })
+    for (const auto c :
+         { Case { true, 0, 16, 16 }, Case { true, 1, 16, 16 }, Case { false, 0, 19, 22 }, Case { false, 1, 25, 28 } })
     {
         SCOPED_TRACE (juce::String (c.link ? "link " : "unlinked ") + juce::String (c.stereoMode));
         setPlain ("link", c.link ? 1.0f : 0.0f);

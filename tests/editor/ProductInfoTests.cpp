@@ -35,10 +35,13 @@ TEST (ProductInfo, MissingEmptyOrUnreadableValuesKeepTheDefaults)
         { "not JSON", "{ plugin: ", defaults.version, defaults.websiteUrl },
         { "no objects", "{}", defaults.version, defaults.websiteUrl },
         { "missing key", R"({"plugin": {"version": "2.0"}, "resources": {}})", "2.0", defaults.websiteUrl },
-        { "empty string", R"({"plugin": {"version": ""}, "resources": {"websiteUrl": ""}})", defaults.version, defaults.websiteUrl },
-        { "white space", R"({"plugin": {"version": "  "}, "resources": {"websiteUrl": " https://q.example "}})", defaults.version, "https://q.example" },
+        { "empty string", R"({"plugin": {"version": ""}, "resources": {"websiteUrl": ""}})", defaults.version,
+          defaults.websiteUrl },
+        { "white space", R"({"plugin": {"version": "  "}, "resources": {"websiteUrl": " https://q.example "}})",
+          defaults.version, "https://q.example" },
         { "number", R"({"plugin": {"version": 3}})", "3", defaults.websiteUrl },
-        { "not an object", R"({"plugin": "1.2.1", "resources": ["https://q.example"]})", defaults.version, defaults.websiteUrl },
+        { "not an object", R"({"plugin": "1.2.1", "resources": ["https://q.example"]})", defaults.version,
+          defaults.websiteUrl },
     };
 
     for (const auto& row : rows)

@@ -42,8 +42,8 @@ TEST (SupportSystemInfo, NamesWrapperTypesAndChannelLayouts)
     {
         int inputs, outputs;
         const char* layout;
-    } layouts[] = { { 1, 1, "Mono" }, { 0, 1, "Mono" }, { 2, 1, "Stereo" }, { 2, 2, "Stereo" },
-                    { 6, 6, "6.6" },  { 2, 6, "2.6" } };
+    } layouts[] = { { 1, 1, "Mono" },   { 0, 1, "Mono" }, { 2, 1, "Stereo" },
+                    { 2, 2, "Stereo" }, { 6, 6, "6.6" },  { 2, 6, "2.6" } };
     for (const auto& c : layouts)
         EXPECT_EQ (tamberlune::channelLayoutName (c.inputs, c.outputs), c.layout);
 }

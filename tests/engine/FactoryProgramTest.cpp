@@ -13,7 +13,7 @@ using test_support::setPlain;
 TEST (FactoryPrograms, NamesAndIndices)
 {
     TamberluneAudioProcessor p;
-    const char* names[] = { "Init", "Soft Tape Kiss", "Warm Console", "Magnetic Bass", "Drum Chew",
+    const char* names[] = { "Init",       "Soft Tape Kiss",   "Warm Console",      "Magnetic Bass",   "Drum Chew",
                             "Vocal Iron", "Stereo Push-Pull", "Mid Grit Side Air", "Barkhausen Dust", "Broken Magnet" };
     ASSERT_EQ (p.getNumPrograms(), 10);
     for (int i = 0; i < 10; ++i)
@@ -162,15 +162,19 @@ TEST (FactoryPrograms, UndoAndRedoOfALoadRestoreTheProgramTheStateNames)
     {
         juce::MemoryBlock block;
         p.getStateInformation (block);
-        return static_cast<int> (juce::ValueTree::readFromData (block.getData(), block.getSize())
-                                     .getProperty ("currentProgram", -1));
+        return static_cast<int> (
+            juce::ValueTree::readFromData (block.getData(), block.getSize()).getProperty ("currentProgram", -1));
     };
 
     p.setCurrentProgram (3);
     p.setCurrentProgram (7);
     ASSERT_EQ (savedProgram(), 7);
 
-    struct Step { bool undoIt; int program; };
+    struct Step
+    {
+        bool undoIt;
+        int program;
+    };
     for (const auto& step : { Step { true, 3 }, Step { true, 0 }, Step { false, 3 }, Step { false, 7 } })
     {
         ASSERT_TRUE (step.undoIt ? undo.undo() : undo.redo());

@@ -45,9 +45,18 @@ Biquad makeSection (BiquadType type, double frequencyHz, double q, double gainDb
     return section;
 }
 
-double dcGain (const Biquad& s) { return (s.getB0() + s.getB1() + s.getB2()) / (1.0 + s.getA1() + s.getA2()); }
-double nyquistGain (const Biquad& s) { return (s.getB0() - s.getB1() + s.getB2()) / (1.0 - s.getA1() + s.getA2()); }
-double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
+double dcGain (const Biquad& s)
+{
+    return (s.getB0() + s.getB1() + s.getB2()) / (1.0 + s.getA1() + s.getA2());
+}
+double nyquistGain (const Biquad& s)
+{
+    return (s.getB0() - s.getB1() + s.getB2()) / (1.0 - s.getA1() + s.getA2());
+}
+double dbToGain (double db)
+{
+    return std::pow (10.0, db / 20.0);
+}
 } // namespace
 
 TEST (BiquadTest, ResponsesMatchTheCookbookAtDcCentreAndNyquist)
@@ -128,9 +137,11 @@ TEST (LinkwitzRileyCrossoverTest, BandsSumToAnAllPass)
     {
         LinkwitzRileyCrossover crossover;
         crossover.prepare (sampleRate, split);
-        const auto sumGainDb = [&] (double probeHz) {
+        const auto sumGainDb = [&] (double probeHz)
+        {
             return measureGainDb (
-                [&] (float x) {
+                [&] (float x)
+                {
                     float low = 0.0f, high = 0.0f;
                     crossover.process (&x, &low, &high, 1);
                     return static_cast<double> (low) + high;
@@ -145,7 +156,8 @@ TEST (LinkwitzRileyCrossoverTest, BandsSumToAnAllPass)
         }
         crossover.reset();
         const double lowAtSplit = measureGainDb (
-            [&] (float x) {
+            [&] (float x)
+            {
                 float low = 0.0f, high = 0.0f;
                 crossover.process (&x, &low, &high, 1);
                 return static_cast<double> (low);
@@ -188,7 +200,8 @@ TEST (ThreeBandSplitterTest, BandsHaveTheBiquadLinkwitzRileyResponses)
                 splitter.prepare (sampleRate);
                 splitter.setFrequencies (lowMid, midHigh);
                 const double gain = measureGainDb (
-                    [&] (float x) {
+                    [&] (float x)
+                    {
                         float low[2] {}, mid[2] {}, high[2] {}, dry[2] {};
                         ThreeBandSplitter::Outputs out;
                         for (size_t c = 0; c < 2; ++c)
@@ -208,7 +221,8 @@ TEST (ThreeBandSplitterTest, BandsHaveTheBiquadLinkwitzRileyResponses)
                 LinkwitzRileyCrossover reference;
                 reference.prepare (sampleRate, lowMid);
                 const double expected = measureGainDb (
-                    [&] (float x) {
+                    [&] (float x)
+                    {
                         float low = 0.0f, high = 0.0f;
                         reference.process (&x, &low, &high, 1);
                         return static_cast<double> (band.index == 0 ? low : high);
@@ -233,8 +247,8 @@ TEST (ThreeBandSplitterTest, BandsHaveTheBiquadLinkwitzRileyResponses)
 TEST (ThreeBandSplitterTest, SilenceAfterSoundSettlesAtExactZero)
 {
     constexpr int blockSize = 256;
-    for (auto [lowMid, midHigh] : { std::pair { 20.0f, 20000.0f }, std::pair { 20.0f, 80.0f }, std::pair { 300.0f, 3000.0f },
-                                    std::pair { 5000.0f, 19000.0f } })
+    for (auto [lowMid, midHigh] : { std::pair { 20.0f, 20000.0f }, std::pair { 20.0f, 80.0f },
+                                    std::pair { 300.0f, 3000.0f }, std::pair { 5000.0f, 19000.0f } })
     {
         for (bool stereo : { false, true })
         {

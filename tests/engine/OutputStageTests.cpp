@@ -63,8 +63,9 @@ TEST (OutputGuardTest, CleansOutsideBypassAndOnlyFlushesInBypass)
         float in, guarded, bypassed;
     };
     const Case cases[] = {
-        { nan, 0.0f, nan }, { inf, 0.0f, inf }, { 12.0f, 8.5f, 12.0f }, { -12.0f, -8.5f, -12.0f },
-        { 1.0e-31f, 0.0f, 0.0f }, { -1.0e-29f, -1.0e-29f, -1.0e-29f }, { 0.3f, 0.3f, 0.3f },
+        { nan, 0.0f, nan },        { inf, 0.0f, inf },       { 12.0f, 8.5f, 12.0f },
+        { -12.0f, -8.5f, -12.0f }, { 1.0e-31f, 0.0f, 0.0f }, { -1.0e-29f, -1.0e-29f, -1.0e-29f },
+        { 0.3f, 0.3f, 0.3f },
     };
     const OutputGuard guard;
     for (const auto& c : cases)

@@ -91,12 +91,14 @@ TEST (OversamplerTest, MatchesThePlainPolyphaseReference)
 {
     std::mt19937 rng (7);
     std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    const auto noise = [&] (std::size_t length) {
+    const auto noise = [&] (std::size_t length)
+    {
         std::vector<float> v (length);
         std::generate (v.begin(), v.end(), [&] { return dist (rng); });
         return v;
     };
-    const auto largestDifference = [] (const std::vector<float>& fast, const std::vector<float>& plain) {
+    const auto largestDifference = [] (const std::vector<float>& fast, const std::vector<float>& plain)
+    {
         float worst = 0.0f;
         for (std::size_t i = 0; i < plain.size(); ++i)
             worst = std::max (worst, std::fabs (fast[i] - plain[i]));
@@ -164,8 +166,9 @@ TEST (OversamplerTest, PassbandIsFlatAndImagesAndAliasesAreRejected)
             const double alias = std::fabs (f - std::round (f));
             worstAliasDb = std::max (worstAliasDb, levelDb (downOnly (os, high), alias, window));
         }
-        std::printf ("oversampler %dx: passband within %.5f dB up to 0.4; images <= %.1f dB, aliases <= %.1f dB from 0.6\n",
-                     factor, worstPassDb, worstImageDb, worstAliasDb);
+        std::printf (
+            "oversampler %dx: passband within %.5f dB up to 0.4; images <= %.1f dB, aliases <= %.1f dB from 0.6\n",
+            factor, worstPassDb, worstImageDb, worstAliasDb);
         EXPECT_LT (worstPassDb, 0.001);
         EXPECT_LT (worstImageDb, -80.0);
         EXPECT_LT (worstAliasDb, -80.0);

@@ -75,7 +75,11 @@ TEST_F (ParameterCore, SwitchingLinkOnCopiesAllPairsAndOffCopiesNothing)
 TEST_F (ParameterCore, CacheConvertsChoicesAndKeepsFloatsAsTheyCome)
 {
     auto& core = processor.getCore();
-    struct Case { float value; int quality; };
+    struct Case
+    {
+        float value;
+        int quality;
+    };
     for (const auto& c : { Case { 2.4f, 2 }, Case { 2.5f, 3 }, Case { std::nanf (""), 1 }, Case { 7.0f, 3 },
                            Case { -0.6f, 0 }, Case { -0.4f, 0 } })
     {
@@ -99,7 +103,8 @@ TEST_F (ParameterCore, TwoThreadsWritingOneLinkedPairBothMirror)
     auto* bias2 = processor.getValueTreeState().getParameter ("bias2");
     std::atomic<int> mismatches { 0 };
     constexpr int rounds = 2000;
-    auto writer = [&] (juce::AudioProcessorParameter* p, const char* partner, float phase) {
+    auto writer = [&] (juce::AudioProcessorParameter* p, const char* partner, float phase)
+    {
         for (int i = 0; i < rounds; ++i)
         {
             const float v = std::fmod (phase + (float) i * 0.001f, 1.0f);

@@ -61,20 +61,38 @@ TEST (ParameterSet, CrossoverSkewPutsOneKilohertzAtTheMiddle)
 TEST (ParameterText, ValueToText)
 {
     using namespace tamberlune;
-    struct Case { juce::String actual, expected; };
+    struct Case
+    {
+        juce::String actual, expected;
+    };
     const float nan = std::nanf ("");
     const Case cases[] = {
-        { onOffText (true), "On" }, { onOffText (false), "Off" },
-        { percentText (0.5f), "50 %" }, { percentText (1.0f), "100 %" }, { percentText (0.125f), "12 %" },
-        { percentText (0.375f), "38 %" }, { percentText (nan), "0 %" }, { percentText (2.0f), "100 %" },
-        { bipolarPercentText (0.16f), "+16 %" }, { bipolarPercentText (-0.2f), "-20 %" },
-        { bipolarPercentText (0.004f), "0 %" }, { bipolarPercentText (nan), "0 %" },
-        { decibelText (3.0f), "+3.0 dB" }, { decibelText (0.04f), "0.0 dB" }, { decibelText (-0.04f), "0.0 dB" },
-        { decibelText (0.05f), "+0.1 dB" }, { decibelText (-12.5f), "-12.5 dB" }, { decibelText (nan), "0.0 dB" },
-        { frequencyText (1000.0f), "1.00 kHz" }, { frequencyText (2500.0f), "2.50 kHz" },
-        { frequencyText (12500.0f), "12.5 kHz" }, { frequencyText (20000.0f), "20.0 kHz" },
-        { frequencyText (20.0f), "20 Hz" }, { frequencyText (250.0f), "250 Hz" },
-        { frequencyText (999.6f), "1000 Hz" }, { frequencyText (9999.0f), "10.00 kHz" },
+        { onOffText (true), "On" },
+        { onOffText (false), "Off" },
+        { percentText (0.5f), "50 %" },
+        { percentText (1.0f), "100 %" },
+        { percentText (0.125f), "12 %" },
+        { percentText (0.375f), "38 %" },
+        { percentText (nan), "0 %" },
+        { percentText (2.0f), "100 %" },
+        { bipolarPercentText (0.16f), "+16 %" },
+        { bipolarPercentText (-0.2f), "-20 %" },
+        { bipolarPercentText (0.004f), "0 %" },
+        { bipolarPercentText (nan), "0 %" },
+        { decibelText (3.0f), "+3.0 dB" },
+        { decibelText (0.04f), "0.0 dB" },
+        { decibelText (-0.04f), "0.0 dB" },
+        { decibelText (0.05f), "+0.1 dB" },
+        { decibelText (-12.5f), "-12.5 dB" },
+        { decibelText (nan), "0.0 dB" },
+        { frequencyText (1000.0f), "1.00 kHz" },
+        { frequencyText (2500.0f), "2.50 kHz" },
+        { frequencyText (12500.0f), "12.5 kHz" },
+        { frequencyText (20000.0f), "20.0 kHz" },
+        { frequencyText (20.0f), "20 Hz" },
+        { frequencyText (250.0f), "250 Hz" },
+        { frequencyText (999.6f), "1000 Hz" },
+        { frequencyText (9999.0f), "10.00 kHz" },
         { frequencyText (10000.0f), "10.0 kHz" },
     };
     for (const auto& c : cases)
@@ -84,22 +102,37 @@ TEST (ParameterText, ValueToText)
 TEST (ParameterText, TextToValue)
 {
     using namespace tamberlune;
-    struct Case { float actual, expected; const char* what; };
+    struct Case
+    {
+        float actual, expected;
+        const char* what;
+    };
     const Case cases[] = {
-        { percentFromText ("50"), 0.5f, "50" }, { percentFromText ("50 %"), 0.5f, "50 %" },
-        { percentFromText ("0.5"), 0.5f, "0.5" }, { percentFromText ("1"), 1.0f, "1" },
-        { percentFromText ("120"), 1.0f, "120" }, { percentFromText ("abc"), 0.0f, "abc" },
-        { bipolarPercentFromText ("-150"), -1.0f, "-150" }, { bipolarPercentFromText ("+16 %"), 0.16f, "+16 %" },
+        { percentFromText ("50"), 0.5f, "50" },
+        { percentFromText ("50 %"), 0.5f, "50 %" },
+        { percentFromText ("0.5"), 0.5f, "0.5" },
+        { percentFromText ("1"), 1.0f, "1" },
+        { percentFromText ("120"), 1.0f, "120" },
+        { percentFromText ("abc"), 0.0f, "abc" },
+        { bipolarPercentFromText ("-150"), -1.0f, "-150" },
+        { bipolarPercentFromText ("+16 %"), 0.16f, "+16 %" },
         { bipolarPercentFromText ("-0.5"), -0.5f, "-0.5" },
-        { decibelFromText ("-12.5 dB"), -12.5f, "-12.5 dB" }, { decibelFromText ("+3"), 3.0f, "+3" },
+        { decibelFromText ("-12.5 dB"), -12.5f, "-12.5 dB" },
+        { decibelFromText ("+3"), 3.0f, "+3" },
         { decibelFromText ("loud"), 0.0f, "loud" },
-        { frequencyFromText ("2 kHz"), 2000.0f, "2 kHz" }, { frequencyFromText ("2k"), 2000.0f, "2k" },
-        { frequencyFromText ("2000"), 2000.0f, "2000" }, { frequencyFromText ("1.5k"), 1500.0f, "1.5k" },
-        { frequencyFromText ("250 Hz"), 250.0f, "250 Hz" }, { frequencyFromText ("x"), 0.0f, "x" },
+        { frequencyFromText ("2 kHz"), 2000.0f, "2 kHz" },
+        { frequencyFromText ("2k"), 2000.0f, "2k" },
+        { frequencyFromText ("2000"), 2000.0f, "2000" },
+        { frequencyFromText ("1.5k"), 1500.0f, "1.5k" },
+        { frequencyFromText ("250 Hz"), 250.0f, "250 Hz" },
+        { frequencyFromText ("x"), 0.0f, "x" },
         // Texts that parse to a non-finite number count as text without a number.
-        { decibelFromText ("nan"), 0.0f, "nan dB" }, { decibelFromText ("inf"), 0.0f, "inf dB" },
-        { decibelFromText ("1e999"), 0.0f, "1e999 dB" }, { frequencyFromText ("1e999k"), 0.0f, "1e999k" },
-        { frequencyFromText ("nan"), 0.0f, "nan Hz" }, { percentFromText ("1e999"), 0.0f, "1e999 %" },
+        { decibelFromText ("nan"), 0.0f, "nan dB" },
+        { decibelFromText ("inf"), 0.0f, "inf dB" },
+        { decibelFromText ("1e999"), 0.0f, "1e999 dB" },
+        { frequencyFromText ("1e999k"), 0.0f, "1e999k" },
+        { frequencyFromText ("nan"), 0.0f, "nan Hz" },
+        { percentFromText ("1e999"), 0.0f, "1e999 %" },
         { bipolarPercentFromText ("-inf"), 0.0f, "-inf" },
     };
     for (const auto& c : cases)

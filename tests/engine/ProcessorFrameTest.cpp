@@ -24,11 +24,18 @@ TEST (ProcessorFrame, BusLayouts)
 {
     TamberluneAudioProcessor p;
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool accepted; };
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
     const Case cases[] = {
-        { Set::mono(), Set::mono(), true },          { Set::stereo(), Set::stereo(), true },
-        { Set::disabled(), Set::disabled(), true },  { Set::mono(), Set::stereo(), false },
-        { Set::stereo(), Set::mono(), false },       { Set::create5point1(), Set::create5point1(), false },
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::disabled(), Set::disabled(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
         { Set::quadraphonic(), Set::quadraphonic(), false },
     };
     for (const auto& c : cases)

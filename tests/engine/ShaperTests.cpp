@@ -20,7 +20,8 @@ constexpr double twoPi = 6.283185307179586;
 
 struct Amounts
 {
-    float drive = 0.0f, bias = 0.0f, hysteresis = 0.5f, saturation = 0.5f, memory = 0.5f, coupling = 0.15f, grain = 0.0f;
+    float drive = 0.0f, bias = 0.0f, hysteresis = 0.5f, saturation = 0.5f, memory = 0.5f, coupling = 0.15f,
+          grain = 0.0f;
 };
 
 void apply (JilesAthertonShaper& shaper, std::uint32_t seed, int quality, const Amounts& x)
@@ -119,7 +120,8 @@ TEST (ShaperTest, CoefficientsAtDefaultsAndTheDriveCurve)
     {
         float driveDb, fieldGainDb;
     };
-    for (const Case c : { Case { 6.0f, 3.0f }, Case { 24.0f, 24.0f }, Case { 30.0f, 24.0f }, Case { -12.0f, -12.0f }, Case { 0.0f, 0.0f } })
+    for (const Case c : { Case { 6.0f, 3.0f }, Case { 24.0f, 24.0f }, Case { 30.0f, 24.0f }, Case { -12.0f, -12.0f },
+                          Case { 0.0f, 0.0f } })
     {
         Amounts amounts;
         amounts.drive = c.driveDb;
@@ -165,7 +167,8 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
                 const double t = static_cast<double> (i) / factor;
                 // a slow swell, a fast tone and steps (square wave) that throw the magnetisation around
                 const double square = std::sin (twoPi * 0.007 * t) >= 0.0 ? 0.5 : -0.5;
-                inL[i] = static_cast<float> (1.5 * std::sin (twoPi * 0.003 * t) + 0.4 * std::sin (twoPi * 0.05 * t) + square);
+                inL[i] = static_cast<float> (1.5 * std::sin (twoPi * 0.003 * t) + 0.4 * std::sin (twoPi * 0.05 * t)
+                                             + square);
                 inR[i] = static_cast<float> (0.8 * std::sin (twoPi * 0.011 * t + 1.0));
             }
             std::vector<float> outL (length), outR (length), refL (length), refR (length);
@@ -178,7 +181,7 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
                 const Amounts& amounts = b < blocks / 3 ? first : (b < 2 * blocks / 3 ? second : saturating);
                 const std::uint32_t seed = b < 3 * blocks / 4 ? 1234u : 99u;
                 apply (shaper, seed, quality, amounts);
-                const float values[7] = { amounts.drive, amounts.bias, amounts.hysteresis, amounts.saturation,
+                const float values[7] = { amounts.drive,  amounts.bias,     amounts.hysteresis, amounts.saturation,
                                           amounts.memory, amounts.coupling, amounts.grain };
                 ref.setParameters (seed, quality, values);
                 const std::size_t at = static_cast<std::size_t> (b * n * factor);
@@ -213,7 +216,8 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
 TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
 {
     // Loop area of m against H over one period of a slow sine, after one period of settling.
-    const auto loopArea = [] (float hysteresis) {
+    const auto loopArea = [] (float hysteresis)
+    {
         Amounts amounts;
         amounts.hysteresis = hysteresis;
         JilesAthertonShaper shaper = makeShaper (1, 1, amounts);
@@ -235,7 +239,8 @@ TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
     EXPECT_LT (narrow, middle);
     EXPECT_LT (middle * 1.2, wide);
 
-    const auto secondHarmonicRatio = [] (float bias) {
+    const auto secondHarmonicRatio = [] (float bias)
+    {
         Amounts amounts;
         amounts.bias = bias;
         amounts.drive = 6.0f;
@@ -252,7 +257,8 @@ TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
 
 TEST (ShaperTest, GrainIsSeededAndDeterministic)
 {
-    const auto run = [] (std::uint32_t seed, float grain) {
+    const auto run = [] (std::uint32_t seed, float grain)
+    {
         Amounts amounts;
         amounts.grain = grain;
         JilesAthertonShaper shaper = makeShaper (seed, 1, amounts);
@@ -345,11 +351,13 @@ BankRun runBank (int quality, int channels, bool withBank, ShaperBank::Instructi
         for (std::size_t i = 0; i < length; ++i)
         {
             const double t = static_cast<double> (i) / factor;
-            in[lane][i] = static_cast<float> ((0.6 + 0.2 * static_cast<double> (lane)) * std::sin (twoPi * (0.002 + 0.001 * static_cast<double> (lane)) * t)
+            in[lane][i] = static_cast<float> ((0.6 + 0.2 * static_cast<double> (lane))
+                                                  * std::sin (twoPi * (0.002 + 0.001 * static_cast<double> (lane)) * t)
                                               + 0.3 * std::sin (twoPi * 0.04 * t + static_cast<double> (lane)));
         }
 
-    BankRun result { std::vector<std::vector<float>> (static_cast<std::size_t> (3 * channels), std::vector<float> (length)) };
+    BankRun result { std::vector<std::vector<float>> (static_cast<std::size_t> (3 * channels),
+                                                      std::vector<float> (length)) };
     JilesAthertonShaper shapers[3];
     for (auto& s : shapers)
         s.prepare (sampleRate, n);
@@ -377,7 +385,8 @@ BankRun runBank (int quality, int channels, bool withBank, ShaperBank::Instructi
             {
                 const auto lane = static_cast<std::size_t> (s * channels);
                 if (channels == 2)
-                    shapers[s].processStereo (&in[lane][at], &in[lane + 1][at], n, &result.out[lane][at], &result.out[lane + 1][at]);
+                    shapers[s].processStereo (&in[lane][at], &in[lane + 1][at], n, &result.out[lane][at],
+                                              &result.out[lane + 1][at]);
                 else
                     shapers[s].processMono (&in[lane][at], n, &result.out[lane][at]);
             }
@@ -411,7 +420,8 @@ BankRun runBank (int quality, int channels, bool withBank, ShaperBank::Instructi
         {
             worst = std::max (worst, std::fabs (result.out[static_cast<std::size_t> (s * channels)][i] - refL[i]));
             if (channels == 2)
-                worst = std::max (worst, std::fabs (result.out[static_cast<std::size_t> (s * channels + 1)][i] - refR[i]));
+                worst =
+                    std::max (worst, std::fabs (result.out[static_cast<std::size_t> (s * channels + 1)][i] - refR[i]));
         }
         EXPECT_LT (worst, 1.0e-4f) << "shaper " << s;
     }
@@ -425,7 +435,8 @@ BankRun runBank (int quality, int channels, bool withBank, ShaperBank::Instructi
 TEST (ShaperBankTest, ChannelsSharingAChainMatchTheReferenceAndRunningAlone)
 {
     using Set = ShaperBank::InstructionSet;
-    std::printf ("shaper bank: widest instruction set %s\n", ShaperBank::widestAvailable() == Set::avx2 ? "AVX2" : "SSE2");
+    std::printf ("shaper bank: widest instruction set %s\n",
+                 ShaperBank::widestAvailable() == Set::avx2 ? "AVX2" : "SSE2");
     for (int quality : { 0, 1, 2, 3 })
     {
         for (int channels : { 1, 2 })

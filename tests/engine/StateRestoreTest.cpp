@@ -100,41 +100,73 @@ struct BadStateCase
 TEST (StateRestore, TableOfDamagedTrees)
 {
     const BadStateCase cases[] = {
-        { "no Parameters child resets to defaults", [] (juce::ValueTree& t) { t.removeAllChildren (nullptr); }, 0.0f, 0x1234u, 0 },
-        { "missing parameter gets its default", [] (juce::ValueTree& t) {
+        { "no Parameters child resets to defaults", [] (juce::ValueTree& t) { t.removeAllChildren (nullptr); }, 0.0f,
+          0x1234u, 0 },
+        { "missing parameter gets its default",
+          [] (juce::ValueTree& t)
+          {
               auto params = t.getChild (0);
-              params.removeChild (params.getChildWithProperty ("id", "drive"), nullptr); }, 0.0f, 0x1234u, 0 },
-        { "wrong root type is ignored", [] (juce::ValueTree& t) {
+              params.removeChild (params.getChildWithProperty ("id", "drive"), nullptr);
+          },
+          0.0f, 0x1234u, 0 },
+        { "wrong root type is ignored",
+          [] (juce::ValueTree& t)
+          {
               juce::ValueTree other ("OtherState");
               other.copyPropertiesAndChildrenFrom (t, nullptr);
-              t = other; }, -1.0f, 0u, 0 },
-        { "version 2 is ignored", [] (juce::ValueTree& t) { t.setProperty ("stateVersion", 2, nullptr); }, -1.0f, 0u, 0 },
-        { "seed 0 becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0, nullptr); }, 9.0f, 0x10000u, 0 },
-        { "seed as double becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", 77.0, nullptr); }, 9.0f, 0x10000u, 0 },
-        { "seed keeps its low 32 bits", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0x100000005LL, nullptr); }, 9.0f, 5u, 0 },
-        { "program out of range reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", 10, nullptr); }, 9.0f, 0x1234u, 0 },
-        { "negative program reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", -1, nullptr); }, 9.0f, 0x1234u, 0 },
-        { "program is read from a rejected tree", [] (juce::ValueTree& t) {
+              t = other;
+          },
+          -1.0f, 0u, 0 },
+        { "version 2 is ignored", [] (juce::ValueTree& t) { t.setProperty ("stateVersion", 2, nullptr); }, -1.0f, 0u,
+          0 },
+        { "seed 0 becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0, nullptr); },
+          9.0f, 0x10000u, 0 },
+        { "seed as double becomes 0x10000", [] (juce::ValueTree& t) { t.setProperty ("masterSeed", 77.0, nullptr); },
+          9.0f, 0x10000u, 0 },
+        { "seed keeps its low 32 bits",
+          [] (juce::ValueTree& t) { t.setProperty ("masterSeed", (juce::int64) 0x100000005LL, nullptr); }, 9.0f, 5u,
+          0 },
+        { "program out of range reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", 10, nullptr); },
+          9.0f, 0x1234u, 0 },
+        { "negative program reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", -1, nullptr); }, 9.0f,
+          0x1234u, 0 },
+        { "program is read from a rejected tree",
+          [] (juce::ValueTree& t)
+          {
               t.setProperty ("stateVersion", 7, nullptr);
-              t.setProperty ("currentProgram", 6, nullptr); }, -1.0f, 0u, 6 },
-        { "non-finite value becomes the default", [] (juce::ValueTree& t) {
-              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", std::nan (""), nullptr); }, 0.0f, 0x1234u, 0 },
-        { "infinite value becomes the default", [] (juce::ValueTree& t) {
-              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", HUGE_VAL, nullptr); }, 0.0f, 0x1234u, 0 },
-        { "text value becomes the default", [] (juce::ValueTree& t) {
-              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "loud", nullptr); }, 0.0f, 0x1234u, 0 },
-        { "numeric text is taken", [] (juce::ValueTree& t) {
-              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", " 9.0", nullptr); }, 9.0f, 0x1234u, 0 },
-        { "text infinity becomes the default", [] (juce::ValueTree& t) {
-              t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "1e999", nullptr); }, 0.0f, 0x1234u, 0 },
+              t.setProperty ("currentProgram", 6, nullptr);
+          },
+          -1.0f, 0u, 6 },
+        { "non-finite value becomes the default",
+          [] (juce::ValueTree& t)
+          { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", std::nan (""), nullptr); },
+          0.0f, 0x1234u, 0 },
+        { "infinite value becomes the default",
+          [] (juce::ValueTree& t)
+          { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", HUGE_VAL, nullptr); },
+          0.0f, 0x1234u, 0 },
+        { "text value becomes the default",
+          [] (juce::ValueTree& t)
+          { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "loud", nullptr); },
+          0.0f, 0x1234u, 0 },
+        { "numeric text is taken",
+          [] (juce::ValueTree& t)
+          { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", " 9.0", nullptr); },
+          9.0f, 0x1234u, 0 },
+        { "text infinity becomes the default",
+          [] (juce::ValueTree& t)
+          { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", "1e999", nullptr); },
+          0.0f, 0x1234u, 0 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto tree = stateWith ([&] (juce::ValueTree& t) {
-            t.setProperty ("masterSeed", (juce::int64) 0x1234, nullptr);
-            c.edit (t);
-        });
+        auto tree = stateWith (
+            [&] (juce::ValueTree& t)
+            {
+                t.setProperty ("masterSeed", (juce::int64) 0x1234, nullptr);
+                c.edit (t);
+            });
         TamberluneAudioProcessor target;
         setPlain (target, "drive", 3.0f);
         const auto ownSeed = target.getCore().getMasterSeed();
@@ -166,7 +198,8 @@ TEST (StateRestore, CorruptBlobsChangeNothingAndReturn)
         blobs.push_back (random);
     }
     // Hostile counts: a valid root claiming two billion properties, or children.
-    auto hostile = [] (std::initializer_list<uint8_t> tail) {
+    auto hostile = [] (std::initializer_list<uint8_t> tail)
+    {
         juce::MemoryBlock b;
         juce::MemoryOutputStream out (b, false);
         out.write ("TamberluneState", 16);

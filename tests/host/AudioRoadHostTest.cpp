@@ -13,9 +13,10 @@ using tamberlune::testing::HostedPlugin;
 
 namespace
 {
-const char* const programNames[] = { "Init",       "Soft Tape Kiss",     "Warm Console",      "Magnetic Bass",
-                                     "Drum Chew",  "Vocal Iron",         "Stereo Push-Pull",  "Mid Grit Side Air",
-                                     "Barkhausen Dust", "Broken Magnet" };
+const char* const programNames[] = {
+    "Init",       "Soft Tape Kiss",   "Warm Console",      "Magnetic Bass",   "Drum Chew",
+    "Vocal Iron", "Stereo Push-Pull", "Mid Grit Side Air", "Barkhausen Dust", "Broken Magnet"
+};
 
 /** The module's IUnitInfo, reached through the component the host holds. */
 struct UnitInfoFinder final : juce::ExtensionsVisitor
@@ -47,7 +48,8 @@ juce::AudioBuffer<float> process (juce::AudioPluginInstance& plugin, int numSamp
     juce::MidiBuffer midi;
     for (int start = 0; start < numSamples; start += 512)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, juce::jmin (512, numSamples - start));
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start,
+                                        juce::jmin (512, numSamples - start));
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < block.getNumSamples(); ++i)
                 block.setSample (c, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
@@ -106,8 +108,8 @@ TEST (AudioRoadHost, ReportsTheLatencyOfEachQuality)
     ASSERT_NE (plugin, nullptr);
     auto* quality = HostedPlugin::parameterNamed (*plugin, "Quality");
     ASSERT_NE (quality, nullptr);
-    for (auto [text, latency] : { std::pair { "Master", 53 }, std::pair { "Live", 0 }, std::pair { "Mix", 45 },
-                                  std::pair { "Design", 30 } })
+    for (auto [text, latency] :
+         { std::pair { "Master", 53 }, std::pair { "Live", 0 }, std::pair { "Mix", 45 }, std::pair { "Design", 30 } })
     {
         setText (*quality, text);
         plugin->releaseResources();

@@ -15,8 +15,8 @@ namespace juce::detail
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce::detail
 
-using tamberlune::testing::HostedPlugin;
 using tamberlune::test::FakePlayHead;
+using tamberlune::testing::HostedPlugin;
 using Transport = FakePlayHead::Transport;
 
 namespace
@@ -29,8 +29,14 @@ struct QualityGestures : juce::AudioProcessorListener
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begins += index == qualityIndex ? 1 : 0; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ends += index == qualityIndex ? 1 : 0; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        begins += index == qualityIndex ? 1 : 0;
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        ends += index == qualityIndex ? 1 : 0;
+    }
 
     const int qualityIndex;
     std::atomic<int> begins { 0 }, ends { 0 };
@@ -72,7 +78,8 @@ public:
     void writeModeFile (const char* token)
     {
         modeFile().getParentDirectory().createDirectory();
-        modeFile().replaceWithText (juce::String ("{\"engineMode\": \"") + token + "\", \"revision\": " + juce::String (++revision) + "}");
+        modeFile().replaceWithText (juce::String ("{\"engineMode\": \"") + token
+                                    + "\", \"revision\": " + juce::String (++revision) + "}");
     }
 
     void block (Transport transport)

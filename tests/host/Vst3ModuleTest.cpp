@@ -57,17 +57,22 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     juce::StringArray names;
     for (auto* p : params)
         names.add (p->getName (100));
-    EXPECT_TRUE (names.contains ("Bypass"));  // ours, and the client's own
+    EXPECT_TRUE (names.contains ("Bypass")); // ours, and the client's own
     EXPECT_TRUE (names.contains ("Program"));
     EXPECT_EQ (names.indexOf ("Bypass"), 1);
     EXPECT_EQ (names.indexOf ("Bypass", false, 2), 69); // the client's own follows ours
 
     // Texts travel both ways through the host.
-    struct Case { const char* name; const char* typed; const char* shown; };
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
-        { "Drive", "-12.5 dB", "-12.5 dB" }, { "Mix", "50 %", "50 %" }, { "Bias", "+16 %", "+16 %" },
+        { "Drive", "-12.5 dB", "-12.5 dB" }, { "Mix", "50 %", "50 %" },         { "Bias", "+16 %", "+16 %" },
         { "Low/Mid 1", "2.5k", "2.50 kHz" }, { "Quality", "Master", "Master" }, { "DC Block", "off", "Off" },
-        { "Drive 2", "nan", "0.0 dB" }, { "Low/Mid 2", "1k", "1.00 kHz" }, { "Mid/High 2", "999.6", "1000 Hz" },
+        { "Drive 2", "nan", "0.0 dB" },      { "Low/Mid 2", "1k", "1.00 kHz" }, { "Mid/High 2", "999.6", "1000 Hz" },
     };
     HostedPlugin::parameterNamed (*plugin, "Link L/R")->setValueNotifyingHost (0.0f);
     for (const auto& c : cases)
@@ -90,10 +95,16 @@ TEST (Vst3Module, AcceptsEqualMonoOrStereoLayoutsOnly)
     auto plugin = HostedPlugin::create();
     ASSERT_NE (plugin, nullptr);
     using Set = juce::AudioChannelSet;
-    struct Case { Set in, out; bool accepted; };
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
     const Case cases[] = {
-        { Set::mono(), Set::mono(), true },       { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), false },    { Set::stereo(), Set::mono(), false },
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
         { Set::create5point1(), Set::create5point1(), false },
     };
     for (const auto& c : cases)

@@ -13,7 +13,7 @@ struct HostedPlugin
     static juce::PluginDescription description();
     /** A new instance, or nullptr with the error in errorMessage. */
     static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 48000.0, int blockSize = 512,
-                                                             juce::String* errorMessage = nullptr);
+                                                              juce::String* errorMessage = nullptr);
     /** A parameter by its name, or nullptr. */
     static juce::AudioProcessorParameter* parameterNamed (juce::AudioProcessor& plugin, const juce::String& name);
 };

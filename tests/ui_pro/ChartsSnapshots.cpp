@@ -89,7 +89,8 @@ int main (int argc, char** argv)
     thd.hasData = true;
     thd.thdPercent = 1.274f;
     thd.fundamentalHz = 999.6f;
-    const float levels[] = { -6.02f, -32.0f, -41.5f, -55.0f, -61.0f, -69.9f, -72.0f, -80.0f, -88.0f, -95.0f, -120.0f, -50.0f };
+    const float levels[] = { -6.02f, -32.0f, -41.5f, -55.0f, -61.0f,  -69.9f,
+                             -72.0f, -80.0f, -88.0f, -95.0f, -120.0f, -50.0f };
     std::copy (std::begin (levels), std::end (levels), thd.harmonicDb);
     auto thdImage = canvas (760, 320);
     {

@@ -16,7 +16,10 @@ struct Expected
     juce::int64 expected;
 };
 
-juce::int64 argb (juce::Colour c) { return static_cast<juce::int64> (c.getARGB()); }
+juce::int64 argb (juce::Colour c)
+{
+    return static_cast<juce::int64> (c.getARGB());
+}
 
 juce::int64 bits (float value)
 {
@@ -28,10 +31,13 @@ juce::int64 bits (float value)
 juce::int64 rect (juce::Rectangle<int> r)
 {
     return (static_cast<juce::int64> (r.getX()) << 48) | (static_cast<juce::int64> (r.getY()) << 32)
-         | (static_cast<juce::int64> (r.getWidth()) << 16) | static_cast<juce::int64> (r.getHeight());
+           | (static_cast<juce::int64> (r.getWidth()) << 16) | static_cast<juce::int64> (r.getHeight());
 }
 
-juce::int64 rect (int x, int y, int w, int h) { return rect ({ x, y, w, h }); }
+juce::int64 rect (int x, int y, int w, int h)
+{
+    return rect ({ x, y, w, h });
+}
 
 void expectAll (const std::vector<Expected>& table)
 {
@@ -110,16 +116,15 @@ TEST (DesignTokens, PaletteFooterAndResizeHandle)
 
 TEST (DesignTokens, AccentRolesCoverTheHueCircleAndItsCopies)
 {
-    const juce::int64 roles[31] = { 0xFFF67F2D,
-                                    0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A, 0xFF20C7D8,
-                                    0xFF3E87F5, 0xFF7D82FF, 0xFFB26DFF, 0xFFE674FF, 0xFFFF78C9,
-                                    0xFFFF858C, 0xFFFF7668, 0xFFFF704F, 0xFFFB783E, 0xFFF67F2D,
-                                    0xFFF67F2D, 0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A,
-                                    0xFF20C7D8, 0xFF3E87F5, 0xFF7D82FF, 0xFFB26DFF, 0xFFE674FF,
-                                    0xFFFF78C9, 0xFFFF858C, 0xFFFF7668, 0xFFE8B51B, 0xFFAAB2BA };
+    const juce::int64 roles[31] = { 0xFFF67F2D, 0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A, 0xFF20C7D8, 0xFF3E87F5,
+                                    0xFF7D82FF, 0xFFB26DFF, 0xFFE674FF, 0xFFFF78C9, 0xFFFF858C, 0xFFFF7668, 0xFFFF704F,
+                                    0xFFFB783E, 0xFFF67F2D, 0xFFF67F2D, 0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A,
+                                    0xFF20C7D8, 0xFF3E87F5, 0xFF7D82FF, 0xFFB26DFF, 0xFFE674FF, 0xFFFF78C9, 0xFFFF858C,
+                                    0xFFFF7668, 0xFFE8B51B, 0xFFAAB2BA };
 
     for (int role = 0; role <= 30; ++role)
-        EXPECT_EQ (argb (style::colourFor (static_cast<style::AccentColorRole> (role))), roles[role]) << "role " << role;
+        EXPECT_EQ (argb (style::colourFor (static_cast<style::AccentColorRole> (role))), roles[role])
+            << "role " << role;
 
     for (int outside : { -1, 31, 1000 })
         EXPECT_EQ (argb (style::colourFor (static_cast<style::AccentColorRole> (outside))), 0xFFF67F2D) << outside;
@@ -136,10 +141,16 @@ TEST (DesignTokens, KnobMetricsAndColours)
     const auto& k = style::knobTokens();
 
     expectAll ({
-        { "width", k.width, 86 }, { "height", k.height, 96 }, { "paddingX", k.paddingX, 2 },
-        { "labelHeight", k.labelHeight, 16 }, { "valueHeight", k.valueHeight, 18 },
-        { "valueWidth", k.valueWidth, 42 }, { "labelGap", k.labelGap, 5 }, { "valueGap", k.valueGap, 1 },
-        { "knobDiameter", k.knobDiameter, 54 }, { "dragPixelsPerRange", k.dragPixelsPerRange, 140 },
+        { "width", k.width, 86 },
+        { "height", k.height, 96 },
+        { "paddingX", k.paddingX, 2 },
+        { "labelHeight", k.labelHeight, 16 },
+        { "valueHeight", k.valueHeight, 18 },
+        { "valueWidth", k.valueWidth, 42 },
+        { "labelGap", k.labelGap, 5 },
+        { "valueGap", k.valueGap, 1 },
+        { "knobDiameter", k.knobDiameter, 54 },
+        { "dragPixelsPerRange", k.dragPixelsPerRange, 140 },
         { "labelFontHeight", bits (k.labelFontHeight), bits (11.0f) },
         { "valueFontHeight", bits (k.valueFontHeight), bits (13.0f) },
         { "arcThickness", bits (k.arcThickness), bits (3.0f) },

@@ -37,8 +37,8 @@ public:
         const auto addChoice = [&] (const char* id, juce::StringArray choices) {
             layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, id, choices, 0));
         };
-        for (const auto* id : { "bypass", "link", "laneABypass", "laneBBypass", "laneAEnable",
-                                "outGainLink", "autoGainIn", "autoGainOut" })
+        for (const auto* id : { "bypass", "link", "laneABypass", "laneBBypass", "laneAEnable", "outGainLink",
+                                "autoGainIn", "autoGainOut" })
             addSwitch (id, false);
         addSwitch ("inGainLink", true);
         addChoice ("stereoMode", { "Stereo", "Mid/Side" });
@@ -263,9 +263,8 @@ TEST_F (ScaffoldFixture, AbsentIdsDisableTheirControlsAndReadAsOff)
 
     for (auto* c : std::initializer_list<juce::Component*> {
              &global().bypassButton, &global().linkButton, &global().msModeButton, &lanes().getPowerButton (0),
-             &lanes().getPowerButton (1), &io().inputLinkButton, &io().outputLinkButton,
-             &io().inputAutoGainButton, &io().outputAutoGainButton, &io().inputGainB, &io().outputGainA,
-             &io().outputGainB })
+             &lanes().getPowerButton (1), &io().inputLinkButton, &io().outputLinkButton, &io().inputAutoGainButton,
+             &io().outputAutoGainButton, &io().inputGainB, &io().outputGainA, &io().outputGainB })
     {
         EXPECT_FALSE (c->isEnabled()) << c->getName();
         EXPECT_TRUE (c->isVisible()) << c->getName();

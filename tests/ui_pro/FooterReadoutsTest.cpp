@@ -40,9 +40,18 @@ float brightestIn (const juce::Image& image, juce::Rectangle<int> area)
     return best;
 }
 
-juce::String cpu (double v) { return summaryAfter (&controls::CpuUsageControl::setCpuPercent, v); }
-juce::String latency (double v) { return summaryAfter (&controls::LatencyControl::setLatencyMs, v); }
-juce::String rate (double v) { return summaryAfter (&controls::SampleRateControl::setSampleRate, v); }
+juce::String cpu (double v)
+{
+    return summaryAfter (&controls::CpuUsageControl::setCpuPercent, v);
+}
+juce::String latency (double v)
+{
+    return summaryAfter (&controls::LatencyControl::setLatencyMs, v);
+}
+juce::String rate (double v)
+{
+    return summaryAfter (&controls::SampleRateControl::setSampleRate, v);
+}
 } // namespace
 
 TEST (FooterReadouts, NewTilesShowTheirCaptionsInitialValuesAndSizes)
@@ -58,8 +67,10 @@ TEST (FooterReadouts, NewTilesShowTheirCaptionsInitialValuesAndSizes)
     EXPECT_EQ (modeTile.getSummaryText(), "OUT:\nStereo");
 
     const std::pair<juce::Component*, juce::Rectangle<int>> sizes[] = {
-        { &cpuTile, cpuTile.getPreferredBounds() },   { &latencyTile, latencyTile.getPreferredBounds() },
-        { &rateTile, rateTile.getPreferredBounds() }, { &modeTile, modeTile.getPreferredBounds() },
+        { &cpuTile, cpuTile.getPreferredBounds() },
+        { &latencyTile, latencyTile.getPreferredBounds() },
+        { &rateTile, rateTile.getPreferredBounds() },
+        { &modeTile, modeTile.getPreferredBounds() },
     };
     const int widths[] = { 72, 86, 82, 174 };
     for (size_t i = 0; i < 4; ++i)
@@ -78,19 +89,33 @@ TEST (FooterReadouts, ValuesAreCleanedBeforeTheyAreShown)
         double input;
         const char* expected;
     } cases[] = {
-        { cpu, 12.5, "CPU:\n12.5%" },       { cpu, notANumber, "CPU:\n0.0%" },         { cpu, -5.0, "CPU:\n0.0%" },
-        { cpu, inf, "CPU:\n0.0%" },         { cpu, -0.0, "CPU:\n0.0%" },        { cpu, 1500.0, "CPU:\n999.9%" },
-        { cpu, 999.94, "CPU:\n999.9%" },    { latency, 1.5, "LATENCY\n1.5 ms" }, { latency, 1500.0, "LATENCY\n999.9 ms" },
-        { latency, -inf, "LATENCY\n0.0 ms" }, { latency, notANumber, "LATENCY\n0.0 ms" },
-        { rate, 44100.0, "SR\n44.1 kHz" },  { rate, 0.0, "SR\n48.0 kHz" },      { rate, -44100.0, "SR\n48.0 kHz" },
-        { rate, notANumber, "SR\n48.0 kHz" },      { rate, inf, "SR\n48.0 kHz" },      { rate, 500.0, "SR\n1.0 kHz" },
-        { rate, 400000.0, "SR\n384.0 kHz" }, { rate, 96000.0, "SR\n96.0 kHz" },
+        { cpu, 12.5, "CPU:\n12.5%" },
+        { cpu, notANumber, "CPU:\n0.0%" },
+        { cpu, -5.0, "CPU:\n0.0%" },
+        { cpu, inf, "CPU:\n0.0%" },
+        { cpu, -0.0, "CPU:\n0.0%" },
+        { cpu, 1500.0, "CPU:\n999.9%" },
+        { cpu, 999.94, "CPU:\n999.9%" },
+        { latency, 1.5, "LATENCY\n1.5 ms" },
+        { latency, 1500.0, "LATENCY\n999.9 ms" },
+        { latency, -inf, "LATENCY\n0.0 ms" },
+        { latency, notANumber, "LATENCY\n0.0 ms" },
+        { rate, 44100.0, "SR\n44.1 kHz" },
+        { rate, 0.0, "SR\n48.0 kHz" },
+        { rate, -44100.0, "SR\n48.0 kHz" },
+        { rate, notANumber, "SR\n48.0 kHz" },
+        { rate, inf, "SR\n48.0 kHz" },
+        { rate, 500.0, "SR\n1.0 kHz" },
+        { rate, 400000.0, "SR\n384.0 kHz" },
+        { rate, 96000.0, "SR\n96.0 kHz" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (c.show (c.input), c.expected) << "input " << c.input;
 
-    const std::pair<int, const char*> modes[] = { { 0, "Mono" }, { 1, "Stereo" }, { 2, "Multi" }, { 3, "" }, { -1, "" } };
+    const std::pair<int, const char*> modes[] = {
+        { 0, "Mono" }, { 1, "Stereo" }, { 2, "Multi" }, { 3, "" }, { -1, "" }
+    };
     for (const auto& [mode, text] : modes)
     {
         controls::OutputModeControl tile;

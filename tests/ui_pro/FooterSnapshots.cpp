@@ -50,7 +50,8 @@ int run (const juce::File& folder)
 
     int quality = 3;
     os.setCallbacks ({ [&] { return static_cast<controls::OversamplingQuality> (quality); },
-                       [&] (controls::OversamplingQuality q) { quality = static_cast<int> (q); }, {} });
+                       [&] (controls::OversamplingQuality q) { quality = static_cast<int> (q); },
+                       {} });
     ok &= writeSnapshot (band, folder, "footer-tiles", 2.0f);
 
     cpu.setEnabled (false);
@@ -60,15 +61,17 @@ int run (const juce::File& folder)
 
     os.showPopup();
     if (auto* popup = os.getPopup())
-        popup->mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                            controls::OversamplingControl::getRowBounds (os.getListBounds(), 2).getCentre().toFloat(),
-                                            {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, popup, popup, juce::Time(), {}, juce::Time(), 1, false));
+        popup->mouseMove (juce::MouseEvent (
+            juce::Desktop::getInstance().getMainMouseSource(),
+            controls::OversamplingControl::getRowBounds (os.getListBounds(), 2).getCentre().toFloat(), {}, 1.0f, 0.0f,
+            0.0f, 0.0f, 0.0f, popup, popup, juce::Time(), {}, juce::Time(), 1, false));
     ok &= writeSnapshot (host, folder, "oversampling-open", 2.0f);
     os.hidePopup();
 
     // The support panel at design size and at half size, and half-way into the overlay.
     auto info = quarnwell::ui_pro::testing::exampleSystemInfo();
-    info.cpuName = "An Exceedingly Long Processor Model Name With Many Cores And A Very Long Marketing Suffix @ 3.20GHz";
+    info.cpuName =
+        "An Exceedingly Long Processor Model Name With Many Cores And A Very Long Marketing Suffix @ 3.20GHz";
     info.hostName = "Example Host 4";
     controls::SupportDiagnosticsPanel panel (info);
     panel.setSize (1672, 941);

@@ -54,8 +54,11 @@ TEST (ABControl, WithoutCallbacksItSwitchesByItself)
 
 TEST (ABControl, HitTest)
 {
-    const struct { int x, y, segment; } cases[] = {
-        { 0, 0, 1 }, { 27, 31, 1 }, { 28, 10, 0 }, { 41, 10, 0 }, { 42, 0, 2 },
+    const struct
+    {
+        int x, y, segment;
+    } cases[] = {
+        { 0, 0, 1 },   { 27, 31, 1 }, { 28, 10, 0 }, { 41, 10, 0 }, { 42, 0, 2 },
         { 69, 31, 2 }, { 70, 10, 0 }, { 10, 32, 0 }, { -1, 10, 0 },
     };
     for (const auto& c : cases)
@@ -70,7 +73,12 @@ TEST (ABControl, TheOwnersAnswerWinsAndEveryClickIsReported)
     std::vector<ABSlot> reported;
 
     control.setCallbacks ({ [&] { return ownerSlot; },
-                            [&] (ABSlot slot) { reported.push_back (slot); if (ownerAccepts) ownerSlot = slot; },
+                            [&] (ABSlot slot)
+                            {
+                                reported.push_back (slot);
+                                if (ownerAccepts)
+                                    ownerSlot = slot;
+                            },
                             {} });
     EXPECT_EQ (control.getActiveSlotIndex(), 1);
 
@@ -117,7 +125,11 @@ TEST (UndoRedoControl, EnabledFlagsFollowThePredicates)
     int undos = 0;
     UndoRedoControl::Callbacks callbacks;
     callbacks.canUndo = [&] { return canUndo; };
-    callbacks.undo = [&] { ++undos; canUndo = false; };
+    callbacks.undo = [&]
+    {
+        ++undos;
+        canUndo = false;
+    };
     callbacks.redo = [] {};
     control.setCallbacks (std::move (callbacks));
 
@@ -137,7 +149,12 @@ TEST (UndoRedoControl, EnabledFlagsFollowThePredicates)
 
 TEST (CopyPasteControl, EnabledFlagsNeedTheActionAndAllowingPredicate)
 {
-    const struct { bool action; int predicate; bool enabled; } cases[] = {
+    const struct
+    {
+        bool action;
+        int predicate;
+        bool enabled;
+    } cases[] = {
         // predicate: -1 empty, 0 false, 1 true
         { false, -1, false }, { false, 1, false }, { true, -1, true }, { true, 1, true }, { true, 0, false },
     };
@@ -163,19 +180,23 @@ TEST (CommandButtons, HitTestsAndMouseButtons)
     undoRedo.setCallbacks (countingUndoRedo (counters));
     copyPaste.setCallbacks (countingCopyPaste (counters));
 
-    const struct { juce::Component* control; int x; juce::ModifierKeys mods; Counters expected; } cases[] = {
-        { &undoRedo, 35, {}, { 1, 0, 0, 0 } },
-        { &undoRedo, 36, {}, { 1, 0, 0, 0 } },       // the gap
-        { &undoRedo, 42, rightButton, { 1, 1, 0, 0 } }, // any button runs redo
-        { &copyPaste, 19, {}, { 1, 1, 1, 0 } },
-        { &copyPaste, 20, {}, { 1, 1, 1, 0 } },      // the gap, 20 to 23
-        { &copyPaste, 23, {}, { 1, 1, 1, 0 } },
-        { &copyPaste, 43, {}, { 1, 1, 1, 1 } },
+    const struct
+    {
+        juce::Component* control;
+        int x;
+        juce::ModifierKeys mods;
+        Counters expected;
+    } cases[] = {
+        { &undoRedo, 35, {}, { 1, 0, 0, 0 } },           { &undoRedo, 36, {}, { 1, 0, 0, 0 } },  // the gap
+        { &undoRedo, 42, rightButton, { 1, 1, 0, 0 } },                                          // any button runs redo
+        { &copyPaste, 19, {}, { 1, 1, 1, 0 } },          { &copyPaste, 20, {}, { 1, 1, 1, 0 } }, // the gap, 20 to 23
+        { &copyPaste, 23, {}, { 1, 1, 1, 0 } },          { &copyPaste, 43, {}, { 1, 1, 1, 1 } },
         { &copyPaste, 30, rightButton, { 1, 1, 1, 1 } }, // only the left button pastes
     };
     for (const auto& c : cases)
     {
-        const auto mods = c.mods.isAnyMouseButtonDown() ? c.mods : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        const auto mods =
+            c.mods.isAnyMouseButtonDown() ? c.mods : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         clickAt (*c.control, c.x, 10, mods);
         EXPECT_EQ (counters.undo, c.expected.undo) << c.x;
         EXPECT_EQ (counters.redo, c.expected.redo) << c.x;
@@ -212,7 +233,13 @@ constexpr int alt = juce::ModifierKeys::altModifier;
 
 TEST (EditorCommandController, Shortcuts)
 {
-    const struct { juce::KeyPress key; bool handled; Counters expected; const char* name; } cases[] = {
+    const struct
+    {
+        juce::KeyPress key;
+        bool handled;
+        Counters expected;
+        const char* name;
+    } cases[] = {
         { key ('z', 'Z', ctrl), true, { 1, 0, 0, 0 }, "Ctrl+Z" },
         { key ('Z', 'Z', ctrl | shift), true, { 0, 1, 0, 0 }, "Ctrl+Shift+Z" },
         { key ('y', 'Y', ctrl), true, { 0, 1, 0, 0 }, "Ctrl+Y" },
@@ -275,7 +302,10 @@ TEST (EditorCommandController, ShortcutsIgnoreTheButtonsStateAndAreAlwaysConsume
 
 TEST (EditorCommandController, ControlCharacters)
 {
-    const struct { juce::juce_wchar in, out; } cases[] = { { 3, 'c' }, { 22, 'v' }, { 25, 'y' }, { 26, 'z' }, { 24, 0 }, { 'z', 0 } };
+    const struct
+    {
+        juce::juce_wchar in, out;
+    } cases[] = { { 3, 'c' }, { 22, 'v' }, { 25, 'y' }, { 26, 'z' }, { 24, 0 }, { 'z', 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (EditorCommandController::controlCharacterToLetter (c.in), c.out) << (int) c.in;
 }

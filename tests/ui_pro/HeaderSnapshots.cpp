@@ -43,9 +43,9 @@ controls::MenuItem menuRow (const char* id, controls::MenuItem::Kind kind, const
 
 std::vector<controls::PresetItem> samplePresets()
 {
-    const char* names[] = { "Warm Console", "Tape Glue", "Iron Drive", "Soft Knee", "Bright Air", "Deep Core",
-                            "Crush Lo", "Silk Top", "Bus Weld", "Vocal Halo", "Drum Bite", "Init",
-                            "Smear", "Ghost Loop", "Mid Forward", "Side Bloom", "Grain Field", "Static Hiss" };
+    const char* names[] = { "Warm Console", "Tape Glue",  "Iron Drive",  "Soft Knee",  "Bright Air",  "Deep Core",
+                            "Crush Lo",     "Silk Top",   "Bus Weld",    "Vocal Halo", "Drum Bite",   "Init",
+                            "Smear",        "Ghost Loop", "Mid Forward", "Side Bloom", "Grain Field", "Static Hiss" };
     std::vector<controls::PresetItem> items;
     int key = 0;
     for (const auto* name : names)
@@ -114,12 +114,10 @@ int main (int argc, char** argv)
         auto disabled = menuRow ("folder", controls::MenuItem::Action, "Open settings folder");
         disabled.enabled = false;
         menu.setItems ({ menuRow ("", controls::MenuItem::Header, "Help"),
-                         menuRow ("manual", controls::MenuItem::Link, "User manual", "Opens in the browser", "https://example.com"),
+                         menuRow ("manual", controls::MenuItem::Link, "User manual", "Opens in the browser",
+                                  "https://example.com"),
                          controls::makeEulaMenuItem ("https://example.com/eula"),
-                         menuRow ("", controls::MenuItem::Separator, ""),
-                         toggle,
-                         reset,
-                         disabled });
+                         menuRow ("", controls::MenuItem::Separator, ""), toggle, reset, disabled });
         menu.showPopup();
         ok = writeSnapshotAndReport (window, folder, "header-menu-open", 2.0f) && ok;
     }

@@ -52,14 +52,10 @@ TEST (KnobControl, ClampsValuesAndShowsTheRoundedPercentage)
     };
     constexpr auto inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        { 1.5f, 1.0f, "100%" },
-        { std::numeric_limits<float>::quiet_NaN(), 0.0f, "0%" },
-        { inf, 0.0f, "0%" },
-        { -inf, 0.0f, "0%" },
-        { -0.25f, 0.0f, "0%" },
-        { 0.125f, 0.125f, "12%" }, // halves go to the even percentage
-        { 0.375f, 0.375f, "38%" },
-        { 0.994f, 0.994f, "99%" },
+        { 1.5f, 1.0f, "100%" },    { std::numeric_limits<float>::quiet_NaN(), 0.0f, "0%" },
+        { inf, 0.0f, "0%" },       { -inf, 0.0f, "0%" },
+        { -0.25f, 0.0f, "0%" },    { 0.125f, 0.125f, "12%" }, // halves go to the even percentage
+        { 0.375f, 0.375f, "38%" }, { 0.994f, 0.994f, "99%" },
     };
 
     for (const auto& c : cases)
@@ -94,12 +90,27 @@ TEST (KnobControl, SettersRepaintOnlyOnChangeExceptTheValueText)
         { "new accent", [&] { knob.setAccentRole (19); }, 1 },
         { "same layout", [&] { knob.setLayoutStyle (1); }, 0 },
         { "same diameter", [&] { knob.setMaxKnobDiameter (0); }, 0 },
-        { "same visibility", [&] { knob.setLabelVisible (true); knob.setValueVisible (true); }, 0 },
-        { "invalid text styles", [&] {
+        { "same visibility",
+          [&]
+          {
+              knob.setLabelVisible (true);
+              knob.setValueVisible (true);
+          },
+          0 },
+        { "invalid text styles",
+          [&]
+          {
               knob.setLabelTextStyle ({ 0.0f, juce::Colours::red });
               knob.setValueTextStyle ({ std::numeric_limits<float>::quiet_NaN(), juce::Colours::red });
-          }, 0 },
-        { "negative gaps", [&] { knob.setLabelGap (-1); knob.setValueGap (-3); }, 0 },
+          },
+          0 },
+        { "negative gaps",
+          [&]
+          {
+              knob.setLabelGap (-1);
+              knob.setValueGap (-3);
+          },
+          0 },
         { "valid gap", [&] { knob.setLabelGap (0); }, 1 },
     };
 
@@ -124,18 +135,58 @@ TEST (KnobControl, LaysOutCaptionKnobAndValue)
         R caption, knob, value;
     };
     const Case cases[] = {
-        { "stacked, token size", 86, 96, [] (KnobControl&) {}, { 2, 1, 82, 16 }, { 16, 22, 54, 54 }, { 2, 77, 82, 18 } },
-        { "stacked, small knob with tight gaps", 86, 96,
-          [] (KnobControl& k) { k.setMaxKnobDiameter (42); k.setLabelGap (2); k.setValueGap (0); },
-          { 2, 9, 82, 16 }, { 22, 27, 42, 42 }, { 2, 69, 82, 18 } },
-        { "stacked, no caption", 86, 96, [] (KnobControl& k) { k.setLabelVisible (false); },
-          {}, { 16, 11, 54, 54 }, { 2, 66, 82, 18 } },
-        { "stacked, too low for a knob", 86, 30, [] (KnobControl&) {}, { 2, 0, 82, 16 }, { 42, 21, 1, 1 }, { 2, 23, 82, 18 } },
-        { "compact, value row only, ignores the maximum", 120, 60,
-          [] (KnobControl& k) { k.setLayoutStyle (0); k.setLabelVisible (false); k.setMaxKnobDiameter (30); },
-          {}, { 11, 3, 54, 54 }, { 76, 0, 42, 60 } },
-        { "compact with caption", 120, 60, [] (KnobControl& k) { k.setLayoutStyle (2); },
-          { 2, 0, 116, 16 }, { 19, 21, 39, 39 }, { 76, 21, 42, 39 } },
+        { "stacked, token size",
+          86,
+          96,
+          [] (KnobControl&) {},
+          { 2, 1, 82, 16 },
+          { 16, 22, 54, 54 },
+          { 2, 77, 82, 18 } },
+        { "stacked, small knob with tight gaps",
+          86,
+          96,
+          [] (KnobControl& k)
+          {
+              k.setMaxKnobDiameter (42);
+              k.setLabelGap (2);
+              k.setValueGap (0);
+          },
+          { 2, 9, 82, 16 },
+          { 22, 27, 42, 42 },
+          { 2, 69, 82, 18 } },
+        { "stacked, no caption",
+          86,
+          96,
+          [] (KnobControl& k) { k.setLabelVisible (false); },
+          {},
+          { 16, 11, 54, 54 },
+          { 2, 66, 82, 18 } },
+        { "stacked, too low for a knob",
+          86,
+          30,
+          [] (KnobControl&) {},
+          { 2, 0, 82, 16 },
+          { 42, 21, 1, 1 },
+          { 2, 23, 82, 18 } },
+        { "compact, value row only, ignores the maximum",
+          120,
+          60,
+          [] (KnobControl& k)
+          {
+              k.setLayoutStyle (0);
+              k.setLabelVisible (false);
+              k.setMaxKnobDiameter (30);
+          },
+          {},
+          { 11, 3, 54, 54 },
+          { 76, 0, 42, 60 } },
+        { "compact with caption",
+          120,
+          60,
+          [] (KnobControl& k) { k.setLayoutStyle (2); },
+          { 2, 0, 116, 16 },
+          { 19, 21, 39, 39 },
+          { 76, 21, 42, 39 } },
         { "no inner width", 4, 96, [] (KnobControl&) {}, {}, {}, {} },
     };
 

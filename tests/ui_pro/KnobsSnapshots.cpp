@@ -87,7 +87,8 @@ int main (int argc, char** argv)
         powerOff.setSize (26, 26);
         powerOn.setSize (26, 26);
         Row row;
-        for (juce::Component* b : std::initializer_list<juce::Component*> { &off, &on, &caption, &linkOff, &linkOn, &powerOff, &powerOn })
+        for (juce::Component* b :
+             std::initializer_list<juce::Component*> { &off, &on, &caption, &linkOff, &linkOn, &powerOff, &powerOn })
             row.add (*b);
         ok &= writeSnapshotAndReport (row, folder, "toggle-buttons", 4.0f);
     }
@@ -104,7 +105,8 @@ int main (int argc, char** argv)
         scaffold.setGlobalExtraControl (&mix);
         scaffold.setSize (1636, 704);
 
-        const auto set = [&] (const char* id, float plain) {
+        const auto set = [&] (const char* id, float plain)
+        {
             auto* p = state.getParameter (id);
             p->setValueNotifyingHost (p->convertTo0to1 (plain));
         };

@@ -45,7 +45,11 @@ struct MenuFixture : ::testing::Test
         menu.setTopLeftPosition (1500, 18);
         menu.onOpen = [this] { ++opened; };
         menu.onClose = [this] { ++closed; };
-        menu.onItemSelected = [this] (const MenuItem& m) { chosen.push_back (m.id); return keepOpen; };
+        menu.onItemSelected = [this] (const MenuItem& m)
+        {
+            chosen.push_back (m.id);
+            return keepOpen;
+        };
     }
 
     /** The centre of a row of the open list, in the popup's coordinates. */
@@ -71,7 +75,12 @@ TEST (MenuItem, Selectable)
     auto disabled = item ("a", MenuItem::Action);
     disabled.enabled = false;
 
-    const struct { MenuItem m; bool selectable; const char* name; } cases[] = {
+    const struct
+    {
+        MenuItem m;
+        bool selectable;
+        const char* name;
+    } cases[] = {
         { item ("a", MenuItem::Action), true, "action" },
         { item ("a", MenuItem::Plain), true, "plain" },
         { item ("a", MenuItem::Toggle), true, "toggle" },
@@ -110,9 +119,15 @@ TEST (MenuControl, LabelsAreTrimmedAndUnlabelledRowsNamed)
 
 TEST (MenuControl, Scale)
 {
-    const struct { float in, out; } cases[] = {
-        { std::numeric_limits<float>::quiet_NaN(), 1.0f }, { 10.0f, 4.0f }, { 0.1f, 0.25f },
-        { 1.0005f, 1.0f }, { 2.0f, 2.0f },
+    const struct
+    {
+        float in, out;
+    } cases[] = {
+        { std::numeric_limits<float>::quiet_NaN(), 1.0f },
+        { 10.0f, 4.0f },
+        { 0.1f, 0.25f },
+        { 1.0005f, 1.0f },
+        { 2.0f, 2.0f },
     };
     for (const auto& c : cases)
     {
@@ -124,7 +139,14 @@ TEST (MenuControl, Scale)
 
 TEST_F (MenuFixture, ListBoundsStayInsideTheWindow)
 {
-    const struct { juce::Point<int> button; int rows; float scale; juce::Rectangle<int> expected; const char* name; } cases[] = {
+    const struct
+    {
+        juce::Point<int> button;
+        int rows;
+        float scale;
+        juce::Rectangle<int> expected;
+        const char* name;
+    } cases[] = {
         { { 1500, 18 }, 3, 1.0f, { 1218, 58, 320, 220 }, "three rows: minimum height" },
         { { 1500, 18 }, 20, 1.0f, { 1218, 58, 320, 620 }, "twenty rows: maximum height" },
         { { 1630, 18 }, 3, 1.0f, { 1340, 58, 320, 220 }, "near the right edge" },

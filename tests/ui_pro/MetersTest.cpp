@@ -29,7 +29,13 @@ bool interceptsClicks (const juce::Component& c)
     return self || children;
 }
 
-enum class Lit { unlit, bar, amber, red };
+enum class Lit
+{
+    unlit,
+    bar,
+    amber,
+    red
+};
 
 Lit classify (juce::Colour c, juce::Colour bar)
 {
@@ -46,25 +52,29 @@ Lit classify (juce::Colour c, juce::Colour bar)
 /** The colours of a strip's input bar segments, top (0) to bottom (31), read below each highlight. */
 std::vector<Lit> stripSegments (MeterStrip& strip, juce::Colour barColour)
 {
-    const auto picture = support::imageOf (strip.getWidth(), strip.getHeight(), [&] (juce::Graphics& g) { strip.paint (g); });
+    const auto picture =
+        support::imageOf (strip.getWidth(), strip.getHeight(), [&] (juce::Graphics& g) { strip.paint (g); });
     const auto layout = MeterStrip::layoutFor (strip.getLocalBounds(), false);
     const float pitch = (float) layout.barHeight / 32.0f;
     std::vector<Lit> segments;
     for (int i = 0; i < 32; ++i)
-        segments.push_back (classify (picture.getPixelAt (layout.columnX[0] + layout.columnWidth / 2,
-                                                          layout.barTop + (int) ((float) i * pitch + 0.7f * (pitch - 1.0f))),
-                                      barColour));
+        segments.push_back (
+            classify (picture.getPixelAt (layout.columnX[0] + layout.columnWidth / 2,
+                                          layout.barTop + (int) ((float) i * pitch + 0.7f * (pitch - 1.0f))),
+                      barColour));
     return segments;
 }
 
 std::vector<Lit> smallSegments (SmallMeter& meter)
 {
-    const auto picture = support::imageOf (meter.getWidth(), meter.getHeight(), [&] (juce::Graphics& g) { meter.paint (g); });
+    const auto picture =
+        support::imageOf (meter.getWidth(), meter.getHeight(), [&] (juce::Graphics& g) { meter.paint (g); });
     const float pitch = (float) meter.getWidth() / 24.0f;
     std::vector<Lit> segments;
     for (int i = 0; i < 24; ++i)
-        segments.push_back (classify (picture.getPixelAt ((int) ((float) i * pitch + 0.7f * (pitch - 1.0f)), meter.getHeight() / 2),
-                                      meter.getColour()));
+        segments.push_back (
+            classify (picture.getPixelAt ((int) ((float) i * pitch + 0.7f * (pitch - 1.0f)), meter.getHeight() / 2),
+                      meter.getColour()));
     return segments;
 }
 
@@ -95,13 +105,21 @@ std::ostream& operator<< (std::ostream& os, const Lighting& l)
 
 TEST (Meters, GainToMeterLevel)
 {
-    struct Case { float gain, db; };
-    for (const auto& c : { Case { 0.0f, -48.0f }, Case { -1.0f, -48.0f }, Case { 1.0e-6f, -48.0f },
-                           Case { notANumber, -48.0f }, Case { 1.0e-3f, -48.0f }, Case { 0.01f, -40.0f },
-                           Case { 1.0f, 0.0f }, Case { 0.5f, -6.0206f }, Case { 4.0f, 12.0f }, Case { infinity, 12.0f } })
+    struct Case
+    {
+        float gain, db;
+    };
+    for (const auto& c :
+         { Case { 0.0f, -48.0f }, Case { -1.0f, -48.0f }, Case { 1.0e-6f, -48.0f }, Case { notANumber, -48.0f },
+           Case { 1.0e-3f, -48.0f }, Case { 0.01f, -40.0f }, Case { 1.0f, 0.0f }, Case { 0.5f, -6.0206f },
+           Case { 4.0f, 12.0f }, Case { infinity, 12.0f } })
         EXPECT_NEAR (meterScale::linearToMeterDb (c.gain), c.db, 1.0e-3f) << c.gain;
 
-    struct CountCase { float db; int strip, small; };
+    struct CountCase
+    {
+        float db;
+        int strip, small;
+    };
     for (const auto& c : { CountCase { -48.0f, 0, 0 }, CountCase { 0.0f, 26, 19 }, CountCase { 6.0f, 29, 22 },
                            CountCase { 12.0f, 32, 24 }, CountCase { 40.0f, 32, 24 }, CountCase { -60.0f, 0, 0 } })
     {
@@ -118,13 +136,16 @@ TEST (Meters, SegmentsLightFromTheBottomWithAmberAndRedTops)
     SmallMeter small;
     small.setSize (240, 8);
 
-    struct Case { float gain; Lighting strip, small; };
-    for (const auto& c : { Case { 0.0f, { 0, 0, 0 }, { 0, 0, 0 } },
-                           Case { 1.0f, { 26, 0, 1 }, { 19, 0, 0 } },
-                           Case { 2.0f, { 29, 1, 3 }, { 22, 1, 2 } },     // +6.02 dB
+    struct Case
+    {
+        float gain;
+        Lighting strip, small;
+    };
+    for (const auto& c : { Case { 0.0f, { 0, 0, 0 }, { 0, 0, 0 } }, Case { 1.0f, { 26, 0, 1 }, { 19, 0, 0 } },
+                           Case { 2.0f, { 29, 1, 3 }, { 22, 1, 2 } }, // +6.02 dB
                            Case { 4.0f, { 32, 4, 3 }, { 24, 3, 2 } } })
     {
-        strip.setLevelsAt (c.gain, c.gain, 1000.0);     // a rise is immediate whatever the clock says
+        strip.setLevelsAt (c.gain, c.gain, 1000.0); // a rise is immediate whatever the clock says
         small.setLevelAt (c.gain, 1000.0);
         const auto segments = stripSegments (strip, barColour);
         EXPECT_EQ (lightingOf (segments), c.strip) << c.gain;
@@ -133,7 +154,7 @@ TEST (Meters, SegmentsLightFromTheBottomWithAmberAndRedTops)
         for (int i = 0; i < 32; ++i)
             EXPECT_EQ (segments[(size_t) i] != Lit::unlit, 31 - i < c.strip.lit) << c.gain << " segment " << i;
 
-        strip.setLevelsAt (0.0f, 0.0f, 1.0e9);          // a long pause lets everything fall
+        strip.setLevelsAt (0.0f, 0.0f, 1.0e9); // a long pause lets everything fall
         small.setLevelAt (0.0f, 1.0e9);
     }
 }
@@ -182,7 +203,11 @@ TEST (Meters, StripGainReductionAndSetters)
     EXPECT_TRUE (strip.isShowingGainReduction());
     EXPECT_EQ (probe.count(), 1);
 
-    struct Case { float in, shown; bool repaints; };
+    struct Case
+    {
+        float in, shown;
+        bool repaints;
+    };
     for (const auto& c : { Case { -6.0f, 6.0f, true }, Case { 6.005f, 6.0f, false }, Case { 100.0f, 36.0f, true },
                            Case { notANumber, 0.0f, true }, Case { infinity, 0.0f, false } })
     {
@@ -205,7 +230,12 @@ TEST (Meters, StripGainReductionAndSetters)
 
 TEST (Meters, StripLayout)
 {
-    struct Case { int width; bool gainReduction; int columnWidth, totalWidth, firstX; };
+    struct Case
+    {
+        int width;
+        bool gainReduction;
+        int columnWidth, totalWidth, firstX;
+    };
     for (const auto& c : { Case { 90, true, 15, 53, 4 }, Case { 90, false, 24, 52, 5 }, Case { 20, false, 1, 6, 4 },
                            Case { 8, false, 1, 6, 4 } })
     {
@@ -250,9 +280,14 @@ TEST (Meters, PairShowsTheFallingLevel)
     pair.setColours (juce::Colours::red, juce::Colours::blue);
     EXPECT_EQ (pair.getMeter (1).getColour(), juce::Colours::blue);
 
-    struct Case { float db; const char* text; };
-    for (const auto& c : { Case { -60.0f, "-" }, Case { -48.0f, "-" }, Case { -47.9f, "-" }, Case { -47.8f, "-47.8" },
-                           Case { -12.3f, "-12.3" }, Case { 0.0f, "0.0" }, Case { 4.5f, "4.5" }, Case { 12.0f, "12.0" } })
+    struct Case
+    {
+        float db;
+        const char* text;
+    };
+    for (const auto& c :
+         { Case { -60.0f, "-" }, Case { -48.0f, "-" }, Case { -47.9f, "-" }, Case { -47.8f, "-47.8" },
+           Case { -12.3f, "-12.3" }, Case { 0.0f, "0.0" }, Case { 4.5f, "4.5" }, Case { 12.0f, "12.0" } })
         EXPECT_EQ (MeterPair::readoutText (c.db), c.text) << c.db;
 }
 

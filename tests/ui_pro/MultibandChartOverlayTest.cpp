@@ -72,19 +72,22 @@ TEST_F (OverlayFixture, StartsCollapsedAtTheEndStops)
 
 TEST_F (OverlayFixture, CrossoversKeepAnOctaveAndAHalfApart)
 {
-    struct Case { float low, high, expectedLow, expectedHigh; };
+    struct Case
+    {
+        float low, high, expectedLow, expectedHigh;
+    };
     // Both handles are placed from open ranges, whatever they showed before; then
     // the spacing rule holds the low one below high / sqrt 2 and the high one above
     // the result times sqrt 2.
     const Case cases[] = {
-        { 5000.0f, 200.0f, 141.42136f, 200.0f },      // from the end stops: the high one wins
+        { 5000.0f, 200.0f, 141.42136f, 200.0f }, // from the end stops: the high one wins
         { 100.0f, 200.0f, 100.0f, 200.0f },
-        { 1000.0f, 4000.0f, 1000.0f, 4000.0f },       // both move up past each other's old place
-        { 100.0f, 200.0f, 100.0f, 200.0f },           // and back down (B -> A)
+        { 1000.0f, 4000.0f, 1000.0f, 4000.0f }, // both move up past each other's old place
+        { 100.0f, 200.0f, 100.0f, 200.0f },     // and back down (B -> A)
         { 500.0f, 1000.0f, 500.0f, 1000.0f },
-        { 900.0f, 1000.0f, 707.10678f, 1000.0f },     // low is held at high / sqrt 2
+        { 900.0f, 1000.0f, 707.10678f, 1000.0f }, // low is held at high / sqrt 2
         { 1000.0f, 20000.0f, 1000.0f, 20000.0f },
-        { 1000.0f, 1200.0f, 848.52814f, 1200.0f },    // too close: the low one gives way
+        { 1000.0f, 1200.0f, 848.52814f, 1200.0f }, // too close: the low one gives way
         { 19000.0f, 19500.0f, 13788.582f, 19500.0f },
         { 10.0f, 90000.0f, 20.0f, 20000.0f },
         { notANumber, notANumber, 20.0f, 28.28427f },
@@ -101,11 +104,15 @@ TEST_F (OverlayFixture, CrossoversKeepAnOctaveAndAHalfApart)
 
 TEST (MultibandChartOverlay, TagText)
 {
-    struct Case { float hz; const char* text; };
+    struct Case
+    {
+        float hz;
+        const char* text;
+    };
     for (const auto& c : { Case { 20.0f, "Create band" }, Case { 20.5f, "Create band" }, Case { 20.6f, "21 Hz" },
                            Case { 250.0f, "250 Hz" }, Case { 999.6f, "1000 Hz" }, Case { 1000.0f, "1.00 kHz" },
-                           Case { 2345.0f, "2.35 kHz" }, Case { 12000.0f, "12.0 kHz" },
-                           Case { 19999.4f, "20.0 kHz" }, Case { 19999.5f, "Create band" } })
+                           Case { 2345.0f, "2.35 kHz" }, Case { 12000.0f, "12.0 kHz" }, Case { 19999.4f, "20.0 kHz" },
+                           Case { 19999.5f, "Create band" } })
         EXPECT_EQ (MultibandChartOverlay::FrequencyTag::textFor (c.hz), c.text) << c.hz;
 }
 
@@ -121,9 +128,13 @@ TEST_F (OverlayFixture, MixBoxesFollowAndEditTheMix)
     overlay.setBandMix (1, 0.0f);
     EXPECT_FLOAT_EQ (overlay.mixBoxBounds (1, lowX(), highX()).getY(), 182.0f);
 
-    struct Case { int y; float expected; };
-    for (const auto& c : { Case { 100, 50.0f }, Case { 5, 100.0f }, Case { 191, 0.0f }, Case { 250, 0.0f },
-                           Case { 54, 75.274727f } })
+    struct Case
+    {
+        int y;
+        float expected;
+    };
+    for (const auto& c :
+         { Case { 100, 50.0f }, Case { 5, 100.0f }, Case { 191, 0.0f }, Case { 250, 0.0f }, Case { 54, 75.274727f } })
     {
         const auto box = overlay.mixBoxBounds (1, lowX(), highX()).toNearestInt().getCentre();
         drag (overlay, box, { box.x, c.y });
@@ -139,7 +150,11 @@ TEST_F (OverlayFixture, MixBoxesFollowAndEditTheMix)
     EXPECT_EQ (changes.size(), count);
 
     // Out-of-range and non-finite values from outside.
-    struct SetCase { int band; float percent, stored; };
+    struct SetCase
+    {
+        int band;
+        float percent, stored;
+    };
     for (const auto& c : { SetCase { 0, -5.0f, 0.0f }, SetCase { 0, 150.0f, 100.0f }, SetCase { 2, notANumber, 0.0f },
                            SetCase { 2, 42.5f, 42.5f } })
     {
@@ -161,7 +176,11 @@ TEST_F (OverlayFixture, ClicksSelectBandsAndMarginsLetClicksThrough)
     std::vector<Band> selected;
     overlay.onBandSelected = [&] (Band b) { selected.push_back (b); };
 
-    struct Case { int x; int selectedBand; };
+    struct Case
+    {
+        int x;
+        int selectedBand;
+    };
     for (const auto& c : { Case { 20, 0 }, Case { lowX(), 1 }, Case { highX(), 1 }, Case { highX() + 1, 2 },
                            Case { 399, 2 }, Case { lowX() - 1, 0 } })
     {
@@ -194,8 +213,10 @@ TEST_F (OverlayFixture, DraggingAHandleOrItsTagMovesTheCrossover)
     std::vector<juce::String> events;
     overlay.onCrossoverDragStarted = [&] { events.push_back ("start"); };
     overlay.onCrossoverDragEnded = [&] { events.push_back ("end"); };
-    overlay.onLowCrossoverChanged = [&] (float hz) { events.push_back ("low " + juce::String (juce::roundToInt (hz))); };
-    overlay.onHighCrossoverChanged = [&] (float hz) { events.push_back ("high " + juce::String (juce::roundToInt (hz))); };
+    overlay.onLowCrossoverChanged = [&] (float hz)
+    { events.push_back ("low " + juce::String (juce::roundToInt (hz))); };
+    overlay.onHighCrossoverChanged = [&] (float hz)
+    { events.push_back ("high " + juce::String (juce::roundToInt (hz))); };
 
     auto& handle = overlay.getHandle (0);
     const float target = handle.frequencyForX (100);
@@ -208,13 +229,15 @@ TEST_F (OverlayFixture, DraggingAHandleOrItsTagMovesTheCrossover)
     EXPECT_EQ (lowX(), 100);
     EXPECT_EQ (overlay.getTag (0).getX(), 89);
     EXPECT_FLOAT_EQ (overlay.getTag (0).getFrequency(), target);
-    EXPECT_EQ (events, (std::vector<juce::String> { "start", "low " + juce::String (juce::roundToInt (target)), "end" }));
+    EXPECT_EQ (events,
+               (std::vector<juce::String> { "start", "low " + juce::String (juce::roundToInt (target)), "end" }));
 
     // Dragging the low handle past the high one stops at high / sqrt 2.
     events.clear();
     drag (handle, { lowX(), 60 }, { 399, 60 });
     EXPECT_NEAR (overlay.getLowCrossover(), 2000.0f / std::sqrt (2.0f), 0.01f);
-    EXPECT_NEAR (overlay.getHandle (1).getFrequencyRange().allowedLow, overlay.getLowCrossover() * std::sqrt (2.0f), 0.01f);
+    EXPECT_NEAR (overlay.getHandle (1).getFrequencyRange().allowedLow, overlay.getLowCrossover() * std::sqrt (2.0f),
+                 0.01f);
 
     // A press beside the strip does nothing.
     events.clear();
@@ -275,10 +298,14 @@ TEST (DraggableCrossoverHandle, RangesClampingAndGestures)
     EXPECT_FLOAT_EQ (handle.getFrequency(), 250.0f);
 
     // Degenerate ranges are repaired; allowed bounds are clamped into them and put in order.
-    struct RangeCase { DraggableCrossoverHandle::FrequencyRange in, out; };
-    for (const auto& c : { RangeCase { { 0.0f, -1.0f, 5.0f, 1.0e6f }, { 20.0f, 20000.0f, 20.0f, 20000.0f } },
-                           RangeCase { { 100.0f, 50.0f, 3000.0f, 200.0f }, { 100.0f, 100000.0f, 200.0f, 3000.0f } },
-                           RangeCase { { notANumber, notANumber, notANumber, notANumber }, { 20.0f, 20000.0f, 20.0f, 20000.0f } } })
+    struct RangeCase
+    {
+        DraggableCrossoverHandle::FrequencyRange in, out;
+    };
+    for (const auto& c :
+         { RangeCase { { 0.0f, -1.0f, 5.0f, 1.0e6f }, { 20.0f, 20000.0f, 20.0f, 20000.0f } },
+           RangeCase { { 100.0f, 50.0f, 3000.0f, 200.0f }, { 100.0f, 100000.0f, 200.0f, 3000.0f } },
+           RangeCase { { notANumber, notANumber, notANumber, notANumber }, { 20.0f, 20000.0f, 20.0f, 20000.0f } } })
     {
         handle.setFrequencyRange (c.in);
         const auto r = handle.getFrequencyRange();
@@ -299,7 +326,10 @@ TEST (DraggableCrossoverHandle, RangesClampingAndGestures)
 
     handle.setAllowedRange (5000.0f, 1000.0f);
     EXPECT_FLOAT_EQ (handle.getFrequency(), 1000.0f);
-    struct ClampCase { float in, out; };
+    struct ClampCase
+    {
+        float in, out;
+    };
     for (const auto& c : { ClampCase { 10.0f, 1000.0f }, ClampCase { 3000.0f, 3000.0f }, ClampCase { 9000.0f, 5000.0f },
                            ClampCase { notANumber, 1000.0f } })
         EXPECT_FLOAT_EQ (handle.clampToAllowedRange (c.in), c.out) << c.in;

@@ -47,7 +47,11 @@ struct OversamplingFixture : ::testing::Test
     void connect()
     {
         control.setCallbacks ({ [this] { return static_cast<OversamplingQuality> (ownerQuality); },
-                                [this] (OversamplingQuality q) { applied.push_back (q); ownerQuality = static_cast<int> (q); },
+                                [this] (OversamplingQuality q)
+                                {
+                                    applied.push_back (q);
+                                    ownerQuality = static_cast<int> (q);
+                                },
                                 [this] { return enabled; } });
     }
 
@@ -70,8 +74,12 @@ TEST (OversamplingQuality, NamesFactorsAndRowOrder)
     {
         int quality, factor;
         const char *name, *row;
-    } cases[] = { { 0, 1, "Live", "Live (1x)" }, { 1, 2, "Design", "Design (2x)" }, { 2, 4, "Mix", "Mix (4x)" },
-                  { 3, 8, "Master", "Master (8x)" }, { -1, 2, "", "" }, { 4, 2, "", "" } };
+    } cases[] = { { 0, 1, "Live", "Live (1x)" },
+                  { 1, 2, "Design", "Design (2x)" },
+                  { 2, 4, "Mix", "Mix (4x)" },
+                  { 3, 8, "Master", "Master (8x)" },
+                  { -1, 2, "", "" },
+                  { 4, 2, "", "" } };
 
     for (const auto& c : cases)
     {
@@ -306,7 +314,8 @@ TEST_F (OversamplingFixture, PaintsTheChevronOnlyWhileInteractiveAndMarksTheCurr
     const auto image = paintOf (*control.getPopup());
     const auto top = OversamplingControl::getRowBounds (control.getListBounds(), 0);
     const int inner = top.getWidth() - 24, mark = 18;
-    const juce::Point<int> dotCentre (top.getX() + 12 + inner - mark + (mark - 6) / 2 + 3, top.getY() + (top.getHeight() - 6) / 2 + 3);
+    const juce::Point<int> dotCentre (top.getX() + 12 + inner - mark + (mark - 6) / 2 + 3,
+                                      top.getY() + (top.getHeight() - 6) / 2 + 3);
     EXPECT_EQ (image.getPixelAt (dotCentre.x, dotCentre.y).getBrightness(), 1.0f);
 
     // The other rows carry no dot.

@@ -101,10 +101,22 @@ TEST (PaintingPrimitives, NonPositiveAmountsPaintNothing)
 {
     const juce::Colour orange (0xFFF67F2D);
     const std::vector<std::pair<const char*, std::function<void (juce::Graphics&)>>> cases = {
-        { "focus glow 0", [orange] (auto& g) { primitives::paintFocusGlow (g, { 4, 4, 20, 20 }, orange, 4.0f, 0.0f); } },
-        { "glow dot amount 0", [orange] (auto& g) { primitives::paintGlowDot (g, { 16, 16 }, 8.0f, orange, 0.0f); } },
-        { "glow dot radius 0", [orange] (auto& g) { primitives::paintGlowDot (g, { 16, 16 }, 0.0f, orange, 1.0f); } },
-        { "grain opacity 0", [] (auto& g) { primitives::paintGrain (g, { 4, 4, 20, 20 }, 0.0f, 0.0f); } },
+        { "focus glow 0",
+          [orange] (auto& g) {
+              primitives::paintFocusGlow (g, { 4, 4, 20, 20 }, orange, 4.0f, 0.0f);
+          } },
+        { "glow dot amount 0",
+          [orange] (auto& g) {
+              primitives::paintGlowDot (g, { 16, 16 }, 8.0f, orange, 0.0f);
+          } },
+        { "glow dot radius 0",
+          [orange] (auto& g) {
+              primitives::paintGlowDot (g, { 16, 16 }, 0.0f, orange, 1.0f);
+          } },
+        { "grain opacity 0",
+          [] (auto& g) {
+              primitives::paintGrain (g, { 4, 4, 20, 20 }, 0.0f, 0.0f);
+          } },
     };
 
     for (const auto& [name, paint] : cases)
@@ -128,8 +140,8 @@ TEST (PaintingPrimitives, GrainTilesFromTheAreaOriginAndStaysInsideIt)
     }
 
     // Tiles at x = 10, 266, 522 and y = 5, 69.
-    for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 10, 5 }, { 265, 68 }, { 266, 5 }, { 522, 69 },
-                                                                 { 609, 104 }, { 300, 70 } })
+    for (const auto& [x, y] : std::vector<std::pair<int, int>> {
+             { 10, 5 }, { 265, 68 }, { 266, 5 }, { 522, 69 }, { 609, 104 }, { 300, 70 } })
         EXPECT_EQ (image.getPixelAt (x, y), texture.getPixelAt ((x - 10) % 256, (y - 5) % 64)) << x << "," << y;
 
     for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 9, 50 }, { 610, 50 }, { 300, 4 }, { 300, 105 } })

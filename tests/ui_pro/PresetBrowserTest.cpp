@@ -53,9 +53,13 @@ TEST_F (BrowserFixture, TableShowsFifteenRowsWithoutScrolling)
 
 TEST_F (BrowserFixture, CollectionRows)
 {
-    const struct { int row, collection; std::size_t visible; } cases[] = {
-        { 1, PresetSelector::Factory, 12 }, { 2, PresetSelector::User, 8 },
-        { 3, PresetSelector::Favorites, 4 }, { 4, PresetSelector::Recent, 3 }, { 0, PresetSelector::All, 20 },
+    const struct
+    {
+        int row, collection;
+        std::size_t visible;
+    } cases[] = {
+        { 1, PresetSelector::Factory, 12 }, { 2, PresetSelector::User, 8 }, { 3, PresetSelector::Favorites, 4 },
+        { 4, PresetSelector::Recent, 3 },   { 0, PresetSelector::All, 20 },
     };
     for (const auto& c : cases)
     {
@@ -75,8 +79,12 @@ TEST_F (BrowserFixture, CollectionRows)
 
 TEST_F (BrowserFixture, ActionButtons)
 {
-    const struct { int x, y; const char* action; } cases[] = {
-        { 834, 427, "LOAD" },    { 1019, 460, "LOAD" },  { 1020, 440, "" },     { 900, 462, "" },
+    const struct
+    {
+        int x, y;
+        const char* action;
+    } cases[] = {
+        { 834, 427, "LOAD" },    { 1019, 460, "LOAD" },  { 1020, 440, "" },         { 900, 462, "" },
         { 834, 468, "SAVE AS" }, { 900, 510, "RENAME" }, { 850, 550, "DUPLICATE" }, { 925, 550, "" },
         { 930, 550, "DELETE" },  { 850, 600, "IMPORT" }, { 1000, 602, "EXPORT" },   { 1000, 603, "" },
     };
@@ -144,8 +152,15 @@ TEST_F (BrowserFixture, CloseBoxAndEscape)
 
 TEST (PresetBrowser, TagChipWidths)
 {
-    const struct { const char* tag; int width; } cases[] = {
-        { "ab", 42 }, { "abcdef", 60 }, { "abcdefghijklmnopqrst", 92 }, { "", 42 },
+    const struct
+    {
+        const char* tag;
+        int width;
+    } cases[] = {
+        { "ab", 42 },
+        { "abcdef", 60 },
+        { "abcdefghijklmnopqrst", 92 },
+        { "", 42 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PresetSelector::BrowserPopup::tagChipWidth (c.tag), c.width) << c.tag;

@@ -88,10 +88,14 @@ TEST (PresetSelector, SelectionFollowsNewLists)
 
 TEST (PresetSelector, DisplayText)
 {
-    const struct { int index, count; const char* expected; } cases[] = {
-        { 2, 10, "03  Warm Console" }, { 8, 10, "09  Warm Console" }, { 9, 10, "10  Warm Console" },
-        { 10, 10, "--  No Preset" }, { -1, 10, "--  No Preset" }, { 0, 0, "--  No Preset" }, { 0, -4, "--  No Preset" },
-        { 122, 200, "123  Warm Console" },
+    const struct
+    {
+        int index, count;
+        const char* expected;
+    } cases[] = {
+        { 2, 10, "03  Warm Console" }, { 8, 10, "09  Warm Console" },     { 9, 10, "10  Warm Console" },
+        { 10, 10, "--  No Preset" },   { -1, 10, "--  No Preset" },       { 0, 0, "--  No Preset" },
+        { 0, -4, "--  No Preset" },    { 122, 200, "123  Warm Console" },
     };
     for (const auto& c : cases)
     {
@@ -156,7 +160,8 @@ TEST (PresetSelector, Filters)
         selector.setCategoryFilter (c.category);
         selector.setAuthorFilter (c.author);
         selector.setSearchText (c.search);
-        EXPECT_EQ (selector.getVisibleKeys(), c.keys) << c.collection << " '" << c.category << "' '" << c.author << "' '" << c.search << "'";
+        EXPECT_EQ (selector.getVisibleKeys(), c.keys)
+            << c.collection << " '" << c.category << "' '" << c.author << "' '" << c.search << "'";
         // The selection always names a visible entry, or none.
         EXPECT_EQ (selector.getSelectedKey(), c.keys.empty() ? -1 : c.keys.front());
     }
@@ -181,10 +186,19 @@ struct SelectorFixture : ::testing::Test, quarnwell::ui_pro::testing::SelectorIn
 
 TEST_F (SelectorFixture, ClickZones)
 {
-    const struct { int x; std::vector<juce::String> expected; } cases[] = {
-        { 0, { "init" } },          { 55, { "init" } },  { 56, {} },  { 63, {} },  // the gap
-        { 64, { "previous" } },    { 97, { "previous" } },
-        { 252, { "next" } },       { 285, { "next" } },
+    const struct
+    {
+        int x;
+        std::vector<juce::String> expected;
+    } cases[] = {
+        { 0, { "init" } },
+        { 55, { "init" } },
+        { 56, {} },
+        { 63, {} }, // the gap
+        { 64, { "previous" } },
+        { 97, { "previous" } },
+        { 252, { "next" } },
+        { 285, { "next" } },
         { 98, { "browse", "opened" } },
         { 251, { "closed" } },
     };
@@ -210,9 +224,13 @@ TEST_F (SelectorFixture, BrowserPlacement)
     EXPECT_TRUE (browser->isAlwaysOnTop());
     selector.closeBrowser();
 
-    const struct { int hostWidth, selectorX; int expectedX; } cases[] = {
-        { 1672, 400, 17 },                                   // centred under the selector
-        { 1075, 500, 12 },                                   // narrower than 1076
+    const struct
+    {
+        int hostWidth, selectorX;
+        int expectedX;
+    } cases[] = {
+        { 1672, 400, 17 }, // centred under the selector
+        { 1075, 500, 12 }, // narrower than 1076
         { 3344, 2000, 1617 },
         { 1672, 0, 12 },
     };
@@ -242,9 +260,12 @@ TEST_F (SelectorFixture, BrowserFitsASmallHostAndOpensOnTheGivenOne)
     // A host smaller than the popup shows it scaled down inside its margins; the
     // popup keeps its own coordinates, so its controls stay where they were drawn.
     window.setVisible (true);
-    struct Case { int hostWidth, hostHeight, selectorX; };
-    for (const auto c : { Case { 836, 434, 554 }, Case { 600, 868, 300 }, Case { 1672, 500, 1108 },
-                          Case { 1076, 730, 500 } })
+    struct Case
+    {
+        int hostWidth, hostHeight, selectorX;
+    };
+    for (const auto c :
+         { Case { 836, 434, 554 }, Case { 600, 868, 300 }, Case { 1672, 500, 1108 }, Case { 1076, 730, 500 } })
     {
         SCOPED_TRACE (juce::String (c.hostWidth) + "x" + juce::String (c.hostHeight));
         window.setSize (c.hostWidth, c.hostHeight);
@@ -319,7 +340,11 @@ TEST (PresetSelector, TheOwnerMayDeleteTheSelectorWhileItLoadsAPreset)
     selector->setPresets ({ preset (1, "Only") });
     selector->showBrowser();
     int chosen = -1;
-    selector->onPresetChosen = [&] (int key) { chosen = key; selector.reset(); };
+    selector->onPresetChosen = [&] (int key)
+    {
+        chosen = key;
+        selector.reset();
+    };
 
     clickAt (*selector->getBrowser(), 900, 440); // LOAD
     EXPECT_EQ (chosen, 1);

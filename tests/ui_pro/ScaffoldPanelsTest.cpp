@@ -31,8 +31,22 @@ TEST (LaneStackPanel, ModesGiveLaneFramesContentPanelsAndNames)
     };
     const Case cases[] = {
         { 0, { 0, 0, 1368, 704 }, {}, { 140, 8, 1220, 688 }, {}, "STEREO", "", false },
-        { 1, { 0, 0, 1368, 348 }, { 0, 356, 1368, 348 }, { 140, 8, 1220, 332 }, { 140, 364, 1220, 332 }, "LEFT", "RIGHT", true },
-        { 2, { 0, 0, 1368, 348 }, { 0, 356, 1368, 348 }, { 140, 8, 1220, 332 }, { 140, 364, 1220, 332 }, "MID", "SIDE", true },
+        { 1,
+          { 0, 0, 1368, 348 },
+          { 0, 356, 1368, 348 },
+          { 140, 8, 1220, 332 },
+          { 140, 364, 1220, 332 },
+          "LEFT",
+          "RIGHT",
+          true },
+        { 2,
+          { 0, 0, 1368, 348 },
+          { 0, 356, 1368, 348 },
+          { 140, 8, 1220, 332 },
+          { 140, 364, 1220, 332 },
+          "MID",
+          "SIDE",
+          true },
         { 7, { 0, 0, 1368, 348 }, { 0, 356, 1368, 348 }, { 140, 8, 1220, 332 }, { 140, 364, 1220, 332 }, "", "", true },
     };
 
@@ -184,7 +198,8 @@ TEST (GlobalIoPanel, SwitchesKeepThePressesWhereTheExtraControlReachesUnderThem)
     panel.setExtraControl (&mix);
     ASSERT_GT (mix.getRight(), panel.linkButton.getX());
 
-    for (auto* button : { static_cast<juce::Button*> (&panel.linkButton), static_cast<juce::Button*> (&panel.msModeButton) })
+    for (auto* button :
+         { static_cast<juce::Button*> (&panel.linkButton), static_cast<juce::Button*> (&panel.msModeButton) })
         for (int x = button->getX(); x < mix.getRight(); ++x)
             for (int y = button->getY(); y < button->getBottom(); y += 4)
                 EXPECT_EQ (panel.getComponentAt (x, y), button) << button->getName() << " at " << x << ", " << y;

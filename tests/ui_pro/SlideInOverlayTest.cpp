@@ -171,7 +171,11 @@ TEST_F (SlideInOverlayFixture, APanelDeletedWhileQueuedIsNotShown)
 TEST_F (SlideInOverlayFixture, TheHiddenHandlerMayDeleteThePanel)
 {
     auto owned = std::make_unique<juce::Component>();
-    overlay.onHidden = [&owned] (juce::Component* c) { if (c == owned.get()) owned.reset(); };
+    overlay.onHidden = [&owned] (juce::Component* c)
+    {
+        if (c == owned.get())
+            owned.reset();
+    };
     openFully (*owned);
     overlay.hide();
     overlay.advance (200.0);
@@ -184,9 +188,14 @@ TEST_F (SlideInOverlayFixture, DeletingThePanelTakesTheDimLayerWithIt)
     // The owner may delete its panel at any moment: while it slides in, while
     // it is open and while it slides out. The dim layer must not stay behind
     // taking every click.
-    struct Case { const char* when; double openMs; bool hideFirst; };
-    for (const auto& c : { Case { "sliding in", 50.0, false }, Case { "open", 250.0, false },
-                           Case { "sliding out", 250.0, true } })
+    struct Case
+    {
+        const char* when;
+        double openMs;
+        bool hideFirst;
+    };
+    for (const auto& c :
+         { Case { "sliding in", 50.0, false }, Case { "open", 250.0, false }, Case { "sliding out", 250.0, true } })
     {
         SCOPED_TRACE (c.when);
         events.clear();
@@ -241,8 +250,8 @@ TEST_F (SlideInOverlayFixture, EscapeAndClicksOnTheDimmedAreaHide)
     openFully (p);
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    overlay.mouseDown (juce::MouseEvent (source, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, now,
-                                         { 5.0f, 5.0f }, now, 1, false));
+    overlay.mouseDown (juce::MouseEvent (source, { 5.0f, 5.0f }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay,
+                                         now, { 5.0f, 5.0f }, now, 1, false));
     EXPECT_TRUE (overlay.isAnimating());
     EXPECT_FALSE (overlay.isOpening());
 }

@@ -24,8 +24,11 @@ const juce::Rectangle<float> plot (10.0f, 20.0f, 600.0f, 216.0f);
 juce::Image paintChart (const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility = {},
                         const std::vector<SpectrumChartExtraTrace>& extras = {})
 {
-    return support::imageOf (620, 250, [&] (juce::Graphics& g)
-    { SpectrumChartComponent::paintChart (g, plot, snapshot, visibility, style::linkedLaneRole, 1.0f, {}, extras); });
+    return support::imageOf (620, 250,
+                             [&] (juce::Graphics& g) {
+                                 SpectrumChartComponent::paintChart (g, plot, snapshot, visibility,
+                                                                     style::linkedLaneRole, 1.0f, {}, extras);
+                             });
 }
 
 std::function<float (size_t)> constantFrequency (float hz)
@@ -36,7 +39,10 @@ std::function<float (size_t)> constantFrequency (float hz)
 
 TEST (SpectrumChart, AxisAndValueMappings)
 {
-    struct XCase { float hz, expected; };
+    struct XCase
+    {
+        float hz, expected;
+    };
     for (const auto& c : { XCase { 20.0f, 10.0f }, XCase { 20000.0f, 610.0f }, XCase { 632.4555f, 310.0f },
                            XCase { 5.0f, 10.0f }, XCase { 96000.0f, 610.0f }, XCase { 0.0f, 10.0f },
                            XCase { -3.0f, 10.0f }, XCase { notANumber, 10.0f }, XCase { infinity, 10.0f } })
@@ -48,20 +54,21 @@ TEST (SpectrumChart, AxisAndValueMappings)
     EXPECT_FLOAT_EQ (SpectrumChartComponent::levelToY (-200.0f, plot, -84.0f, 24.0f), 236.0f);
     EXPECT_FLOAT_EQ (SpectrumChartComponent::levelToY (0.0f, plot, -18.0f, 18.0f), 128.0f);
 
-    struct ValueCase { float d, hz, fade, signedDiff, positiveDiff; };
-    for (const auto& c : { ValueCase { 10.0f, 1000.0f, 1.0f, 10.0f, 10.0f },
-                           ValueCase { 10.0f, 18000.0f, 1.0f, 10.0f, 10.0f },
-                           ValueCase { 10.0f, 19000.0f, 0.5f, 5.0f, 5.0f },
-                           ValueCase { 10.0f, 20000.0f, 0.0f, 0.0f, 0.0f },
-                           ValueCase { 10.0f, notANumber, 1.0f, 10.0f, 10.0f },
-                           ValueCase { -30.0f, 1000.0f, 1.0f, -18.0f, 0.0f },
-                           ValueCase { 30.0f, 1000.0f, 1.0f, 18.0f, 18.0f },
-                           ValueCase { notANumber, 1000.0f, 1.0f, 0.0f, 0.0f },
-                           ValueCase { infinity, 1000.0f, 1.0f, 0.0f, 0.0f } })
+    struct ValueCase
+    {
+        float d, hz, fade, signedDiff, positiveDiff;
+    };
+    for (const auto& c :
+         { ValueCase { 10.0f, 1000.0f, 1.0f, 10.0f, 10.0f }, ValueCase { 10.0f, 18000.0f, 1.0f, 10.0f, 10.0f },
+           ValueCase { 10.0f, 19000.0f, 0.5f, 5.0f, 5.0f }, ValueCase { 10.0f, 20000.0f, 0.0f, 0.0f, 0.0f },
+           ValueCase { 10.0f, notANumber, 1.0f, 10.0f, 10.0f }, ValueCase { -30.0f, 1000.0f, 1.0f, -18.0f, 0.0f },
+           ValueCase { 30.0f, 1000.0f, 1.0f, 18.0f, 18.0f }, ValueCase { notANumber, 1000.0f, 1.0f, 0.0f, 0.0f },
+           ValueCase { infinity, 1000.0f, 1.0f, 0.0f, 0.0f } })
     {
         EXPECT_FLOAT_EQ (SpectrumChartComponent::highFrequencyFade (c.hz), c.fade) << c.hz;
         EXPECT_FLOAT_EQ (SpectrumChartComponent::signedDifference (c.d, c.hz), c.signedDiff) << c.d << " @ " << c.hz;
-        EXPECT_FLOAT_EQ (SpectrumChartComponent::positiveDifference (c.d, c.hz), c.positiveDiff) << c.d << " @ " << c.hz;
+        EXPECT_FLOAT_EQ (SpectrumChartComponent::positiveDifference (c.d, c.hz), c.positiveDiff)
+            << c.d << " @ " << c.hz;
     }
 
     EXPECT_FLOAT_EQ (SpectrumChartComponent::defaultBinFrequency (0, 100), 20.0f);
@@ -104,21 +111,25 @@ TEST (SpectrumChart, LevelTraceTiltAndSilence)
 TEST (SpectrumChart, TraceReadsAtMost2048BinsAndStopsAbove20kHz)
 {
     std::vector<float> values (3000, -20.0f);
-    struct Case { std::function<float (size_t)> frequency; size_t expectedPoints; };
+    struct Case
+    {
+        std::function<float (size_t)> frequency;
+        size_t expectedPoints;
+    };
     const Case cases[] = {
-        { [] (size_t i) { return 5.0f * (float) i + 5.0f; }, 2048 },           // bin 2047 is at 10240 Hz
-        { [] (size_t i) { return 10.0f * (float) i; }, 2000 },                 // bin 0 (0 Hz) skipped, bin 2001 > 20 kHz
+        { [] (size_t i) { return 5.0f * (float) i + 5.0f; }, 2048 }, // bin 2047 is at 10240 Hz
+        { [] (size_t i) { return 10.0f * (float) i; }, 2000 },       // bin 0 (0 Hz) skipped, bin 2001 > 20 kHz
         { [] (size_t i) { return i % 2 == 0 ? notANumber : 100.0f + (float) i; }, 1024 }, // non-finite bins skipped
     };
     for (const auto& c : cases)
         EXPECT_EQ (support::pointsOf (SpectrumChartComponent::buildTracePath (plot, values.data(), values.size(),
-                                                                             c.frequency, 0, false))
+                                                                              c.frequency, 0, false))
                        .size(),
                    c.expectedPoints);
 
     // Without a frequency function the first 2048 bins are spread over the whole axis.
-    const auto spread = support::pointsOf (
-        SpectrumChartComponent::buildTracePath (plot, values.data(), values.size(), {}, 0, false));
+    const auto spread =
+        support::pointsOf (SpectrumChartComponent::buildTracePath (plot, values.data(), values.size(), {}, 0, false));
     ASSERT_EQ (spread.size(), 2048u);
     EXPECT_FLOAT_EQ (spread.front().x, plot.getX());
     EXPECT_NEAR (spread.back().x, plot.getRight(), 1.0e-3f);
@@ -126,13 +137,16 @@ TEST (SpectrumChart, TraceReadsAtMost2048BinsAndStopsAbove20kHz)
 
 TEST (SpectrumChart, DifferenceIsGatedFadedTwiceAndClamped)
 {
-    struct Case { float in, out, hz, drawnDb; };
-    for (const auto& c : { Case { -80.0f, -73.0f, 1000.0f, 0.0f },    // both below -72 dB: gated
-                           Case { -80.0f, -70.0f, 1000.0f, 10.0f },
-                           Case { -20.0f, -10.0f, 19000.0f, 2.5f },   // weight 0.5 applied twice
-                           Case { -20.0f, 20.0f, 1000.0f, 18.0f },
-                           Case { notANumber, -30.0f, 1000.0f, 18.0f },      // NaN input reads as -84 dB
-                           Case { -10.0f, notANumber, 1000.0f, -18.0f } })
+    struct Case
+    {
+        float in, out, hz, drawnDb;
+    };
+    for (const auto& c :
+         { Case { -80.0f, -73.0f, 1000.0f, 0.0f },                                           // both below -72 dB: gated
+           Case { -80.0f, -70.0f, 1000.0f, 10.0f }, Case { -20.0f, -10.0f, 19000.0f, 2.5f }, // weight 0.5 applied twice
+           Case { -20.0f, 20.0f, 1000.0f, 18.0f },
+           Case { notANumber, -30.0f, 1000.0f, 18.0f }, // NaN input reads as -84 dB
+           Case { -10.0f, notANumber, 1000.0f, -18.0f } })
     {
         const float in[] = { c.in, c.in }, out[] = { c.out, c.out };
         SpectrumChartSnapshot snapshot { true, 2, in, out, constantFrequency (c.hz) };
@@ -222,11 +236,15 @@ TEST (SpectrumChart, LegendLayoutAndHitTest)
     unlisted.showInLegend = false;
     const std::vector<SpectrumChartExtraTrace> extras { unnamed, unlisted, named };
     // Row: IN 48, OUT 48, DIFF 52, TRACE 59, 0123456789 94, gaps 4 each -> 317 wide from x = 293.
-    struct Case { juce::Point<int> p; int expected; };
-    for (const auto& c : { Case { { 293, 48 }, 0 }, Case { { 340, 65 }, 0 }, Case { { 341, 50 }, -1 },
-                           Case { { 345, 50 }, 1 }, Case { { 397, 50 }, 2 }, Case { { 453, 50 }, 3 },
-                           Case { { 516, 50 }, 5 }, Case { { 609, 50 }, 5 }, Case { { 610, 50 }, -1 },
-                           Case { { 300, 66 }, -1 }, Case { { 300, 47 }, -1 } })
+    struct Case
+    {
+        juce::Point<int> p;
+        int expected;
+    };
+    for (const auto& c :
+         { Case { { 293, 48 }, 0 }, Case { { 340, 65 }, 0 }, Case { { 341, 50 }, -1 }, Case { { 345, 50 }, 1 },
+           Case { { 397, 50 }, 2 }, Case { { 453, 50 }, 3 }, Case { { 516, 50 }, 5 }, Case { { 609, 50 }, 5 },
+           Case { { 610, 50 }, -1 }, Case { { 300, 66 }, -1 }, Case { { 300, 47 }, -1 } })
         EXPECT_EQ (SpectrumChartComponent::hitTestLegend (c.p, plot, {}, extras), c.expected) << c.p.toString();
 
     EXPECT_EQ (SpectrumChartComponent::hitTestLegend ({ 600, 50 }, plot, noInput), 2);

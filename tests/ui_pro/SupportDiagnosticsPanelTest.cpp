@@ -11,9 +11,9 @@
 #include <ctime>
 
 using quarnwell::ui_pro::controls::SupportDiagnosticsPanel;
-using test_support::countPixelsNear;
 using quarnwell::ui_pro::testing::exampleSystemInfo;
 using quarnwell::ui_pro::testing::RecordedDesktopCommands;
+using test_support::countPixelsNear;
 using test_support::paintOf;
 
 namespace
@@ -99,7 +99,8 @@ TEST (SupportDiagnosticsPanel, ReportTimeCarriesTheOffsetFromUtc)
         { "XST0:30", "2026-01-15T12:04:56.789-00:30" },
     };
     for (const auto& c : cases)
-        withTimeZone (c.rule, [&] { EXPECT_EQ (SupportDiagnosticsPanel::formatReportTime (moment), c.expected) << c.rule; });
+        withTimeZone (c.rule,
+                      [&] { EXPECT_EQ (SupportDiagnosticsPanel::formatReportTime (moment), c.expected) << c.rule; });
 }
 
 TEST (SupportDiagnosticsPanel, SavedReportsUseCrlfWithoutByteOrderMark)
@@ -112,7 +113,8 @@ TEST (SupportDiagnosticsPanel, SavedReportsUseCrlfWithoutByteOrderMark)
     EXPECT_EQ (proposed.getParentDirectory(), juce::File::getSpecialLocation (juce::File::userHomeDirectory));
 
     juce::TemporaryFile temp (".txt");
-    ASSERT_TRUE (SupportDiagnosticsPanel::writeReport (temp.getFile(), juce::String::fromUTF8 ("a\nZ\xc3\xbcrich\n\nb")));
+    ASSERT_TRUE (
+        SupportDiagnosticsPanel::writeReport (temp.getFile(), juce::String::fromUTF8 ("a\nZ\xc3\xbcrich\n\nb")));
     juce::MemoryBlock bytes;
     ASSERT_TRUE (temp.getFile().loadFileAsData (bytes));
     EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("a\r\nZ\xc3\xbcrich\r\n\r\nb"));
@@ -128,7 +130,7 @@ TEST (SupportDiagnosticsPanel, ScaleFollowsTheTighterSideAndIsOneWithoutASize)
     {
         int w, h;
         float scale;
-    } cases[] = { { 0, 0, 1.0f }, { 0, 500, 1.0f }, { 500, -3, 1.0f }, { 1672, 941, 1.0f },
+    } cases[] = { { 0, 0, 1.0f },     { 0, 500, 1.0f },    { 500, -3, 1.0f },   { 1672, 941, 1.0f },
                   { 836, 941, 0.5f }, { 3344, 941, 1.0f }, { 3344, 1882, 2.0f } };
     for (const auto& c : cases)
     {
@@ -206,7 +208,8 @@ TEST (SupportDiagnosticsPanel, ButtonsAreLaidOutOnTheScaledDesignSpace)
         EXPECT_EQ (panel.getButton (7)->getBounds(), c.eighth);
         EXPECT_EQ (panel.getButton (8)->getBounds(), c.close);
         for (int i = 1; i < 4; ++i)
-            EXPECT_EQ (panel.getButton (i)->getBounds(), c.first.translated (i * (c.first.getWidth() + (c.w == 1672 ? 12 : 6)), 0));
+            EXPECT_EQ (panel.getButton (i)->getBounds(),
+                       c.first.translated (i * (c.first.getWidth() + (c.w == 1672 ? 12 : 6)), 0));
     }
 
     // Too small to hold anything: sizes never go negative, painting does not fail.
@@ -224,7 +227,8 @@ TEST (SupportDiagnosticsPanel, PaintsCardsAndTheActionAreaWhereTheyBelong)
     const juce::Colour accent (0xFFF67F2D), primaryFill (0xFFF67F2D);
 
     // Background between the regions; card faces inside ABOUT and SYSTEM; the gap between them.
-    EXPECT_LT (image.getPixelAt (835, 400).getPerceivedBrightness(), image.getPixelAt (845 + 700, 400).getPerceivedBrightness());
+    EXPECT_LT (image.getPixelAt (835, 400).getPerceivedBrightness(),
+               image.getPixelAt (845 + 700, 400).getPerceivedBrightness());
     // Card titles and icons in the accent; the primary button filled with it.
     EXPECT_GT (countPixelsNear (image, { 40, 110, 160, 50 }, accent, 10), 20);
     EXPECT_GT (countPixelsNear (image, { 845, 110, 160, 50 }, accent, 10), 20);
@@ -245,7 +249,8 @@ TEST (SupportDiagnosticsPanel, ButtonFacesFollowTheirHeight)
 
     for (const auto& c : cases)
     {
-        SupportDiagnosticsPanel::IconActionButton button ("Contact Support", SupportDiagnosticsPanel::contactSupportAction, 1);
+        SupportDiagnosticsPanel::IconActionButton button ("Contact Support",
+                                                          SupportDiagnosticsPanel::contactSupportAction, 1);
         button.setSize (389, c.height);
         const auto image = paintOf (button);
         const juce::Colour text (0xFF111213), fill (0xFFF67F2D);
@@ -254,7 +259,11 @@ TEST (SupportDiagnosticsPanel, ButtonFacesFollowTheirHeight)
         const juce::Rectangle<int> iconBox (c.iconLeft, (c.height - c.iconSize) / 2, c.iconSize + 1, c.iconSize + 1);
         EXPECT_GT (countPixelsNear (image, iconBox, text, 10), 5);
         // Nothing dark between the icon and the label start (42 k).
-        EXPECT_EQ (countPixelsNear (image, { c.iconLeft + c.iconSize + 2, 0, c.height * 42 / 46 - c.iconLeft - c.iconSize - 3, c.height }, text, 40), 0);
+        EXPECT_EQ (countPixelsNear (
+                       image,
+                       { c.iconLeft + c.iconSize + 2, 0, c.height * 42 / 46 - c.iconLeft - c.iconSize - 3, c.height },
+                       text, 40),
+                   0);
     }
 
     // A short button uses k = 0.45 and still paints its label without shortening.
@@ -291,7 +300,8 @@ TEST (SupportDiagnosticsPanel, SystemValuesStayOnTheirOwnReportLine)
     info.hostName = "Host\n[System]";
     SupportDiagnosticsPanel panel (info);
     const auto lines = juce::StringArray::fromLines (panel.buildReport());
-    EXPECT_EQ (lines.size(), juce::StringArray::fromLines (SupportDiagnosticsPanel (exampleSystemInfo()).buildReport()).size());
+    EXPECT_EQ (lines.size(),
+               juce::StringArray::fromLines (SupportDiagnosticsPanel (exampleSystemInfo()).buildReport()).size());
     EXPECT_TRUE (lines.contains ("  OS          : Linux   CPU         : forged"));
     EXPECT_TRUE (lines.contains ("  CPU         : Example  CPU"));
     EXPECT_TRUE (lines.contains ("  Host        : Host [System]"));
@@ -356,7 +366,8 @@ TEST (SupportDiagnosticsPanel, ConfigFolderIsRevealedOnlyWhenItExists)
 {
     juce::TemporaryFile plainFile;
     ASSERT_TRUE (plainFile.getFile().replaceWithText ("x"));
-    const auto makeable = plainFile.getFile().getSiblingFile (plainFile.getFile().getFileName() + "-config").getChildFile ("Tamberlune");
+    const auto makeable =
+        plainFile.getFile().getSiblingFile (plainFile.getFile().getFileName() + "-config").getChildFile ("Tamberlune");
 
     const struct
     {

@@ -29,7 +29,8 @@ bool windowManagerRuns()
         unsigned long items = 0, remaining = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                &items, &remaining, &data) == Success)
+                                &items, &remaining, &data)
+            == Success)
             found = items > 0;
         if (data != nullptr)
             XFree (data);
@@ -135,7 +136,8 @@ TEST (SupportPanelSaveDialog, ChoosingAnExistingFileAsksBeforeReplacingIt)
     auto* dialog = findSaveDialog();
     if (dialog == nullptr)
         GTEST_SKIP() << "the desktop's own file dialog is in use";
-    auto* save = findInside<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    auto* save =
+        findInside<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
     ASSERT_NE (save, nullptr);
     ASSERT_TRUE (dialog->isCurrentlyModal());
 

@@ -98,7 +98,8 @@ TEST (OnOffButton, ReadsOffThenOnOrItsOwnCaption)
     button.setSize (104, 28);
     EXPECT_EQ (button.getDisplayedText(), "OFF");
 
-    const auto countAccentPixels = [&] {
+    const auto countAccentPixels = [&]
+    {
         const auto image = paintButton (button, false, false);
         int n = 0;
         for (int y = 0; y < image.getHeight(); ++y)

@@ -32,7 +32,8 @@ std::array<juce::Line<float>, 3> ResizeHandleLookAndFeel::strokes (int w, int h)
     return lines;
 }
 
-void ResizeHandleLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
+void ResizeHandleLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver,
+                                                 bool isMouseDragging)
 {
     const auto thickness = style::resizeHandleTokens().thickness;
     g.setColour (handleColour (isMouseOver, isMouseDragging));
@@ -51,7 +52,8 @@ void ResizeHandleLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h
         juce::Path path;
         path.startNewSubPath (line.getStart());
         path.lineTo (line.getEnd());
-        g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (path,
+                      juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }
 

@@ -108,8 +108,7 @@ void ABControl::paint (juce::Graphics& g)
     const auto radius = (float) t.cornerRadius;
 
     const auto bounds = getLocalBounds().toFloat();
-    const juce::Rectangle<float> face (bounds.getX() + 0.5f,
-                                       bounds.getY() + 0.5f,
+    const juce::Rectangle<float> face (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
                                        juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                                        juce::jmax (0.0f, bounds.getHeight() - 1.0f));
 
@@ -126,15 +125,15 @@ void ABControl::paint (juce::Graphics& g)
     paintSegment (g, getSegmentBBounds(), "B", 1, hoveredSegment == 2);
 }
 
-void ABControl::paintSegment (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& letter, int slot, bool hovered)
+void ABControl::paintSegment (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& letter, int slot,
+                              bool hovered)
 {
     const auto& t = style::abControlTokens();
     const bool active = activeSlot == slot;
 
     if (switchEnabled && hovered)
     {
-        const juce::Rectangle<float> fill ((float) area.getX() + 1.0f,
-                                           (float) area.getY() + 1.0f,
+        const juce::Rectangle<float> fill ((float) area.getX() + 1.0f, (float) area.getY() + 1.0f,
                                            (float) juce::jmax (0, area.getWidth() - 2),
                                            (float) juce::jmax (0, area.getHeight() - 2));
         g.setColour (t.faceHover);
@@ -149,10 +148,9 @@ void ABControl::paintSegment (juce::Graphics& g, juce::Rectangle<int> area, cons
     if (! active)
         return;
 
-    const juce::Rectangle<float> bar ((float) (area.getX() + t.underlineInset),
-                                      (float) (area.getBottom() - t.underlineBottom - t.underlineHeight),
-                                      (float) juce::jmax (area.getWidth() - 2 * t.underlineInset, 0),
-                                      (float) t.underlineHeight);
+    const juce::Rectangle<float> bar (
+        (float) (area.getX() + t.underlineInset), (float) (area.getBottom() - t.underlineBottom - t.underlineHeight),
+        (float) juce::jmax (area.getWidth() - 2 * t.underlineInset, 0), (float) t.underlineHeight);
     g.setColour (switchEnabled ? t.underlineColour : t.textDisabled);
     g.fillRect (bar);
 

@@ -64,7 +64,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void paintSegment (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& letter, int slot, bool hovered);
+    void paintSegment (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& letter, int slot,
+                       bool hovered);
 
     Callbacks callbacks;
     int activeSlot = 0;

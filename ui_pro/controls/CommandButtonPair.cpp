@@ -9,8 +9,7 @@ namespace
 {
 juce::Rectangle<float> shrunk (juce::Rectangle<int> area, float inset)
 {
-    return { (float) area.getX() + inset,
-             (float) area.getY() + inset,
+    return { (float) area.getX() + inset, (float) area.getY() + inset,
              juce::jmax (0.0f, (float) area.getWidth() - 2.0f * inset),
              juce::jmax (0.0f, (float) area.getHeight() - 2.0f * inset) };
 }

@@ -34,8 +34,14 @@ public:
     void triggerCopy() { triggerButton (1); }
     void triggerPaste() { triggerButton (2); }
 
-    juce::String getCopyTooltip() const { return callbacks.copyTooltip ? callbacks.copyTooltip() : juce::String ("Copy"); }
-    juce::String getPasteTooltip() const { return callbacks.pasteTooltip ? callbacks.pasteTooltip() : juce::String ("Paste"); }
+    juce::String getCopyTooltip() const
+    {
+        return callbacks.copyTooltip ? callbacks.copyTooltip() : juce::String ("Copy");
+    }
+    juce::String getPasteTooltip() const
+    {
+        return callbacks.pasteTooltip ? callbacks.pasteTooltip() : juce::String ("Paste");
+    }
 
     juce::Rectangle<int> getCopyButtonBounds() const { return getButtonBounds (1); }
     juce::Rectangle<int> getPasteButtonBounds() const { return getButtonBounds (2); }

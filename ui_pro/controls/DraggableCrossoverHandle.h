@@ -39,7 +39,10 @@ public:
 
     void setFrequencyRange (FrequencyRange range);
     void setAllowedRange (float lo, float hi);
-    FrequencyRange getFrequencyRange() const noexcept { return { minFrequency, maxFrequency, allowedLow, allowedHigh }; }
+    FrequencyRange getFrequencyRange() const noexcept
+    {
+        return { minFrequency, maxFrequency, allowedLow, allowedHigh };
+    }
 
     /** Moves the handle without calling any callback. */
     void setFrequency (float hz);

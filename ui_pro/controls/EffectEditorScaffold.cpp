@@ -54,10 +54,12 @@ EffectEditorScaffold::EffectEditorScaffold (juce::AudioProcessorValueTreeState& 
     }
     else
     {
-        wireBoolButton (ids.linkId, globalIoPanel.linkButton, linkAttachment, [this] {
-            syncFromParameters();
-            fireLayoutChanged();
-        });
+        wireBoolButton (ids.linkId, globalIoPanel.linkButton, linkAttachment,
+                        [this]
+                        {
+                            syncFromParameters();
+                            fireLayoutChanged();
+                        });
         wireMsModeButton();
     }
 
@@ -67,11 +69,13 @@ EffectEditorScaffold::EffectEditorScaffold (juce::AudioProcessorValueTreeState& 
     wireLaneEnableButton (ids.laneBEnableId != nullptr ? ids.laneBEnableId : ids.laneBBypassId,
                           laneStack.getPowerButton (1), laneBAttachment, layoutChanged, ids.laneBEnableId == nullptr);
 
-    const auto syncAndLayout = [this] {
+    const auto syncAndLayout = [this]
+    {
         syncFromParameters();
         fireLayoutChanged();
     };
-    const auto syncAndAutoGain = [this] {
+    const auto syncAndAutoGain = [this]
+    {
         syncFromParameters();
         fireAutoGainChanged();
     };
@@ -163,7 +167,8 @@ void EffectEditorScaffold::wireBoolButton (const char* id, juce::Button& button,
 
     // The attachment hears the click first, so onChange sees the parameter already written.
     if (onChange)
-        button.onClick = [previous = button.onClick, onChange = std::move (onChange)] {
+        button.onClick = [previous = button.onClick, onChange = std::move (onChange)]
+        {
             if (previous)
                 previous();
             onChange();
@@ -182,13 +187,13 @@ void EffectEditorScaffold::wireLaneEnableButton (const char* id, juce::Button& b
     slot.reset();
     slot = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [&button, inverted] (float v) {
-            button.setToggleState (inverted ? v <= 0.5f : v >= 0.5f, juce::dontSendNotification);
-        },
+        [&button, inverted] (float v)
+        { button.setToggleState (inverted ? v <= 0.5f : v >= 0.5f, juce::dontSendNotification); },
         undoManager);
     slot->sendInitialUpdate();
 
-    button.onClick = [previous = button.onClick, &button, &slot, inverted, onChange = std::move (onChange)] {
+    button.onClick = [previous = button.onClick, &button, &slot, inverted, onChange = std::move (onChange)]
+    {
         if (previous)
             previous();
         if (slot != nullptr)
@@ -213,7 +218,8 @@ void EffectEditorScaffold::wireMsModeButton()
     {
         msModeChoiceAttachment = std::make_unique<juce::ParameterAttachment> (
             *parameter,
-            [this, &button] (float v) {
+            [this, &button] (float v)
+            {
                 button.setToggleState (roundedIndex (v) == ids.midSideChoiceIndex, juce::dontSendNotification);
                 syncFromParameters();
                 fireLayoutChanged();
@@ -221,7 +227,8 @@ void EffectEditorScaffold::wireMsModeButton()
             undoManager);
         msModeChoiceAttachment->sendInitialUpdate();
 
-        button.onClick = [this, previous = button.onClick, &button] {
+        button.onClick = [this, previous = button.onClick, &button]
+        {
             if (previous)
                 previous();
             if (msModeChoiceAttachment != nullptr)
@@ -232,7 +239,8 @@ void EffectEditorScaffold::wireMsModeButton()
     }
 
     msModeButtonAttachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, undoManager);
-    button.onClick = [this, previous = button.onClick] {
+    button.onClick = [this, previous = button.onClick]
+    {
         if (previous)
             previous();
         syncFromParameters();
@@ -257,7 +265,8 @@ void EffectEditorScaffold::wireLaneModeChoice()
 
     laneModeAttachment = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [this, &linkButton, &msButton] (float v) {
+        [this, &linkButton, &msButton] (float v)
+        {
             const int i = roundedIndex (v);
             const auto& index = ids.laneModeChoiceIndices;
             linkButton.setToggleState (i == index[0] || i == index[2], juce::dontSendNotification);
@@ -268,8 +277,10 @@ void EffectEditorScaffold::wireLaneModeChoice()
         undoManager);
     laneModeAttachment->sendInitialUpdate();
 
-    const auto writeLaneMode = [this, &linkButton, &msButton] {
-        const auto slot = static_cast<size_t> ((msButton.getToggleState() ? 2 : 0) + (linkButton.getToggleState() ? 0 : 1));
+    const auto writeLaneMode = [this, &linkButton, &msButton]
+    {
+        const auto slot =
+            static_cast<size_t> ((msButton.getToggleState() ? 2 : 0) + (linkButton.getToggleState() ? 0 : 1));
         if (laneModeAttachment != nullptr)
             laneModeAttachment->setValueAsCompleteGesture (static_cast<float> (ids.laneModeChoiceIndices[slot]));
         syncFromParameters();
@@ -279,7 +290,8 @@ void EffectEditorScaffold::wireLaneModeChoice()
     msButton.onClick = writeLaneMode;
 }
 
-void EffectEditorScaffold::wireKnob (const char* id, KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot)
+void EffectEditorScaffold::wireKnob (const char* id, KnobControl& knob,
+                                     std::unique_ptr<juce::ParameterAttachment>& slot)
 {
     auto* parameter = parameterOrDisable (id, knob);
     if (parameter == nullptr)
@@ -288,28 +300,33 @@ void EffectEditorScaffold::wireKnob (const char* id, KnobControl& knob, std::uni
     slot.reset();
     slot = std::make_unique<juce::ParameterAttachment> (
         *parameter,
-        [parameter, &knob] (float plain) {
+        [parameter, &knob] (float plain)
+        {
             const auto normalised = parameter->convertTo0to1 (plain);
             knob.setValue (normalised);
             knob.setValueText (parameter->getText (normalised, 0));
         },
         undoManager);
 
-    knob.onDragStart = [&slot] {
+    knob.onDragStart = [&slot]
+    {
         if (slot != nullptr)
             slot->beginGesture();
     };
-    knob.onValueChange = [&slot, parameter, &knob] (float normalised) {
+    knob.onValueChange = [&slot, parameter, &knob] (float normalised)
+    {
         if (slot == nullptr)
             return;
         knob.setValueText (parameter->getText (normalised, 0));
         slot->setValueAsPartOfGesture (parameter->convertFrom0to1 (normalised));
     };
-    knob.onDragEnd = [&slot] {
+    knob.onDragEnd = [&slot]
+    {
         if (slot != nullptr)
             slot->endGesture();
     };
-    knob.onDoubleClick = [&slot, parameter, &knob] {
+    knob.onDoubleClick = [&slot, parameter, &knob]
+    {
         if (slot == nullptr)
             return;
         const auto normalisedDefault = parameter->getDefaultValue();

@@ -43,7 +43,7 @@ public:
         const char* inputGainBId = nullptr;
         const char* outputTrimAId = nullptr;
         const char* outputTrimBId = nullptr;
-        int midSideChoiceIndex = 1;              // the mid/side entry of a stereo-mode choice
+        int midSideChoiceIndex = 1;             // the mid/side entry of a stereo-mode choice
         const char* laneModeChoiceId = nullptr; // one choice driving both the link and M/S switches
         /** Choice indices for: link on, M/S off; both off; both on; link off, M/S on. */
         std::array<int, 4> laneModeChoiceIndices { 0, 1, 2, 3 };
@@ -54,8 +54,8 @@ public:
     /** Fired after either "AUTO GAIN" toggle changed. */
     std::function<void()> onAutoGainChanged;
 
-    EffectEditorScaffold (juce::AudioProcessorValueTreeState& state, const ParameterIds& ids,
-                          juce::Colour accent, juce::Colour secondary, juce::UndoManager* undoManager);
+    EffectEditorScaffold (juce::AudioProcessorValueTreeState& state, const ParameterIds& ids, juce::Colour accent,
+                          juce::Colour secondary, juce::UndoManager* undoManager);
     ~EffectEditorScaffold() override;
 
     /** Shows a control owned elsewhere in the "GLOBAL" block's slot. */
@@ -70,7 +70,6 @@ public:
 
     void resized() override;
 
-
 private:
     juce::RangedAudioParameter* findParameter (const char* id) const;
     /** The parameter, or null after disabling the control that it would drive. */
@@ -80,8 +79,8 @@ private:
     void fireLayoutChanged();
     void fireAutoGainChanged();
 
-    void wireBoolButton (const char* id, juce::Button& button,
-                         std::unique_ptr<juce::ButtonParameterAttachment>& slot, std::function<void()> onChange);
+    void wireBoolButton (const char* id, juce::Button& button, std::unique_ptr<juce::ButtonParameterAttachment>& slot,
+                         std::function<void()> onChange);
     void wireLaneEnableButton (const char* id, juce::Button& button, std::unique_ptr<juce::ParameterAttachment>& slot,
                                std::function<void()> onChange, bool inverted);
     void wireMsModeButton();
@@ -98,7 +97,8 @@ private:
     InputOutputPanel inputOutputPanel;
 
     std::unique_ptr<juce::ButtonParameterAttachment> masterBypassAttachment, linkAttachment, msModeButtonAttachment;
-    std::unique_ptr<juce::ParameterAttachment> msModeChoiceAttachment, laneModeAttachment, laneAAttachment, laneBAttachment;
+    std::unique_ptr<juce::ParameterAttachment> msModeChoiceAttachment, laneModeAttachment, laneAAttachment,
+        laneBAttachment;
     std::unique_ptr<juce::ButtonParameterAttachment> inGainLinkAttachment, outGainLinkAttachment;
     std::unique_ptr<juce::ButtonParameterAttachment> autoGainInAttachment, autoGainOutAttachment;
     std::unique_ptr<juce::ParameterAttachment> inputGainAAttachment, inputGainBAttachment;

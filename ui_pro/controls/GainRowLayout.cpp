@@ -26,8 +26,8 @@ void GainRowLayout::layout (int y, int width, bool singleLane, bool autoGain) co
         knobB.setBounds (74 + knobWidth, knobTop, knobWidth, knobHeight);
     }
 
-    const int autoGainX = (singleLane || autoGain) ? width / 2 - autoGainWidth / 2
-                                                   : (knobArea - autoGainWidth) / 2 + 70;
+    const int autoGainX =
+        (singleLane || autoGain) ? width / 2 - autoGainWidth / 2 : (knobArea - autoGainWidth) / 2 + 70;
     autoGainButton.setBounds (autoGainX, knobTop + 4 + knobHeight, autoGainWidth, 28);
 
     const bool linkShown = ! singleLane && ! autoGain;

@@ -158,8 +158,8 @@ void GlobalIoPanel::resized()
 
     lowerPanel.setBounds (0, blockHeight + 8, w, blockHeight);
 
-    GainRowLayout { inputTitle, inputLinkLabel, inputLinkButton, inputGainA, inputGainB, inputAutoGainButton }
-        .layout (368, w, singleLane, inputAutoGain);
+    GainRowLayout { inputTitle, inputLinkLabel, inputLinkButton, inputGainA, inputGainB, inputAutoGainButton }.layout (
+        368, w, singleLane, inputAutoGain);
     GainRowLayout { outputTitle, outputLinkLabel, outputLinkButton, outputGainA, outputGainB, outputAutoGainButton }
         .layout (540, w, singleLane, outputAutoGain);
 }

@@ -67,8 +67,8 @@ void InputOutputPanel::resized()
 {
     const int w = getWidth();
     panel.setBounds (getLocalBounds());
-    GainRowLayout { inputTitle, inputLinkLabel, inputLinkButton, inputGainA, inputGainB, inputAutoGainButton }
-        .layout (12, w, singleLane, inputAutoGain);
+    GainRowLayout { inputTitle, inputLinkLabel, inputLinkButton, inputGainA, inputGainB, inputAutoGainButton }.layout (
+        12, w, singleLane, inputAutoGain);
     GainRowLayout { outputTitle, outputLinkLabel, outputLinkButton, outputGainA, outputGainB, outputAutoGainButton }
         .layout (184, w, singleLane, outputAutoGain);
 }

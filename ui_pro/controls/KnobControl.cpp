@@ -231,8 +231,7 @@ void KnobControl::paint (juce::Graphics& g)
     {
         g.setColour (enabled ? valueStyle.colour : k.textDisabledColour);
         g.setFont (style::sansFont (valueStyle.fontHeight));
-        const auto justification = layoutStyle == 1 ? juce::Justification::centred
-                                                    : juce::Justification::centredLeft;
+        const auto justification = layoutStyle == 1 ? juce::Justification::centred : juce::Justification::centredLeft;
         g.drawFittedText (getDisplayedValueText(), layout.value, justification, 1, 0.0f);
     }
 }
@@ -253,8 +252,7 @@ void KnobControl::paintKnob (juce::Graphics& g, juce::Rectangle<float> square) c
     const auto accent = style::colourFor (static_cast<style::AccentColorRole> (accentRole));
 
     const float inset = k.faceInset;
-    const juce::Rectangle<float> face (square.getX() + 1.0f + inset, top + inset,
-                                       juce::jmax (fw - 2.0f * inset, 0.0f),
+    const juce::Rectangle<float> face (square.getX() + 1.0f + inset, top + inset, juce::jmax (fw - 2.0f * inset, 0.0f),
                                        juce::jmax (fh - 2.0f * inset, 0.0f));
     const float faceRadius = juce::jmin (face.getWidth(), face.getHeight()) / 2.0f;
     const float theta = arcStart + value * arcSweep;
@@ -302,7 +300,8 @@ void KnobControl::paintKnob (juce::Graphics& g, juce::Rectangle<float> square) c
         if (trackRadius + k.sheenOffset > 0.0f)
         {
             const auto sheenTop = enabled ? k.sheenTop : k.sheenTop.withMultipliedAlpha (0.3f);
-            g.setGradientFill (juce::ColourGradient (sheenTop, centre.x, top, k.sheenBottom, centre.x, top + fh, false));
+            g.setGradientFill (
+                juce::ColourGradient (sheenTop, centre.x, top, k.sheenBottom, centre.x, top + fh, false));
             g.strokePath (arcPath (centre, trackRadius + k.sheenOffset, arcStart, theta),
                           juce::PathStrokeType (k.sheenThickness));
         }
@@ -310,13 +309,14 @@ void KnobControl::paintKnob (juce::Graphics& g, juce::Rectangle<float> square) c
 
     // Pointer.
     const float pointerOuter = juce::jmax (faceRadius - k.pointerOuterGap, 0.0f);
-    const float pointerInner = juce::jmax (pointerOuter - juce::jmax (0.52f * faceRadius - k.pointerLengthReduction, 1.0f), 0.0f);
+    const float pointerInner =
+        juce::jmax (pointerOuter - juce::jmax (0.52f * faceRadius - k.pointerLengthReduction, 1.0f), 0.0f);
     if (pointerOuter > 0.0f)
     {
         const float s = std::sin (theta), c = std::cos (theta);
         g.setColour (enabled ? accent : k.textDisabledColour);
-        g.drawLine ({ centre.x + s * pointerInner, centre.y - c * pointerInner,
-                      centre.x + s * pointerOuter, centre.y - c * pointerOuter },
+        g.drawLine ({ centre.x + s * pointerInner, centre.y - c * pointerInner, centre.x + s * pointerOuter,
+                      centre.y - c * pointerOuter },
                     k.pointerThickness);
     }
 }

@@ -130,8 +130,8 @@ juce::Rectangle<int> LaneStackPanel::getLaneContentBounds (int lane) const
     const auto r = getLaneBounds (lane);
     if (r.getWidth() <= 0 || r.getHeight() <= 0)
         return r;
-    return { r.getX() + headerWidth, r.getY() + 8,
-             juce::jmax (0, r.getWidth() - headerWidth - 8), juce::jmax (0, r.getHeight() - 16) };
+    return { r.getX() + headerWidth, r.getY() + 8, juce::jmax (0, r.getWidth() - headerWidth - 8),
+             juce::jmax (0, r.getHeight() - 16) };
 }
 
 void LaneStackPanel::layoutLanes()

@@ -105,9 +105,7 @@ void MenuControl::hidePopup()
 
 bool MenuControl::isItemSelectable (const MenuItem& item)
 {
-    return item.enabled
-           && isTextRow (item.kind)
-           && item.id.trim().isNotEmpty()
+    return item.enabled && isTextRow (item.kind) && item.id.trim().isNotEmpty()
            && (item.kind != MenuItem::Link || item.url.trim().isNotEmpty());
 }
 
@@ -177,7 +175,8 @@ juce::Rectangle<int> MenuControl::getListBounds() const
     const auto* host = getPopupHost();
     const auto& canvas = style::tokens().canvas;
 
-    const auto area = host != nullptr ? host->getLocalBounds() : juce::Rectangle<int> (0, 0, canvas.width, canvas.height);
+    const auto area =
+        host != nullptr ? host->getLocalBounds() : juce::Rectangle<int> (0, 0, canvas.width, canvas.height);
     const auto anchor = (host == nullptr || getParentComponent() == host)
                             ? getBounds()
                             : host->getLocalArea (getParentComponent(), getBounds());
@@ -195,7 +194,8 @@ juce::Rectangle<int> MenuControl::getListBounds() const
     };
 
     const int x = keepInside (anchor.getRight() - width, area.getX() + margin, area.getRight() - margin - width);
-    const int y = keepInside (anchor.getBottom() + scaledInt (t.popupGap), area.getY() + margin, area.getBottom() - margin - height);
+    const int y = keepInside (anchor.getBottom() + scaledInt (t.popupGap), area.getY() + margin,
+                              area.getBottom() - margin - height);
     return { x, y, width, height };
 }
 
@@ -249,8 +249,7 @@ void MenuControl::paint (juce::Graphics& g)
     const auto& t = style::menuTokens();
     const auto radius = (float) t.cornerRadius;
     const auto b = getLocalBounds();
-    const juce::Rectangle<float> face ((float) b.getX() + 0.5f,
-                                       (float) b.getY() + 0.5f,
+    const juce::Rectangle<float> face ((float) b.getX() + 0.5f, (float) b.getY() + 0.5f,
                                        juce::jmax (0.0f, (float) b.getWidth() - 1.0f),
                                        juce::jmax (0.0f, (float) b.getHeight() - 1.0f));
 
@@ -271,11 +270,8 @@ void MenuControl::paint (juce::Graphics& g)
     g.setColour (! enabled ? t.textDisabled : (popupOpen ? t.activeColour : t.iconColour));
 
     for (int bar = 0; bar < 3; ++bar)
-        g.fillRoundedRectangle ((float) left,
-                                (float) (top + bar * (t.iconBarHeight + t.iconBarGap)),
-                                (float) t.iconWidth,
-                                (float) t.iconBarHeight,
-                                1.0f);
+        g.fillRoundedRectangle ((float) left, (float) (top + bar * (t.iconBarHeight + t.iconBarGap)),
+                                (float) t.iconWidth, (float) t.iconBarHeight, 1.0f);
 }
 
 } // namespace quarnwell::ui_pro::controls

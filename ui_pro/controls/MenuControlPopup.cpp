@@ -9,9 +9,7 @@ namespace
 {
 juce::Rectangle<float> shrunk (juce::Rectangle<float> area, float inset)
 {
-    return { area.getX() + inset,
-             area.getY() + inset,
-             juce::jmax (0.0f, area.getWidth() - 2.0f * inset),
+    return { area.getX() + inset, area.getY() + inset, juce::jmax (0.0f, area.getWidth() - 2.0f * inset),
              juce::jmax (0.0f, area.getHeight() - 2.0f * inset) };
 }
 
@@ -112,7 +110,8 @@ void MenuControl::Popup::paint (juce::Graphics& g)
         paintRow (g, items[i], rows[i], (int) i == hoveredIndex);
 
     g.setColour (t.separatorColour.withAlpha (0.45f));
-    g.drawRoundedRectangle (shrunk (p, 1.0f), owner.scaled ((float) t.popupCornerRadius - 1.0f), style::strokeTokens().hairline);
+    g.drawRoundedRectangle (shrunk (p, 1.0f), owner.scaled ((float) t.popupCornerRadius - 1.0f),
+                            style::strokeTokens().hairline);
 }
 
 void MenuControl::Popup::paintRow (juce::Graphics& g, const MenuItem& item, juce::Rectangle<int> r, bool hovered) const
@@ -133,9 +132,10 @@ void MenuControl::Popup::paintRow (juce::Graphics& g, const MenuItem& item, juce
         const int inset = owner.scaledInt (10);
         g.setColour (t.headerColour);
         g.setFont (style::sansFont (owner.scaled (t.headerFontHeight), true));
-        g.drawText (item.label.toUpperCase(),
-                    juce::Rectangle<int> (r.getX() + inset, r.getY(), juce::jmax (r.getWidth() - 2 * inset, 0), r.getHeight()),
-                    juce::Justification::centredLeft, true);
+        g.drawText (
+            item.label.toUpperCase(),
+            juce::Rectangle<int> (r.getX() + inset, r.getY(), juce::jmax (r.getWidth() - 2 * inset, 0), r.getHeight()),
+            juce::Justification::centredLeft, true);
         return;
     }
 
@@ -188,7 +188,8 @@ void MenuControl::Popup::paintRow (juce::Graphics& g, const MenuItem& item, juce
     {
         g.setColour (textColour);
         g.setFont (labelFont);
-        g.drawText (item.label, juce::Rectangle<int> (textX, r.getY(), textWidth, r.getHeight()), juce::Justification::centredLeft, true);
+        g.drawText (item.label, juce::Rectangle<int> (textX, r.getY(), textWidth, r.getHeight()),
+                    juce::Justification::centredLeft, true);
         return;
     }
 
@@ -196,12 +197,12 @@ void MenuControl::Popup::paintRow (juce::Graphics& g, const MenuItem& item, juce
 
     g.setColour (textColour);
     g.setFont (labelFont);
-    g.drawText (item.label, juce::Rectangle<int> (textX, r.getY(), textWidth, bandHeight), juce::Justification::centredLeft, true);
+    g.drawText (item.label, juce::Rectangle<int> (textX, r.getY(), textWidth, bandHeight),
+                juce::Justification::centredLeft, true);
 
     g.setColour (choosable ? t.descriptionColour : t.textDisabled);
     g.setFont (style::sansFont (owner.scaled (t.descriptionFontHeight)));
-    g.drawText (item.description,
-                juce::Rectangle<int> (textX, r.getY() + r.getHeight() / 2 - 1, textWidth, bandHeight),
+    g.drawText (item.description, juce::Rectangle<int> (textX, r.getY() + r.getHeight() / 2 - 1, textWidth, bandHeight),
                 juce::Justification::centredLeft, true);
 }
 

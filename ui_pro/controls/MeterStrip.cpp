@@ -62,7 +62,8 @@ void MeterStrip::setLevelsAt (float inLinear, float outLinear, double nowMs)
     outDb = newOutDb;
     // Only the bars move: the captions and the scale keep their pixels.
     const auto layout = layoutFor (getLocalBounds(), showGainReduction);
-    repaint (juce::Rectangle<int> (layout.columnX[0] - 2, layout.barTop - 2, layout.totalWidth + 4, layout.barHeight + 4));
+    repaint (
+        juce::Rectangle<int> (layout.columnX[0] - 2, layout.barTop - 2, layout.totalWidth + 4, layout.barHeight + 4));
 }
 
 void MeterStrip::setGainReduction (float dB)
@@ -131,7 +132,8 @@ MeterStrip::Layout MeterStrip::layoutFor (juce::Rectangle<int> bounds, bool with
 
     const int columns = withGainReduction ? 3 : 2;
     const int maximumWidth = withGainReduction ? 15 : 24;
-    layout.columnWidth = juce::jmin (maximumWidth, juce::jmax (1, (barAreaWidth - columnGap * (columns - 1)) / columns));
+    layout.columnWidth =
+        juce::jmin (maximumWidth, juce::jmax (1, (barAreaWidth - columnGap * (columns - 1)) / columns));
     layout.totalWidth = columns * layout.columnWidth + columnGap * (columns - 1);
     layout.columnX[0] = ix + juce::jmax (0, (barAreaWidth - layout.totalWidth) / 2);
     layout.columnX[1] = layout.columnX[0] + layout.columnWidth + columnGap;
@@ -180,8 +182,8 @@ void MeterStrip::paintScale (juce::Graphics& g, const Layout& layout)
     const int barBottom = layout.barTop + layout.barHeight;
     for (int v = 12; v >= -48; v -= 12)
     {
-        const int labelY = juce::roundToInt ((float) barBottom - (float) (v + 48) / meterScale::spanDb
-                                                                     * (float) layout.barHeight - 7.0f);
+        const int labelY = juce::roundToInt ((float) barBottom
+                                             - (float) (v + 48) / meterScale::spanDb * (float) layout.barHeight - 7.0f);
         const auto text = v > 0 ? "+" + juce::String (v) : juce::String (v);
         g.drawText (text, juce::Rectangle<int> (layout.scaleX, labelY, layout.scaleWidth - 2, 14),
                     juce::Justification::centredRight, true);
@@ -193,8 +195,9 @@ void MeterStrip::paint (juce::Graphics& g)
     const auto layout = layoutFor (getLocalBounds(), showGainReduction);
     const int cw = layout.columnWidth, bt = layout.barTop, bh = layout.barHeight;
 
-    primitives::paintMeterTrack (g, juce::Rectangle<float> ((float) layout.columnX[0] - 2.0f, (float) bt - 2.0f,
-                                                            (float) layout.totalWidth + 4.0f, (float) bh + 4.0f),
+    primitives::paintMeterTrack (g,
+                                 juce::Rectangle<float> ((float) layout.columnX[0] - 2.0f, (float) bt - 2.0f,
+                                                         (float) layout.totalWidth + 4.0f, (float) bh + 4.0f),
                                  2.0f);
 
     const auto captionBox = [&layout, cw] (int column)

@@ -18,7 +18,10 @@ const juce::Colour labelColour (0xFFE6E8ECu);
 const juce::Colour tagOutline (0xFF8A92A0u);
 const float dashPattern[] = { 5.0f, 4.0f };
 
-bool isBand (int band) { return band >= 0 && band <= 2; }
+bool isBand (int band)
+{
+    return band >= 0 && band <= 2;
+}
 } // namespace
 
 //==============================================================================
@@ -200,8 +203,14 @@ void MultibandChartOverlay::setCrossovers (float lowHz, float highHz)
     repaint();
 }
 
-float MultibandChartOverlay::getLowCrossover() const noexcept { return handles[0].getFrequency(); }
-float MultibandChartOverlay::getHighCrossover() const noexcept { return handles[1].getFrequency(); }
+float MultibandChartOverlay::getLowCrossover() const noexcept
+{
+    return handles[0].getFrequency();
+}
+float MultibandChartOverlay::getHighCrossover() const noexcept
+{
+    return handles[1].getFrequency();
+}
 
 void MultibandChartOverlay::setBandMix (int band, float percent)
 {
@@ -312,8 +321,8 @@ void MultibandChartOverlay::paint (juce::Graphics& g)
     {
         const auto span = spanOf (selectedBand, lowX, highX, width);
         g.setColour (bandColours[(size_t) selectedBand].withAlpha (0.22f));
-        g.fillRect (juce::Rectangle<float> ((float) span.start, top, (float) juce::jmax (span.end - span.start, 0),
-                                            usable));
+        g.fillRect (
+            juce::Rectangle<float> ((float) span.start, top, (float) juce::jmax (span.end - span.start, 0), usable));
     }
 
     g.setFont (style::sansFont (10.5f, true));
@@ -402,7 +411,7 @@ bool MultibandChartOverlay::hitTest (int x, int y)
 juce::MouseCursor MultibandChartOverlay::getMouseCursor()
 {
     return mixBoxAt (getMouseXYRelative()) >= 0 ? juce::MouseCursor::UpDownResizeCursor
-                                                 : juce::MouseCursor::NormalCursor;
+                                                : juce::MouseCursor::NormalCursor;
 }
 
 } // namespace quarnwell::ui_pro::controls

@@ -13,7 +13,8 @@ namespace
 juce::Rectangle<float> halfUnitInside (juce::Rectangle<int> r)
 {
     return { static_cast<float> (r.getX()) + 0.5f, static_cast<float> (r.getY()) + 0.5f,
-             static_cast<float> (juce::jmax (r.getWidth() - 1, 0)), static_cast<float> (juce::jmax (r.getHeight() - 1, 0)) };
+             static_cast<float> (juce::jmax (r.getWidth() - 1, 0)),
+             static_cast<float> (juce::jmax (r.getHeight() - 1, 0)) };
 }
 
 int listHeight (const style::DesignTokens::Oversampling& t)
@@ -305,13 +306,15 @@ juce::Rectangle<int> OversamplingControl::getListBounds() const
     const auto& t = style::oversamplingTokens();
     const auto* host = getPopupHost();
 
-    const auto area = host != nullptr ? host->getLocalBounds()
-                                      : juce::Rectangle<int> (0, 0, style::tokens().canvas.width, style::tokens().canvas.height);
+    const auto area = host != nullptr
+                          ? host->getLocalBounds()
+                          : juce::Rectangle<int> (0, 0, style::tokens().canvas.width, style::tokens().canvas.height);
     const auto anchor = host != nullptr ? host->getLocalArea (this, getLocalBounds()) : getBounds();
 
     const int width = t.popupWidth;
     const int height = listHeight (t);
-    const int x = keepInside (anchor.getRight() - width, area.getX() + t.popupMargin, area.getRight() - t.popupMargin - width);
+    const int x =
+        keepInside (anchor.getRight() - width, area.getX() + t.popupMargin, area.getRight() - t.popupMargin - width);
     const int y = keepInside (anchor.getY() - t.popupGap - height, area.getY() + t.popupMargin,
                               area.getBottom() - t.popupMargin - height);
     return { x, y, width, height };

@@ -29,7 +29,10 @@ inline int qualityToFactor (int quality) noexcept
     }
 }
 
-inline int qualityToFactor (OversamplingQuality quality) noexcept { return qualityToFactor (static_cast<int> (quality)); }
+inline int qualityToFactor (OversamplingQuality quality) noexcept
+{
+    return qualityToFactor (static_cast<int> (quality));
+}
 
 /** "Live", "Design", "Mix", "Master"; empty for any other value. */
 inline juce::String qualityName (OversamplingQuality quality)
@@ -53,7 +56,8 @@ inline juce::String rowText (OversamplingQuality quality)
 /** The qualities in list order, top row first. */
 inline std::array<OversamplingQuality, 4> getRowOrder() noexcept
 {
-    return { OversamplingQuality::Master, OversamplingQuality::Mix, OversamplingQuality::Design, OversamplingQuality::Live };
+    return { OversamplingQuality::Master, OversamplingQuality::Mix, OversamplingQuality::Design,
+             OversamplingQuality::Live };
 }
 
 } // namespace quarnwell::ui_pro::controls

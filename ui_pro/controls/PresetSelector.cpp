@@ -75,8 +75,7 @@ void drawFieldBox (juce::Graphics& g, juce::Rectangle<int> zone)
 {
     const auto& palette = style::palette();
     const auto radius = (float) style::radiusTokens().control;
-    const juce::Rectangle<float> box ((float) zone.getX() + 0.5f,
-                                      (float) zone.getY() + 0.5f,
+    const juce::Rectangle<float> box ((float) zone.getX() + 0.5f, (float) zone.getY() + 0.5f,
                                       juce::jmax (0.0f, (float) zone.getWidth() - 1.0f),
                                       juce::jmax (0.0f, (float) zone.getHeight() - 1.0f));
 
@@ -230,8 +229,7 @@ bool PresetSelector::matchesFilter (const PresetItem& item) const
             if (! item.favourite)
                 return false;
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (! passesTextFilter (categoryFilter, item.category) || ! passesTextFilter (authorFilter, item.author))
@@ -257,13 +255,14 @@ std::vector<const PresetItem*> PresetSelector::getVisibleItems() const
             entries.push_back ({ item.name.trim().toLowerCase(), &item });
 
     const bool descending = sortDescending;
-    std::stable_sort (entries.begin(), entries.end(), [descending] (const Entry& a, const Entry& b)
-    {
-        if (a.sortKey != b.sortKey)
-            return descending ? b.sortKey < a.sortKey : a.sortKey < b.sortKey;
+    std::stable_sort (entries.begin(), entries.end(),
+                      [descending] (const Entry& a, const Entry& b)
+                      {
+                          if (a.sortKey != b.sortKey)
+                              return descending ? b.sortKey < a.sortKey : a.sortKey < b.sortKey;
 
-        return a.item->key < b.item->key;
-    });
+                          return a.item->key < b.item->key;
+                      });
 
     std::vector<const PresetItem*> visible;
     visible.reserve (entries.size());
@@ -375,12 +374,12 @@ void PresetSelector::openBrowser()
         browser = std::make_unique<BrowserPopup> (*this);
 
     auto* parent = getParentComponent();
-    juce::Component* host = browserHost != nullptr && browserHost->isParentOf (this) ? browserHost.getComponent()
-                                                                                     : getTopLevelComponent();
+    juce::Component* host =
+        browserHost != nullptr && browserHost->isParentOf (this) ? browserHost.getComponent() : getTopLevelComponent();
 
     if (host == this)
         host = (parent != nullptr && parent->getParentComponent() != nullptr) ? parent->getParentComponent()
-             : (parent != nullptr ? parent : this);
+                                                                              : (parent != nullptr ? parent : this);
 
     overlays::moveToHost (*browser, *host);
 

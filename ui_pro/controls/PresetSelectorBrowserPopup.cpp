@@ -25,12 +25,9 @@ struct ActionButton
 };
 
 const ActionButton actionButtons[] = {
-    { "LOAD", { 834, 427, 186, 34 }, "LOAD" },
-    { "SAVE AS", { 834, 468, 186, 30 }, "SAVE AS" },
-    { "RENAME", { 834, 503, 186, 30 }, "RENAME" },
-    { "DUPL.", { 834, 538, 90, 30 }, "DUPLICATE" },
-    { "DELETE", { 930, 538, 90, 30 }, "DELETE" },
-    { "IMPORT", { 834, 573, 90, 30 }, "IMPORT" },
+    { "LOAD", { 834, 427, 186, 34 }, "LOAD" },     { "SAVE AS", { 834, 468, 186, 30 }, "SAVE AS" },
+    { "RENAME", { 834, 503, 186, 30 }, "RENAME" }, { "DUPL.", { 834, 538, 90, 30 }, "DUPLICATE" },
+    { "DELETE", { 930, 538, 90, 30 }, "DELETE" },  { "IMPORT", { 834, 573, 90, 30 }, "IMPORT" },
     { "EXPORT", { 930, 573, 90, 30 }, "EXPORT" },
 };
 
@@ -39,9 +36,7 @@ const juce::Rectangle<int> closeBox { 1008, 20, 28, 34 };
 /** The half-unit inset rectangle that crisp 1-unit outlines are drawn on. */
 juce::Rectangle<float> outlineRect (juce::Rectangle<int> r)
 {
-    return { (float) r.getX() + 0.5f,
-             (float) r.getY() + 0.5f,
-             juce::jmax ((float) r.getWidth() - 1.0f, 0.0f),
+    return { (float) r.getX() + 0.5f, (float) r.getY() + 0.5f, juce::jmax ((float) r.getWidth() - 1.0f, 0.0f),
              juce::jmax ((float) r.getHeight() - 1.0f, 0.0f) };
 }
 
@@ -70,10 +65,11 @@ int PresetSelector::BrowserPopup::countInCollection (int collection) const
         if (item.key < 0)
             continue;
 
-        const bool member = collection == PresetSelector::Factory || collection == PresetSelector::User ? item.source == collection
-                          : collection == PresetSelector::Favorites                                     ? item.favourite
-                          : collection == PresetSelector::Recent                                        ? item.recent
-                                                                                                         : true;
+        const bool member = collection == PresetSelector::Factory || collection == PresetSelector::User
+                                ? item.source == collection
+                            : collection == PresetSelector::Favorites ? item.favourite
+                            : collection == PresetSelector::Recent    ? item.recent
+                                                                      : true;
         count += member ? 1 : 0;
     }
 
@@ -201,7 +197,8 @@ bool PresetSelector::BrowserPopup::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void PresetSelector::BrowserPopup::drawChip (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text, bool active) const
+void PresetSelector::BrowserPopup::drawChip (juce::Graphics& g, juce::Rectangle<int> r, const juce::String& text,
+                                             bool active) const
 {
     const auto& palette = style::palette();
     fillAndOutline (g, outlineRect (r), active ? palette.accentActive.withAlpha (0.2f) : palette.surfaceDeep,
@@ -232,7 +229,8 @@ void PresetSelector::BrowserPopup::paintToolbar (juce::Graphics& g) const
 {
     g.setFont (style::sansFont (style::fontTokens().browserBody.height));
 
-    drawChip (g, { 16, 20, 254, 34 }, owner.getSearchText().isNotEmpty() ? owner.getSearchText() : juce::String ("Search presets"), false);
+    drawChip (g, { 16, 20, 254, 34 },
+              owner.getSearchText().isNotEmpty() ? owner.getSearchText() : juce::String ("Search presets"), false);
     drawChip (g, { 280, 20, 38, 34 }, "FILTER", false);
     drawChip (g, { 338, 20, 150, 34 }, "Category: " + filterLabel (owner.getCategoryFilter()), false);
     drawChip (g, { 504, 20, 146, 34 }, "Author: " + filterLabel (owner.getAuthorFilter()), false);
@@ -343,7 +341,8 @@ void PresetSelector::BrowserPopup::paintDetails (juce::Graphics& g) const
 
     g.setColour (palette.textPrimary);
     g.setFont (style::sansFont (fonts.browserHeading.height, true));
-    g.drawText (item != nullptr ? item->name : juce::String ("No Preset"), juce::Rectangle<int> (834, 96, 186, 30), left, true);
+    g.drawText (item != nullptr ? item->name : juce::String ("No Preset"), juce::Rectangle<int> (834, 96, 186, 30),
+                left, true);
 
     g.setColour (palette.textSecondary);
     g.setFont (style::sansFont (fonts.browserCaption.height));
@@ -356,7 +355,8 @@ void PresetSelector::BrowserPopup::paintDetails (juce::Graphics& g) const
     {
         g.setFont (style::sansFont (fonts.browserCaption.height));
 
-        auto field = [&g, &palette, left] (const char* label, juce::Rectangle<int> labelArea, const juce::String& value, juce::Rectangle<int> valueArea)
+        auto field = [&g, &palette, left] (const char* label, juce::Rectangle<int> labelArea, const juce::String& value,
+                                           juce::Rectangle<int> valueArea)
         {
             g.setColour (palette.textMuted);
             g.drawText (label, labelArea, left, true);
@@ -410,7 +410,8 @@ void PresetSelector::BrowserPopup::paintPreview (juce::Graphics& g, bool withEnt
 
     g.setColour (palette.textMuted);
     g.setFont (style::sansFont (style::fontTokens().browserCaption.height));
-    g.drawText ("PLUGIN PREVIEW", juce::Rectangle<int> (a + 10, b, juce::jmax (w - 20, 0), 16), juce::Justification::centredLeft, true);
+    g.drawText ("PLUGIN PREVIEW", juce::Rectangle<int> (a + 10, b, juce::jmax (w - 20, 0), 16),
+                juce::Justification::centredLeft, true);
 }
 
 void PresetSelector::BrowserPopup::paintTags (juce::Graphics& g, const juce::StringArray& tags) const
@@ -425,9 +426,11 @@ void PresetSelector::BrowserPopup::paintTags (juce::Graphics& g, const juce::Str
         if (x + width > 1020)
             break;
 
-        fillAndOutline (g, { (float) x + 0.5f, 346.5f, (float) width - 1.0f, 21.0f }, palette.surfaceDeep, palette.border, rowCorner);
+        fillAndOutline (g, { (float) x + 0.5f, 346.5f, (float) width - 1.0f, 21.0f }, palette.surfaceDeep,
+                        palette.border, rowCorner);
         g.setColour (palette.textSecondary);
-        g.drawText (tag, juce::Rectangle<int> (x + 10, 346, juce::jmax (width - 20, 0), 22), juce::Justification::centred, true);
+        g.drawText (tag, juce::Rectangle<int> (x + 10, 346, juce::jmax (width - 20, 0), 22),
+                    juce::Justification::centred, true);
         x += width + 6;
     }
 }

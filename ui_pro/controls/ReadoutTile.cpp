@@ -26,7 +26,8 @@ void ReadoutTile::paint (juce::Graphics& g)
     const auto look = getLook();
     const auto bounds = getLocalBounds();
     const bool enabled = isEnabled();
-    const juce::Rectangle<float> face (static_cast<float> (bounds.getX()) + 0.5f, static_cast<float> (bounds.getY()) + 0.5f,
+    const juce::Rectangle<float> face (static_cast<float> (bounds.getX()) + 0.5f,
+                                       static_cast<float> (bounds.getY()) + 0.5f,
                                        static_cast<float> (juce::jmax (bounds.getWidth() - 1, 0)),
                                        static_cast<float> (juce::jmax (bounds.getHeight() - 1, 0)));
     const auto radius = static_cast<float> (look.cornerRadius);
@@ -41,11 +42,13 @@ void ReadoutTile::paint (juce::Graphics& g)
 
     g.setFont (style::sansFont (look.labelFontHeight));
     g.setColour (enabled ? look.labelColour : look.textDisabled);
-    g.drawText (getCaptionText(), textX, bounds.getY() + look.labelY, textWidth, 14, juce::Justification::centredLeft, true);
+    g.drawText (getCaptionText(), textX, bounds.getY() + look.labelY, textWidth, 14, juce::Justification::centredLeft,
+                true);
 
     g.setFont (style::sansFont (look.valueFontHeight));
     g.setColour (enabled ? look.valueColour : look.textDisabled);
-    g.drawText (getValueText(), textX, bounds.getY() + look.valueY, textWidth, 18, juce::Justification::centredLeft, true);
+    g.drawText (getValueText(), textX, bounds.getY() + look.valueY, textWidth, 18, juce::Justification::centredLeft,
+                true);
 }
 
 float ReadoutTile::clampAmount (float value)

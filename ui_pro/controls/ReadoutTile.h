@@ -22,8 +22,9 @@ public:
         template <typename Section>
         static Look from (const Section& s)
         {
-            return { s.width, s.height, s.cornerRadius, s.paddingX, s.labelY, s.valueY, s.labelFontHeight,
-                     s.valueFontHeight, s.face, s.faceDisabled, s.border, s.labelColour, s.valueColour, s.textDisabled };
+            return { s.width,  s.height,          s.cornerRadius,    s.paddingX,    s.labelY,
+                     s.valueY, s.labelFontHeight, s.valueFontHeight, s.face,        s.faceDisabled,
+                     s.border, s.labelColour,     s.valueColour,     s.textDisabled };
         }
     };
 

@@ -15,7 +15,10 @@ constexpr float levelStroke = 1.15f;
 constexpr float differenceAlpha = 0.88f;
 constexpr float differenceStroke = 1.45f;
 
-bool isDifferenceKind (int kind) { return kind == 1 || kind == 2; }
+bool isDifferenceKind (int kind)
+{
+    return kind == 1 || kind == 2;
+}
 
 juce::Colour orAccent (juce::Colour colour, juce::Colour accent)
 {
@@ -165,8 +168,7 @@ void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<floa
         filled.closeSubPath();
 
         g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
-                                                 colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(),
-                                                 false));
+                                                 colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(), false));
         g.fillPath (filled);
     }
 
@@ -199,10 +201,9 @@ juce::Path SpectrumChartComponent::buildDifferencePath (juce::Rectangle<float> a
 }
 
 //==============================================================================
-std::vector<SpectrumChartComponent::LegendEntry>
-SpectrumChartComponent::buildLegendEntries (SpectrumChartVisibility visibility, juce::Colour accent,
-                                            const SpectrumChartTraceConfig& config,
-                                            const std::vector<SpectrumChartExtraTrace>& extraTraces)
+std::vector<SpectrumChartComponent::LegendEntry> SpectrumChartComponent::buildLegendEntries (
+    SpectrumChartVisibility visibility, juce::Colour accent, const SpectrumChartTraceConfig& config,
+    const std::vector<SpectrumChartExtraTrace>& extraTraces)
 {
     std::vector<LegendEntry> entries;
     if (config.inputEnabled)
@@ -291,8 +292,8 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
     const auto legend = buildLegendEntries (visibility, accent, config, extraTraces);
 
     const bool hasSnapshotTraces = snapshotHasTraces (snapshot);
-    const bool hasSomething = hasSnapshotTraces
-                              || std::any_of (extraTraces.begin(), extraTraces.end(), extraTraceHasData);
+    const bool hasSomething =
+        hasSnapshotTraces || std::any_of (extraTraces.begin(), extraTraces.end(), extraTraceHasData);
 
     if (! hasSomething)
     {
@@ -312,8 +313,8 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
         const auto& frequencyOf = snapshot.binFrequency;
 
         if (config.inputEnabled && visibility.showInput)
-            paintTrace (g, area, snapshot.inputDb, len, frequencyOf, config.inputColour, true, 0, true,
-                        levelFillAlpha, levelStroke);
+            paintTrace (g, area, snapshot.inputDb, len, frequencyOf, config.inputColour, true, 0, true, levelFillAlpha,
+                        levelStroke);
 
         if (config.outputEnabled && visibility.showOutput && snapshot.outputDb != nullptr)
             paintTrace (g, area, snapshot.outputDb, len, frequencyOf, config.outputColour, true, 0, true,

@@ -49,14 +49,9 @@ public:
     std::function<void (size_t index, bool visible)> onExtraTraceVisibilityChanged;
 
     //==============================================================================
-    static void paintChart (juce::Graphics& g,
-                            juce::Rectangle<float> area,
-                            const SpectrumChartSnapshot& snapshot,
-                            SpectrumChartVisibility visibility,
-                            style::AccentColorRole accentRole,
-                            float scale,
-                            SpectrumChartTraceConfig config,
-                            const std::vector<SpectrumChartExtraTrace>& extraTraces);
+    static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot,
+                            SpectrumChartVisibility visibility, style::AccentColorRole accentRole, float scale,
+                            SpectrumChartTraceConfig config, const std::vector<SpectrumChartExtraTrace>& extraTraces);
 
     /** The index of the legend chip under p, or -1. */
     static int hitTestLegend (juce::Point<int> p, juce::Rectangle<float> area);
@@ -117,8 +112,8 @@ public:
 
 private:
     static void paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const float* values, size_t count,
-                            const std::function<float (size_t)>& binFrequency, juce::Colour colour, bool fill,
-                            int kind, bool tilt, float alpha, float strokeWidth);
+                            const std::function<float (size_t)>& binFrequency, juce::Colour colour, bool fill, int kind,
+                            bool tilt, float alpha, float strokeWidth);
     static void paintLegend (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<LegendEntry>& entries,
                              float scale);
 

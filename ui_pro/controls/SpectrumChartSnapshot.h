@@ -13,10 +13,10 @@ namespace quarnwell::ui_pro::controls
 struct SpectrumChartSnapshot
 {
     bool hasData = false;
-    size_t numBins = 0;                          // only the first 2048 values are ever read
-    const float* inputDb = nullptr;              // input level per bin, dB
-    const float* outputDb = nullptr;             // output level per bin, dB; null hides output and difference
-    std::function<float (size_t)> binFrequency;  // centre frequency of bin i in Hz; empty = default spread
+    size_t numBins = 0;                         // only the first 2048 values are ever read
+    const float* inputDb = nullptr;             // input level per bin, dB
+    const float* outputDb = nullptr;            // output level per bin, dB; null hides output and difference
+    std::function<float (size_t)> binFrequency; // centre frequency of bin i in Hz; empty = default spread
 };
 
 /** The user's legend toggles of the three built-in traces. */
@@ -44,23 +44,23 @@ struct SpectrumChartExtraTrace
 {
     enum Kind : int
     {
-        levelKind = 0,              // level in dB
-        signedDifferenceKind = 1,   // signed difference in dB
-        positiveDifferenceKind = 2  // positive difference in dB
+        levelKind = 0,             // level in dB
+        signedDifferenceKind = 1,  // signed difference in dB
+        positiveDifferenceKind = 2 // positive difference in dB
     };
 
-    juce::String name;                           // legend label; empty shows "TRACE"
-    const float* values = nullptr;               // one value per bin; not owned
-    size_t numValues = 0;                        // fewer than 2 draws nothing
-    std::function<float (size_t)> binFrequency;  // empty = default spread
-    juce::Colour colour;                         // transparent = accent colour
-    int kind = levelKind;                        // any other value draws like a level
+    juce::String name;                          // legend label; empty shows "TRACE"
+    const float* values = nullptr;              // one value per bin; not owned
+    size_t numValues = 0;                       // fewer than 2 draws nothing
+    std::function<float (size_t)> binFrequency; // empty = default spread
+    juce::Colour colour;                        // transparent = accent colour
+    int kind = levelKind;                       // any other value draws like a level
     bool visible = true;
     bool showInLegend = true;
-    bool tilt = false;                           // level traces only: 4.3 dB per octave about 1 kHz
+    bool tilt = false; // level traces only: 4.3 dB per octave about 1 kHz
     bool fill = false;
     float alpha = 1.0f;
-    float strokeWidth = 0.0f;                    // 0 or less: 1.45 for differences, else 1.15
+    float strokeWidth = 0.0f; // 0 or less: 1.45 for differences, else 1.15
 };
 
 } // namespace quarnwell::ui_pro::controls

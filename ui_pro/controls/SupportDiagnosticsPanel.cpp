@@ -11,7 +11,10 @@ namespace
 constexpr float designWidth = 1672.0f;
 constexpr float designHeight = 941.0f;
 
-int scaled (float n, float s) { return static_cast<int> (n * s); }
+int scaled (float n, float s)
+{
+    return static_cast<int> (n * s);
+}
 
 struct ButtonDescription
 {
@@ -33,7 +36,9 @@ constexpr std::array<ButtonDescription, SupportDiagnosticsPanel::numActions> but
 } // namespace
 
 SupportDiagnosticsPanel::IconActionButton::IconActionButton (const juce::String& label, int actionIndex, int styleIndex)
-    : juce::Button (label), action (actionIndex), style (styleIndex)
+    : juce::Button (label),
+      action (actionIndex),
+      style (styleIndex)
 {
 }
 
@@ -81,17 +86,11 @@ void SupportDiagnosticsPanel::performAction (int actionIndex)
 {
     switch (actionIndex)
     {
-        case copyDiagnosticsAction:
-            juce::SystemClipboard::copyTextToClipboard (buildReport());
-            break;
+        case copyDiagnosticsAction: juce::SystemClipboard::copyTextToClipboard (buildReport()); break;
 
-        case saveDiagnosticsAction:
-            doSaveDiagnostics();
-            break;
+        case saveDiagnosticsAction: doSaveDiagnostics(); break;
 
-        case contactSupportAction:
-            openLink (info.contactUrl);
-            break;
+        case contactSupportAction: openLink (info.contactUrl); break;
 
         case copyEmailAction:
             if (info.supportEmail.isNotEmpty())
@@ -103,25 +102,18 @@ void SupportDiagnosticsPanel::performAction (int actionIndex)
                 onResetDsp();
             break;
 
-        case openConfigFolderAction:
-            openConfigFolder();
-            break;
+        case openConfigFolderAction: openConfigFolder(); break;
 
-        case userManualAction:
-            openLink (info.manualUrl);
-            break;
+        case userManualAction: openLink (info.manualUrl); break;
 
-        case quickStartAction:
-            openLink (info.quickStartUrl);
-            break;
+        case quickStartAction: openLink (info.quickStartUrl); break;
 
         case closeAction:
             if (onClose)
                 onClose();
             break;
 
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -171,10 +163,10 @@ juce::String SupportDiagnosticsPanel::formatReportTime (juce::Time time)
     const int offsetMinutes = time.getUTCOffsetSeconds() / 60;
     const int absoluteMinutes = std::abs (offsetMinutes);
 
-    return juce::String::formatted ("%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d",
-                                    time.getYear(), time.getMonth() + 1, time.getDayOfMonth(),
-                                    time.getHours(), time.getMinutes(), time.getSeconds(), time.getMilliseconds(),
-                                    offsetMinutes < 0 ? '-' : '+', absoluteMinutes / 60, absoluteMinutes % 60);
+    return juce::String::formatted ("%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.getYear(),
+                                    time.getMonth() + 1, time.getDayOfMonth(), time.getHours(), time.getMinutes(),
+                                    time.getSeconds(), time.getMilliseconds(), offsetMinutes < 0 ? '-' : '+',
+                                    absoluteMinutes / 60, absoluteMinutes % 60);
 }
 
 juce::String SupportDiagnosticsPanel::buildReport() const
@@ -194,8 +186,8 @@ juce::String SupportDiagnosticsPanel::buildReport() const
       << "  Host        : " << (info.hostName.isEmpty() ? juce::String ("Standalone") : info.hostName) << "\n"
       << "  Sample rate : " << juce::String (info.sampleRate, 1) << " Hz\n"
       << "  Buffer      : " << juce::String (info.bufferSize) << " samples\n"
-      << "  Channels    : " << info.channelLayout << " (in " << juce::String (info.numInputs)
-      << " / out " << juce::String (info.numOutputs) << ")\n\n";
+      << "  Channels    : " << info.channelLayout << " (in " << juce::String (info.numInputs) << " / out "
+      << juce::String (info.numOutputs) << ")\n\n";
     return r;
 }
 

@@ -134,7 +134,8 @@ private:
     void paintHeader (juce::Graphics& g, juce::Rectangle<int> area, float s) const;
     void paintAboutCard (juce::Graphics& g, juce::Rectangle<int> card, float s) const;
     void paintSystemCard (juce::Graphics& g, juce::Rectangle<int> card, float s) const;
-    static void paintCard (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title, int iconKind, float s);
+    static void paintCard (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title, int iconKind,
+                           float s);
     static void paintPrivacyCard (juce::Graphics& g, juce::Rectangle<int> card, float s);
     static void paintActionArea (juce::Graphics& g, juce::Rectangle<int> area, float s);
     static void paintInfoRow (juce::Graphics& g, int x, int y, int width, const juce::String& label,

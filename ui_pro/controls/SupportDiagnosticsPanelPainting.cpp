@@ -17,14 +17,21 @@ const juce::Colour iconBoxFill { 0xFF262A30 };
 const juce::Colour iconBoxLine { 0xFF353A42 };
 const juce::Colour dangerText { 0xFFFF4D4F };
 
-int scaled (float n, float s) { return static_cast<int> (n * s); }
+int scaled (float n, float s)
+{
+    return static_cast<int> (n * s);
+}
 
-juce::Colour accent() { return style::colourFor (style::linkedLaneRole); }
+juce::Colour accent()
+{
+    return style::colourFor (style::linkedLaneRole);
+}
 
 juce::Rectangle<float> halfUnitInside (juce::Rectangle<int> r)
 {
     return { static_cast<float> (r.getX()) + 0.5f, static_cast<float> (r.getY()) + 0.5f,
-             static_cast<float> (juce::jmax (r.getWidth() - 1, 0)), static_cast<float> (juce::jmax (r.getHeight() - 1, 0)) };
+             static_cast<float> (juce::jmax (r.getWidth() - 1, 0)),
+             static_cast<float> (juce::jmax (r.getHeight() - 1, 0)) };
 }
 
 int textWidth (const juce::Font& font, const juce::String& text)
@@ -59,7 +66,8 @@ struct PanelLayout
         const int columnGap = scaled (18, s);
         const int cardTop = scaled (96, s) + scaled (14, s);
         const int columnWidth = (w - 2 * m - columnGap) / 2;
-        const int actionHeight = scaled (12, s) + 2 * scaled (14, s) + 2 * scaled (46, s) + scaled (16, s) + scaled (44, s);
+        const int actionHeight =
+            scaled (12, s) + 2 * scaled (14, s) + 2 * scaled (46, s) + scaled (16, s) + scaled (44, s);
         const int actionTop = h - actionHeight - scaled (18, s);
         const int privacyTop = actionTop - scaled (88, s) - scaled (14, s);
         const int systemHeight = privacyTop - scaled (12, s) - cardTop;
@@ -79,8 +87,8 @@ void SupportDiagnosticsPanel::paint (juce::Graphics& g)
     const float s = getScale();
     const PanelLayout layout (w, h, s);
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF15171A), 0.0f,
-                                                       juce::Colour (0xFF0C0D0F), static_cast<float> (h)));
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF15171A), 0.0f, juce::Colour (0xFF0C0D0F),
+                                                       static_cast<float> (h)));
     g.fillRect (getLocalBounds());
 
     paintHeader (g, layout.header, s);
@@ -119,7 +127,8 @@ void SupportDiagnosticsPanel::paintHeader (juce::Graphics& g, juce::Rectangle<in
 
     const juce::String heading ("Support / Diagnostics");
     g.setColour (juce::Colours::white);
-    drawLeft (g, heading, static_cast<int> (barX + barWidth) + scaled (18, s), ty, textWidth (titleFont, heading) + 8, th);
+    drawLeft (g, heading, static_cast<int> (barX + barWidth) + scaled (18, s), ty, textWidth (titleFont, heading) + 8,
+              th);
 
     const auto subtitleFont = style::sansFont (style::fontTokens().subtitle.height * s);
     const juce::String subtitle ("SYSTEM SUMMARY & DIAGNOSTICS");
@@ -138,8 +147,8 @@ void SupportDiagnosticsPanel::paintHeader (juce::Graphics& g, juce::Rectangle<in
 
     const int statusX = dotX + scaled (14, s);
     g.setColour (statusIsError ? dangerText : mutedText);
-    drawLeft (g, statusText, statusX, subtitleY, juce::jmax (scaled (80, s), area.getRight() - scaled (40, s) - statusX),
-              subtitleHeight);
+    drawLeft (g, statusText, statusX, subtitleY,
+              juce::jmax (scaled (80, s), area.getRight() - scaled (40, s) - statusX), subtitleHeight);
 }
 
 void SupportDiagnosticsPanel::paintCard (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title,
@@ -169,7 +178,8 @@ void SupportDiagnosticsPanel::paintCard (juce::Graphics& g, juce::Rectangle<int>
     g.drawLine (x + 18.0f * s, separatorY, x + static_cast<float> (card.getWidth()) - 18.0f * s, separatorY, 1.0f);
 }
 
-void SupportDiagnosticsPanel::paintCardIcon (juce::Graphics& g, juce::Rectangle<float> area, int kind, juce::Colour colour)
+void SupportDiagnosticsPanel::paintCardIcon (juce::Graphics& g, juce::Rectangle<float> area, int kind,
+                                             juce::Colour colour)
 {
     const float x = area.getX(), y = area.getY(), b = area.getWidth();
     const float k = juce::jmax (b / 22.0f, 0.4f);
@@ -225,8 +235,7 @@ void SupportDiagnosticsPanel::paintCardIcon (juce::Graphics& g, juce::Rectangle<
             break;
         }
 
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -284,8 +293,8 @@ void SupportDiagnosticsPanel::paintSystemCard (juce::Graphics& g, juce::Rectangl
         { "Host", info.hostName.isEmpty() ? juce::String ("Standalone") : info.hostName },
         { "Sample rate", juce::String (info.sampleRate, 1) + " Hz" },
         { "Buffer", juce::String (info.bufferSize) + " samples" },
-        { "Channels", info.channelLayout + "  (in: " + juce::String (info.numInputs) + ", out: "
-                          + juce::String (info.numOutputs) + ")" },
+        { "Channels", info.channelLayout + "  (in: " + juce::String (info.numInputs)
+                          + ", out: " + juce::String (info.numOutputs) + ")" },
     } };
     paintRows (g, card, s, rows, &SupportDiagnosticsPanel::paintInfoRow);
 }
@@ -410,7 +419,9 @@ void SupportDiagnosticsPanel::paintActionIcon (juce::Graphics& g, juce::Rectangl
         case saveDiagnosticsAction: // download
             thickness = 1.5f * k;
             path.addPath (polyline ({ { cx, y + 0.18f * a }, { cx, y + 0.62f * a } }, false));
-            path.addPath (polyline ({ { cx - 0.18f * a, y + 0.44f * a }, { cx, y + 0.62f * a }, { cx + 0.18f * a, y + 0.44f * a } }, false));
+            path.addPath (polyline (
+                { { cx - 0.18f * a, y + 0.44f * a }, { cx, y + 0.62f * a }, { cx + 0.18f * a, y + 0.44f * a } },
+                false));
             path.addPath (polyline ({ P (0.18f, 0.76f), P (0.18f, 0.86f), P (0.82f, 0.86f), P (0.82f, 0.76f) }, false));
             break;
 
@@ -428,7 +439,8 @@ void SupportDiagnosticsPanel::paintActionIcon (juce::Graphics& g, juce::Rectangl
             path.addRoundedRectangle (x + 0.16f * a, y + 0.26f * a, 0.68f * a, 0.48f * a, 1.5f * k);
             path.addPath (polyline ({ { x + 0.16f * a + 2.0f * k, y + 0.26f * a + 3.0f * k },
                                       { x + 0.5f * a, y + 0.5f * a + 2.0f * k },
-                                      { x + 0.84f * a - 2.0f * k, y + 0.26f * a + 3.0f * k } }, false));
+                                      { x + 0.84f * a - 2.0f * k, y + 0.26f * a + 3.0f * k } },
+                                    false));
             break;
 
         case resetDspAction: // warning
@@ -439,13 +451,19 @@ void SupportDiagnosticsPanel::paintActionIcon (juce::Graphics& g, juce::Rectangl
             break;
 
         case openConfigFolderAction: // folder
-            path = polyline ({ P (0.16f, 0.36f), P (0.16f, 0.78f), P (0.84f, 0.78f), P (0.84f, 0.4f),
-                               P (0.52f, 0.4f), P (0.44f, 0.3f), P (0.16f, 0.3f) }, true);
+            path = polyline ({ P (0.16f, 0.36f), P (0.16f, 0.78f), P (0.84f, 0.78f), P (0.84f, 0.4f), P (0.52f, 0.4f),
+                               P (0.44f, 0.3f), P (0.16f, 0.3f) },
+                             true);
             break;
 
         case userManualAction: // book
-            path = polyline ({ P (0.18f, 0.22f), P (0.18f, 0.78f), { cx, y + 0.84f * a }, P (0.82f, 0.78f),
-                               P (0.82f, 0.22f), { cx, y + 0.3f * a } }, true);
+            path = polyline ({ P (0.18f, 0.22f),
+                               P (0.18f, 0.78f),
+                               { cx, y + 0.84f * a },
+                               P (0.82f, 0.78f),
+                               P (0.82f, 0.22f),
+                               { cx, y + 0.3f * a } },
+                             true);
             path.addPath (polyline ({ { cx, y + 0.3f * a }, { cx, y + 0.84f * a } }, false));
             break;
 

@@ -90,8 +90,8 @@ void THDChartComponent::paintHeader (juce::Graphics& g, juce::Rectangle<float> a
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), hh = layout.header.getHeight();
     const auto dim = style::palette().textMuted;
 
-    g.setGradientFill (juce::ColourGradient (accent.withAlpha (0.14f), x, y, accent.withAlpha (0.0f), x + w, y + hh,
-                                             false));
+    g.setGradientFill (
+        juce::ColourGradient (accent.withAlpha (0.14f), x, y, accent.withAlpha (0.0f), x + w, y + hh, false));
     g.fillRoundedRectangle (x + 4.0f * s, y + 2.0f * s, juce::jmax (w - 8.0f * s, 0.0f),
                             juce::jmax (hh - 4.0f * s, 0.0f), 5.0f * s);
 
@@ -117,8 +117,8 @@ void THDChartComponent::paintHeader (juce::Graphics& g, juce::Rectangle<float> a
     g.drawText (fundamentalText (snapshot.fundamentalHz), box.withHeight (firstRow).toNearestInt(),
                 juce::Justification::centredLeft, true);
     g.drawText (amplitudeText (snapshot.harmonicDb[0]),
-                box.withTrimmedTop (firstRow).withHeight (secondRow).toNearestInt(),
-                juce::Justification::centredLeft, true);
+                box.withTrimmedTop (firstRow).withHeight (secondRow).toNearestInt(), juce::Justification::centredLeft,
+                true);
 }
 
 void THDChartComponent::paintGrid (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout, float s)
@@ -137,11 +137,11 @@ void THDChartComponent::paintGrid (juce::Graphics& g, juce::Rectangle<float> are
         if (major)
         {
             g.setColour (dim.withAlpha (0.72f));
-            g.drawText (juce::String (n),
-                        juce::Rectangle<float> (0.0f, y - 6.0f * s, juce::jmax (area.getX() - 4.0f * s, 0.0f),
-                                                12.0f * s)
-                            .toNearestInt(),
-                        juce::Justification::centredRight, true);
+            g.drawText (
+                juce::String (n),
+                juce::Rectangle<float> (0.0f, y - 6.0f * s, juce::jmax (area.getX() - 4.0f * s, 0.0f), 12.0f * s)
+                    .toNearestInt(),
+                juce::Justification::centredRight, true);
         }
     }
 }
@@ -195,7 +195,8 @@ void THDChartComponent::paintHarmonics (juce::Graphics& g, juce::Rectangle<float
         {
             g.setFont (style::sansFont (8.0f * s));
             g.setColour (dim.withAlpha (0.72f));
-            g.drawText (value, juce::Rectangle<float> (x - 15.0f * s, y - 17.0f * s, 30.0f * s, 11.0f * s).toNearestInt(),
+            g.drawText (value,
+                        juce::Rectangle<float> (x - 15.0f * s, y - 17.0f * s, 30.0f * s, 11.0f * s).toNearestInt(),
                         juce::Justification::centred, true);
         }
 

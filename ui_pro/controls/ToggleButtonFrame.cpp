@@ -18,8 +18,7 @@ void paintToggleFrame (juce::Graphics& g, juce::Rectangle<float> bounds, bool on
     primitives::paintButtonFace (g, bounds, on, accent, cornerRadius);
 
     g.setColour (juce::Colour (0xFF1A2228u));
-    g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-                            juce::jmax (0.0f, bounds.getWidth() - 1.0f),
+    g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                             juce::jmax (0.0f, bounds.getHeight() - 1.0f), cornerRadius, 1.0f);
 }
 

@@ -88,7 +88,8 @@ void UndoRedoControl::paintIcon (juce::Graphics& g, int which, juce::Rectangle<i
     }
 
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (t.iconThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (path,
+                  juce::PathStrokeType (t.iconThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 } // namespace quarnwell::ui_pro::controls

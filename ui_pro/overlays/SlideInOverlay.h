@@ -12,9 +12,7 @@ namespace quarnwell::ui_pro::overlays
     showing another one first slides the current one out. Panels are not
     owned; a panel becomes a child when first shown and stays one until its
     owner deletes it. A click on the dimmed area or Escape slides it out. */
-class SlideInOverlay : public juce::Component,
-                       public juce::Timer,
-                       public juce::KeyListener
+class SlideInOverlay : public juce::Component, public juce::Timer, public juce::KeyListener
 {
 public:
     SlideInOverlay();

@@ -43,15 +43,15 @@ juce::Rectangle<float> nonNegative (float x, float y, float w, float h)
 void paintBlob (juce::Graphics& g, juce::Rectangle<float> blob, juce::Colour colour, float alpha)
 {
     const auto centre = blob.getCentre();
-    juce::ColourGradient gradient (colour.withAlpha (alpha), centre,
-                                   colour.withAlpha (0.0f),
+    juce::ColourGradient gradient (colour.withAlpha (alpha), centre, colour.withAlpha (0.0f),
                                    centre.translated (blob.getWidth() / 2.0f, blob.getHeight() / 2.0f), true);
     gradient.addColour (0.45, colour.withAlpha (0.42f * alpha));
     g.setGradientFill (gradient);
     g.fillEllipse (blob);
 }
 
-void paintSmudges (juce::Graphics& g, juce::Rectangle<float> area, float radius, const style::DesignTokens::InsetPlate& t)
+void paintSmudges (juce::Graphics& g, juce::Rectangle<float> area, float radius,
+                   const style::DesignTokens::InsetPlate& t)
 {
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const auto inner = nonNegative (x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f);
@@ -64,18 +64,21 @@ void paintSmudges (juce::Graphics& g, juce::Rectangle<float> area, float radius,
     paintBlob (g, { x + 0.58f * w, y + 0.48f * h, 0.34f * w, 0.38f * h }, t.smudgeColourB, 0.7f * t.smudgeAlphaB);
     paintBlob (g, { x + 0.12f * w, y + 0.62f * h, 0.48f * w, 0.34f * h }, t.smudgeColourA, 0.72f * t.smudgeAlphaA);
 
-    juce::ColourGradient sheen (t.sheenColour.withAlpha (0.0f), x, y,
-                                t.sheenColour.withAlpha (t.sheenAlpha), x + 0.42f * w, y + 0.08f * h, false);
+    juce::ColourGradient sheen (t.sheenColour.withAlpha (0.0f), x, y, t.sheenColour.withAlpha (t.sheenAlpha),
+                                x + 0.42f * w, y + 0.08f * h, false);
     sheen.addColour (0.4, t.sheenColour.withAlpha (t.sheenAlpha));
     sheen.addColour (1.0, t.sheenColour.withAlpha (0.0f));
     g.setGradientFill (sheen);
     g.fillRect (inner);
 }
 
-void paintSpeckles (juce::Graphics& g, juce::Rectangle<float> area, float radius, const style::DesignTokens::InsetPlate& t)
+void paintSpeckles (juce::Graphics& g, juce::Rectangle<float> area, float radius,
+                    const style::DesignTokens::InsetPlate& t)
 {
     const juce::Graphics::ScopedSaveState state (g);
-    clipToRoundedRectangle (g, nonNegative (area.getX() + 1.0f, area.getY() + 1.0f, area.getWidth() - 2.0f, area.getHeight() - 2.0f), radius);
+    clipToRoundedRectangle (
+        g, nonNegative (area.getX() + 1.0f, area.getY() + 1.0f, area.getWidth() - 2.0f, area.getHeight() - 2.0f),
+        radius);
 
     for (const auto& speckle : InsetPlate::specklesFor (area))
     {
@@ -156,7 +159,8 @@ void paintInsetPlate (juce::Graphics& g, juce::Rectangle<float> area, int plateS
     g.setColour (colours.mid);
     g.fillRoundedRectangle (outer, r);
 
-    juce::ColourGradient fill (colours.top, outer.getX(), outer.getY(), colours.bottom, outer.getX(), outer.getBottom(), false);
+    juce::ColourGradient fill (colours.top, outer.getX(), outer.getY(), colours.bottom, outer.getX(), outer.getBottom(),
+                               false);
     fill.addColour (0.35, colours.mid);
     g.setGradientFill (fill);
     g.fillRoundedRectangle (inner, r);

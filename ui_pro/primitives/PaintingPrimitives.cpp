@@ -8,7 +8,10 @@ namespace quarnwell::ui_pro::primitives
 {
 namespace
 {
-bool isEmpty (juce::Rectangle<float> area) { return area.getWidth() <= 0.0f || area.getHeight() <= 0.0f; }
+bool isEmpty (juce::Rectangle<float> area)
+{
+    return area.getWidth() <= 0.0f || area.getHeight() <= 0.0f;
+}
 
 juce::Rectangle<float> nonNegative (float x, float y, float w, float h)
 {
@@ -25,7 +28,8 @@ void excludeClearDisc (juce::Graphics& g, juce::Point<float> centre, float clear
 
     const auto halfHeight = juce::jmin (area.getHeight() * 0.5f, radius * juce::MathConstants<float>::sqrt2 * 0.5f);
     const auto halfWidth = juce::jmin (area.getWidth() * 0.5f, std::sqrt (radius * radius - halfHeight * halfHeight));
-    const juce::Rectangle<float> clear (centre.x - halfWidth, centre.y - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight);
+    const juce::Rectangle<float> clear (centre.x - halfWidth, centre.y - halfHeight, 2.0f * halfWidth,
+                                        2.0f * halfHeight);
     g.excludeClipRegion (clear.getSmallestIntegerContainer().reduced (1));
 }
 
@@ -55,7 +59,8 @@ void paintVignette (juce::Graphics& g, juce::Rectangle<float> area, float corner
 
     const auto centre = area.getCentre();
     const auto reach = 0.55f * juce::jmax (area.getWidth(), area.getHeight());
-    juce::ColourGradient gradient (transparentBlack, centre, black.withAlpha (0.22f), centre.translated (reach, reach), true);
+    juce::ColourGradient gradient (transparentBlack, centre, black.withAlpha (0.22f), centre.translated (reach, reach),
+                                   true);
     gradient.addColour (0.55, transparentBlack);
 
     // Only the corners darken: skip the clear middle, which costs the most to fill.
@@ -90,12 +95,12 @@ void paintInnerShadow (juce::Graphics& g, juce::Rectangle<float> area, float cor
 
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
-    g.setGradientFill (juce::ColourGradient (black.withAlpha (strength), x, y,
-                                             transparentBlack, x, y + juce::jmin (0.3f * h, 8.0f), false));
+    g.setGradientFill (juce::ColourGradient (black.withAlpha (strength), x, y, transparentBlack, x,
+                                             y + juce::jmin (0.3f * h, 8.0f), false));
     g.fillRect (x, y, w, juce::jmin (h, 10.0f));
 
-    g.setGradientFill (juce::ColourGradient (black.withAlpha (0.55f * strength), x, y,
-                                             transparentBlack, x + juce::jmin (0.3f * w, 6.0f), y, false));
+    g.setGradientFill (juce::ColourGradient (black.withAlpha (0.55f * strength), x, y, transparentBlack,
+                                             x + juce::jmin (0.3f * w, 6.0f), y, false));
     g.fillRect (x, y, juce::jmin (w, 8.0f), h);
 }
 
@@ -107,8 +112,8 @@ void paintRaisedPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Col
     g.setColour (base);
     g.fillRoundedRectangle (area, cornerRadius);
 
-    juce::ColourGradient gradient (base.brighter (0.06f), area.getX(), area.getY(),
-                                   base.darker (0.09f), area.getX(), area.getBottom(), false);
+    juce::ColourGradient gradient (base.brighter (0.06f), area.getX(), area.getY(), base.darker (0.09f), area.getX(),
+                                   area.getBottom(), false);
     gradient.addColour (0.42, base);
     gradient.addColour (0.78, base.darker (0.05f));
     g.setGradientFill (gradient);
@@ -126,8 +131,8 @@ void paintInsetPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     g.setColour (base.darker (0.07f));
     g.fillRoundedRectangle (area, cornerRadius);
 
-    juce::ColourGradient gradient (base.darker (0.14f), area.getX(), area.getY(),
-                                   base, area.getX(), area.getBottom(), false);
+    juce::ColourGradient gradient (base.darker (0.14f), area.getX(), area.getY(), base, area.getX(), area.getBottom(),
+                                   false);
     gradient.addColour (0.35, base.darker (0.07f));
     g.setGradientFill (gradient);
     g.fillRoundedRectangle (area, cornerRadius);
@@ -135,7 +140,8 @@ void paintInsetPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     paintInnerShadow (g, area, cornerRadius, 0.32f);
 }
 
-void paintFocusGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float cornerRadius, float amount)
+void paintFocusGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float cornerRadius,
+                     float amount)
 {
     if (isEmpty (area) || amount <= 0.0f)
         return;
@@ -151,8 +157,8 @@ void paintGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, j
         return;
 
     const auto t = juce::jlimit (0.0f, 1.0f, amount);
-    juce::ColourGradient gradient (colour.withAlpha (0.1f * t), centre,
-                                   colour.withAlpha (0.0f), centre.translated (radius, radius), true);
+    juce::ColourGradient gradient (colour.withAlpha (0.1f * t), centre, colour.withAlpha (0.0f),
+                                   centre.translated (radius, radius), true);
     gradient.addColour (0.55, colour.withAlpha (0.03f * t));
     g.setGradientFill (gradient);
     g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
@@ -185,7 +191,8 @@ void paintKnobFace (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
     g.drawEllipse (nonNegative (x + 0.5f, y + 0.5f, w - 1.0f, h - 1.0f), 1.0f);
 }
 
-void paintButtonFace (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted, juce::Colour accent, float cornerRadius)
+void paintButtonFace (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted, juce::Colour accent,
+                      float cornerRadius)
 {
     if (isEmpty (area))
         return;
@@ -200,7 +207,8 @@ void paintButtonFace (juce::Graphics& g, juce::Rectangle<float> area, bool highl
 
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     g.setColour (accent.withAlpha (0.025f));
-    g.fillRoundedRectangle (nonNegative (x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f), juce::jmax (cornerRadius - 1.0f, 0.0f));
+    g.fillRoundedRectangle (nonNegative (x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f),
+                            juce::jmax (cornerRadius - 1.0f, 0.0f));
     g.setColour (accent.withAlpha (0.0056f));
     g.drawRoundedRectangle (area.expanded (1.0f), cornerRadius + 1.0f, 1.0f);
 }

@@ -18,10 +18,12 @@ void paintInsetPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
 void paintVignette (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius);
 void paintEdgeHighlight (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float alpha);
 void paintInnerShadow (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float strength);
-void paintFocusGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float cornerRadius, float amount);
+void paintFocusGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float cornerRadius,
+                     float amount);
 void paintGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, float amount);
 void paintKnobFace (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom);
-void paintButtonFace (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted, juce::Colour accent, float cornerRadius);
+void paintButtonFace (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted, juce::Colour accent,
+                      float cornerRadius);
 void paintMeterTrack (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius);
 
 /** Tiles the shared grain texture over the area at the given opacity. */

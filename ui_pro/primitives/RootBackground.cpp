@@ -43,24 +43,26 @@ void RootBackground::paintBackground (juce::Graphics& g)
     if (area.isEmpty())
         return;
 
-    juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(),
-                               colours.backgroundBottom, area.getCentreX(), area.getBottom(), false);
+    juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(), colours.backgroundBottom,
+                               area.getCentreX(), area.getBottom(), false);
     body.addColour (0.55, colours.background);
     g.setGradientFill (body);
     g.fillRoundedRectangle (area, radius);
 
     {
         const juce::Point<float> glowCentre (area.getCentreX(), area.getY() + 0.32f * area.getHeight());
-        const juce::Point<float> glowEdge (glowCentre.x + 0.48f * area.getWidth(), area.getY() + 0.68f * area.getHeight());
-        juce::ColourGradient glow (colours.backgroundGlow.withAlpha (0.14f), glowCentre,
-                                   juce::Colour (0x00000000u), glowEdge, true);
+        const juce::Point<float> glowEdge (glowCentre.x + 0.48f * area.getWidth(),
+                                           area.getY() + 0.68f * area.getHeight());
+        juce::ColourGradient glow (colours.backgroundGlow.withAlpha (0.14f), glowCentre, juce::Colour (0x00000000u),
+                                   glowEdge, true);
         glow.addColour (0.38, colours.backgroundGlow.withAlpha (0.055f));
         glow.addColour (0.72, juce::Colour (0x00000000u));
 
         // The glow is clear beyond 0.72 of its radius: fill only the square around that disc.
         const auto reach = 0.72f * glowCentre.getDistanceFrom (glowEdge) + 2.0f;
         const juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (glowCentre).getSmallestIntegerContainer());
+        g.reduceClipRegion (
+            juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (glowCentre).getSmallestIntegerContainer());
         g.setGradientFill (glow);
         g.fillRoundedRectangle (area, radius);
     }

@@ -37,8 +37,8 @@ void SidePanel::paint (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState state (g);
         const auto centre = area.getCentre();
         const auto reach = 0.55f * juce::jmax (area.getWidth(), area.getHeight());
-        juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.04f), centre,
-                                    juce::Colour (0x00FFFFFFu), centre.translated (reach, reach), true);
+        juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.04f), centre, juce::Colour (0x00FFFFFFu),
+                                    centre.translated (reach, reach), true);
         sheen.addColour (0.55, juce::Colours::white.withAlpha (0.012f));
         g.setGradientFill (sheen);
         g.fillRect (area);

@@ -4,7 +4,10 @@ namespace quarnwell::ui_pro::style
 {
 namespace
 {
-juce::Colour argb (juce::uint32 value) { return juce::Colour (value); }
+juce::Colour argb (juce::uint32 value)
+{
+    return juce::Colour (value);
+}
 
 void fillCanvas (DesignTokens::Canvas& c)
 {
@@ -52,9 +55,10 @@ void fillAccents (DesignTokens::Accents& a)
     a.defaultAccent = argb (0xFFF67F2D);
 
     // The hue circle, roles 1 to 14.
-    const juce::uint32 circle[] = { 0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A, 0xFF20C7D8,
-                                    0xFF3E87F5, 0xFF7D82FF, 0xFFB26DFF, 0xFFE674FF, 0xFFFF78C9,
-                                    0xFFFF858C, 0xFFFF7668, 0xFFFF704F, 0xFFFB783E };
+    const juce::uint32 circle[] = {
+        0xFFE8B51B, 0xFFB8E620, 0xFF4CD964, 0xFF22D68A, 0xFF20C7D8, 0xFF3E87F5, 0xFF7D82FF,
+        0xFFB26DFF, 0xFFE674FF, 0xFFFF78C9, 0xFFFF858C, 0xFFFF7668, 0xFFFF704F, 0xFFFB783E
+    };
     for (size_t i = 0; i < std::size (circle); ++i)
         a.roles[i] = argb (circle[i]);
 
@@ -474,8 +478,14 @@ const DesignTokens& tokens()
     return table;
 }
 
-const DesignTokens& canvas() { return tokens(); }
-const DesignTokens::Palette& palette() { return tokens().palette; }
+const DesignTokens& canvas()
+{
+    return tokens();
+}
+const DesignTokens::Palette& palette()
+{
+    return tokens().palette;
+}
 
 juce::Colour colourFor (AccentColorRole role)
 {
@@ -488,23 +498,77 @@ juce::Colour colourFor (AccentColorRole role)
     return accents.defaultAccent;
 }
 
-const DesignTokens::Spacing& spacingTokens() { return tokens().spacing; }
-const DesignTokens::Radii& radiusTokens() { return tokens().radii; }
-const DesignTokens::Strokes& strokeTokens() { return tokens().strokes; }
-const DesignTokens::Fonts& fontTokens() { return tokens().fonts; }
-const DesignTokens::Knob& knobTokens() { return tokens().knob; }
-const DesignTokens::InsetPlate& insetPlateTokens() { return tokens().insetPlate; }
-const DesignTokens::EditorLayout& editorLayoutTokens() { return tokens().editorLayout; }
-const DesignTokens::Footer& footerBarTokens() { return tokens().footer; }
-const DesignTokens::Readout& cpuUsageTokens() { return tokens().cpuUsage; }
-const DesignTokens::Readout& latencyTokens() { return tokens().latency; }
-const DesignTokens::Readout& sampleRateTokens() { return tokens().sampleRate; }
-const DesignTokens::OutputMode& outputModeTokens() { return tokens().outputMode; }
-const DesignTokens::Oversampling& oversamplingTokens() { return tokens().oversampling; }
-const DesignTokens::UndoRedo& undoRedoTokens() { return tokens().undoRedo; }
-const DesignTokens::AbControl& abControlTokens() { return tokens().abControl; }
-const DesignTokens::Menu& menuTokens() { return tokens().menu; }
-const DesignTokens::ResizeHandle& resizeHandleTokens() { return tokens().resizeHandle; }
-const DesignTokens::PresetBrowser& presetSelectorTokens() { return tokens().presetBrowser; }
+const DesignTokens::Spacing& spacingTokens()
+{
+    return tokens().spacing;
+}
+const DesignTokens::Radii& radiusTokens()
+{
+    return tokens().radii;
+}
+const DesignTokens::Strokes& strokeTokens()
+{
+    return tokens().strokes;
+}
+const DesignTokens::Fonts& fontTokens()
+{
+    return tokens().fonts;
+}
+const DesignTokens::Knob& knobTokens()
+{
+    return tokens().knob;
+}
+const DesignTokens::InsetPlate& insetPlateTokens()
+{
+    return tokens().insetPlate;
+}
+const DesignTokens::EditorLayout& editorLayoutTokens()
+{
+    return tokens().editorLayout;
+}
+const DesignTokens::Footer& footerBarTokens()
+{
+    return tokens().footer;
+}
+const DesignTokens::Readout& cpuUsageTokens()
+{
+    return tokens().cpuUsage;
+}
+const DesignTokens::Readout& latencyTokens()
+{
+    return tokens().latency;
+}
+const DesignTokens::Readout& sampleRateTokens()
+{
+    return tokens().sampleRate;
+}
+const DesignTokens::OutputMode& outputModeTokens()
+{
+    return tokens().outputMode;
+}
+const DesignTokens::Oversampling& oversamplingTokens()
+{
+    return tokens().oversampling;
+}
+const DesignTokens::UndoRedo& undoRedoTokens()
+{
+    return tokens().undoRedo;
+}
+const DesignTokens::AbControl& abControlTokens()
+{
+    return tokens().abControl;
+}
+const DesignTokens::Menu& menuTokens()
+{
+    return tokens().menu;
+}
+const DesignTokens::ResizeHandle& resizeHandleTokens()
+{
+    return tokens().resizeHandle;
+}
+const DesignTokens::PresetBrowser& presetSelectorTokens()
+{
+    return tokens().presetBrowser;
+}
 
 } // namespace quarnwell::ui_pro::style

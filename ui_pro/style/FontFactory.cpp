@@ -10,8 +10,7 @@ juce::Font sansFont (float height, bool bold)
 
 juce::Font monoFont (float height, bool bold)
 {
-    return juce::Font (juce::FontOptions (juce::Font::getDefaultMonospacedFontName(),
-                                          height,
+    return juce::Font (juce::FontOptions (juce::Font::getDefaultMonospacedFontName(), height,
                                           bold ? juce::Font::bold : juce::Font::plain));
 }
 

@@ -41,8 +41,14 @@ struct Pair
     float y = 0.0f;
 };
 
-float valueOf (float v) { return v; }
-float valueOf (Pair p) { return p.x; }
+float valueOf (float v)
+{
+    return v;
+}
+float valueOf (Pair p)
+{
+    return p.x;
+}
 
 template <typename Element, typename Index>
 void stressRing (const char* name, std::size_t capacity, std::size_t usable)
@@ -54,23 +60,24 @@ void stressRing (const char* name, std::size_t capacity, std::size_t usable)
     std::atomic<bool> producerDone { false };
     std::uint64_t dropped = 0;
 
-    std::thread producer ([&]
-    {
-        std::mt19937 random (1);
-        std::uniform_int_distribution<std::uint32_t> blockSize (1, static_cast<std::uint32_t> (capacity / 3));
-        std::vector<Element> block (capacity);
-        for (std::uint32_t next = 0; next < total;)
+    std::thread producer (
+        [&]
         {
-            const std::uint32_t n = std::min (blockSize (random), total - next);
-            for (std::uint32_t i = 0; i < n; ++i)
-                block[i] = Element { static_cast<float> (next + i) };
-            dropped += n - ring.push (block.data(), n);
-            next += n;
-            if ((next & 0xff) == 0)
-                std::this_thread::yield();
-        }
-        producerDone.store (true, std::memory_order_release);
-    });
+            std::mt19937 random (1);
+            std::uniform_int_distribution<std::uint32_t> blockSize (1, static_cast<std::uint32_t> (capacity / 3));
+            std::vector<Element> block (capacity);
+            for (std::uint32_t next = 0; next < total;)
+            {
+                const std::uint32_t n = std::min (blockSize (random), total - next);
+                for (std::uint32_t i = 0; i < n; ++i)
+                    block[i] = Element { static_cast<float> (next + i) };
+                dropped += n - ring.push (block.data(), n);
+                next += n;
+                if ((next & 0xff) == 0)
+                    std::this_thread::yield();
+            }
+            producerDone.store (true, std::memory_order_release);
+        });
 
     std::uint64_t received = 0;
     std::uint64_t gaps = 0;
@@ -116,24 +123,25 @@ void stressAnalysers()
     check (thd->prepare (48000.0f, 512), "thd prepare");
 
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
-        std::vector<float> x (256), y (256);
-        std::uint32_t counter = 0;
-        while (running.load (std::memory_order_relaxed))
+    std::thread audio (
+        [&]
         {
-            for (std::size_t i = 0; i < x.size(); ++i, ++counter)
+            std::vector<float> x (256), y (256);
+            std::uint32_t counter = 0;
+            while (running.load (std::memory_order_relaxed))
             {
-                x[i] = static_cast<float> (counter % 1'000'000u) * 1.0e-6f;
-                y[i] = -x[i];
+                for (std::size_t i = 0; i < x.size(); ++i, ++counter)
+                {
+                    x[i] = static_cast<float> (counter % 1'000'000u) * 1.0e-6f;
+                    y[i] = -x[i];
+                }
+                spectrum->pushSamples (0, x.data(), x.size());
+                spectrum->pushSamples (1, y.data(), y.size());
+                xy->pushPairs (x.data(), y.data(), static_cast<int> (x.size()));
+                thd->pushSamples (x.data(), static_cast<int> (x.size()));
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
             }
-            spectrum->pushSamples (0, x.data(), x.size());
-            spectrum->pushSamples (1, y.data(), y.size());
-            xy->pushPairs (x.data(), y.data(), static_cast<int> (x.size()));
-            thd->pushSamples (x.data(), static_cast<int> (x.size()));
-            std::this_thread::sleep_for (std::chrono::microseconds (100));
-        }
-    });
+        });
 
     bool ordered = true;
     XYLoopCapture::Snapshot points;
@@ -166,21 +174,22 @@ void stressPrepareAgainstReaders()
     auto thd = std::make_unique<THDAnalyser>();
 
     std::atomic<bool> running { true };
-    std::thread host ([&]
-    {
-        for (int round = 0; running.load (std::memory_order_relaxed); ++round)
+    std::thread host (
+        [&]
         {
-            const bool large = (round & 1) != 0;
-            spectrum->prepare (large ? 96000.0 : 44100.0, large ? 8192 : 1024, 0, large ? 1024 : 256);
-            xy->prepare (large ? 96000.0f : 44100.0f, 512);
-            thd->prepare (large ? 96000.0f : 44100.0f, 512);
-            spectrum->reset();
-            xy->reset();
-            thd->reset();
-            if (round % 5 == 4)
-                spectrum->clear();
-        }
-    });
+            for (int round = 0; running.load (std::memory_order_relaxed); ++round)
+            {
+                const bool large = (round & 1) != 0;
+                spectrum->prepare (large ? 96000.0 : 44100.0, large ? 8192 : 1024, 0, large ? 1024 : 256);
+                xy->prepare (large ? 96000.0f : 44100.0f, 512);
+                thd->prepare (large ? 96000.0f : 44100.0f, 512);
+                spectrum->reset();
+                xy->reset();
+                thd->reset();
+                if (round % 5 == 4)
+                    spectrum->clear();
+            }
+        });
 
     float sum = 0.0f;
     XYLoopCapture::Snapshot points;

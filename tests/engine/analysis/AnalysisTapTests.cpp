@@ -13,11 +13,16 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int hostBlock = 512;
-constexpr int length = 8192; // two spectrum frames and two THD frames
-constexpr float toneHz = 1500.0f; // centred on bin 128 of a 4096-point frame at 48 kHz
+constexpr int length = 8192;       // two spectrum frames and two THD frames
+constexpr float toneHz = 1500.0f;  // centred on bin 128 of a 4096-point frame at 48 kHz
 constexpr float heardDb = -100.0f; // one update lifts a trace a third of the way up from -120 dB
 
-enum class Right { same, inverted, silent };
+enum class Right
+{
+    same,
+    inverted,
+    silent
+};
 
 juce::AudioBuffer<float> toneBuffer (Right right)
 {

@@ -17,7 +17,10 @@ namespace
 
 TEST (Fft, RoundsRequestedSizesUpToAPowerOfTwoWithinLimits)
 {
-    struct Case { std::size_t request, size; };
+    struct Case
+    {
+        std::size_t request, size;
+    };
     for (const Case c : { Case { 3000, 4096 }, { 0, 4 }, { 3, 4 }, { 200000, 131072 }, { 4096, 4096 }, { 5, 8 } })
     {
         Fft fft;

@@ -31,7 +31,12 @@ protected:
 
 TEST_F (HarmonicAnalyserTest, MeasuresTheDistortionOfSyntheticTones)
 {
-    struct Case { Partials partials; double thdPercent; std::uint64_t found; };
+    struct Case
+    {
+        Partials partials;
+        double thdPercent;
+        std::uint64_t found;
+    };
     // Fundamental on bin 64 (750 Hz at 48 kHz), harmonics on its multiples.
     const Case cases[] = { { { { 1.0, 64 }, { 0.1, 192 } }, 10.000, 1 },
                            { { { 1.0, 64 }, { 0.1, 128 }, { 0.05, 192 } }, 11.180, 2 },
@@ -125,13 +130,14 @@ TEST (HarmonicAnalyser, FindPeakBinSearchesAroundTheCentre)
     magnitudes[14] = 3.0f;
     magnitudes[31] = 5.0f;
 
-    struct Case { std::size_t centre, radius, minIndex, expected; };
-    for (const Case c : { Case { 11, 2, 1, 12 },  // strictly larger wins, the earlier of equals
-                          Case { 13, 1, 1, 12 },
-                          Case { 10, 0, 1, 10 },
-                          Case { 9, 2, 1, 10 },
-                          Case { 1, 5, 3, 3 },    // centre clamped into the window
-                          Case { 32, 2, 1, 31 },  // window ends at the last bin
+    struct Case
+    {
+        std::size_t centre, radius, minIndex, expected;
+    };
+    for (const Case c : { Case { 11, 2, 1, 12 }, // strictly larger wins, the earlier of equals
+                          Case { 13, 1, 1, 12 }, Case { 10, 0, 1, 10 }, Case { 9, 2, 1, 10 },
+                          Case { 1, 5, 3, 3 },   // centre clamped into the window
+                          Case { 32, 2, 1, 31 }, // window ends at the last bin
                           Case { 40, 2, 1, 32 } })
         EXPECT_EQ (analyser.findPeakBin (magnitudes.data(), c.centre, c.radius, c.minIndex), c.expected)
             << c.centre << " ± " << c.radius;

@@ -24,7 +24,9 @@ inline std::vector<float> makeTone (std::size_t length, std::size_t period, std:
     {
         double sum = 0.0;
         for (const auto& p : partials)
-            sum += p.amplitude * std::sin (twoPi * p.binsPerFrame * static_cast<double> (i + offset) / static_cast<double> (period));
+            sum +=
+                p.amplitude
+                * std::sin (twoPi * p.binsPerFrame * static_cast<double> (i + offset) / static_cast<double> (period));
         out[i] = static_cast<float> (sum);
     }
     return out;

@@ -39,7 +39,8 @@ protected:
     {
         std::size_t best = 0;
         for (std::size_t b = 0; b < analyser.getNumDisplayBins(); ++b)
-            if (std::abs (analyser.getBinFrequency (b) - 12000.0f) < std::abs (analyser.getBinFrequency (best) - 12000.0f))
+            if (std::abs (analyser.getBinFrequency (b) - 12000.0f)
+                < std::abs (analyser.getBinFrequency (best) - 12000.0f))
                 best = b;
         return best;
     }
@@ -72,14 +73,12 @@ TEST (SpectrumAnalyser, PrepareClampsItsSizes)
         std::size_t expectedFft, expectedHop, expectedBins;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case c : { Case { 40.0, 4096, 0, 512, false, 0, 0, 0 },
-                          Case { nan, 4096, 0, 512, false, 0, 0, 0 },
-                          Case { 44100.0, 4096, 0, 512, true, 4096, 1024, 512 },
-                          Case { 44100.0, 0, 0, 512, true, 4096, 1024, 512 },
-                          Case { 48000.0, 1000, 0, 512, true, 1024, 256, 512 },
-                          Case { 48000.0, 100, 0, 10, true, 256, 64, 64 },
-                          Case { 48000.0, 100000, 0, 5000, true, 65536, 16384, 2048 },
-                          Case { 48000.0, 4096, 5000, 512, true, 4096, 4096, 512 } })
+    for (const Case c :
+         { Case { 40.0, 4096, 0, 512, false, 0, 0, 0 }, Case { nan, 4096, 0, 512, false, 0, 0, 0 },
+           Case { 44100.0, 4096, 0, 512, true, 4096, 1024, 512 }, Case { 44100.0, 0, 0, 512, true, 4096, 1024, 512 },
+           Case { 48000.0, 1000, 0, 512, true, 1024, 256, 512 }, Case { 48000.0, 100, 0, 10, true, 256, 64, 64 },
+           Case { 48000.0, 100000, 0, 5000, true, 65536, 16384, 2048 },
+           Case { 48000.0, 4096, 5000, 512, true, 4096, 4096, 512 } })
     {
         SpectrumAnalyser analyser (2);
         EXPECT_EQ (analyser.prepare (c.rate, c.fft, c.hop, c.bins), c.ok) << c.rate << " " << c.fft;

@@ -86,7 +86,11 @@ TEST_F (THDAnalyserTest, FirstAnalysisWaitsForAFullFrame)
 
 TEST_F (THDAnalyserTest, AcceptsOnlyFundamentalsFromMinusSixtyDecibels)
 {
-    struct Case { double amplitude; bool valid; };
+    struct Case
+    {
+        double amplitude;
+        bool valid;
+    };
     for (const Case c : { Case { 0.0004, false }, { 0.0006, true } }) // −68 and −58.4 dBFS with the 4/N scaling
     {
         ASSERT_TRUE (thd->prepare (48000.0f, 512));
@@ -167,9 +171,17 @@ TEST_F (THDAnalyserTest, PrepareChecksItsArgumentsAndAFailureLeavesItEmpty)
     thd->update();
     ASSERT_TRUE (snapshot().valid);
 
-    struct Case { float rate; int block; bool ok; };
-    for (const Case c : { Case { 48000.0f, 12288, false }, { 48000.0f, 12287, true }, { 48000.0f, 0, false },
-                          { 0.0f, 512, false }, { std::nanf (""), 512, false } })
+    struct Case
+    {
+        float rate;
+        int block;
+        bool ok;
+    };
+    for (const Case c : { Case { 48000.0f, 12288, false },
+                          { 48000.0f, 12287, true },
+                          { 48000.0f, 0, false },
+                          { 0.0f, 512, false },
+                          { std::nanf (""), 512, false } })
     {
         EXPECT_EQ (thd->prepare (c.rate, c.block), c.ok) << c.rate << " " << c.block;
         EXPECT_EQ (thd->isPrepared(), c.ok);

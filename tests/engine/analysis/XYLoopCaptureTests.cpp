@@ -25,7 +25,10 @@ void pushRamp (XYLoopCapture& capture, int first, int n)
     capture.pushPairs (x.data(), y.data(), n);
 }
 
-int pairNumber (const XYLoopCapture::Point& p) { return int (std::lround (p.x * 1.5f * 1.0e5f)); }
+int pairNumber (const XYLoopCapture::Point& p)
+{
+    return int (std::lround (p.x * 1.5f * 1.0e5f));
+}
 
 XYLoopCapture::Snapshot snapshotOf (const XYLoopCapture& capture)
 {
@@ -35,11 +38,22 @@ XYLoopCapture::Snapshot snapshotOf (const XYLoopCapture& capture)
 
 TEST (XYLoopCapture, PrepareDerivesTheDecimationAndRejectsBadArguments)
 {
-    struct Case { float rate; int block; bool ok; int decimation; };
+    struct Case
+    {
+        float rate;
+        int block;
+        bool ok;
+        int decimation;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case c : { Case { 48000.0f, 512, true, 24 }, { 44100.0f, 2048, true, 22 }, { 1500.0f, 1, true, 1 },
-                          { 48000.0f, 4096, false, 1 }, { 48000.0f, 0, false, 1 }, { 0.0f, 512, false, 1 },
-                          { nan, 512, false, 1 }, { 1.0e13f, 512, false, 1 } })
+    for (const Case c : { Case { 48000.0f, 512, true, 24 },
+                          { 44100.0f, 2048, true, 22 },
+                          { 1500.0f, 1, true, 1 },
+                          { 48000.0f, 4096, false, 1 },
+                          { 48000.0f, 0, false, 1 },
+                          { 0.0f, 512, false, 1 },
+                          { nan, 512, false, 1 },
+                          { 1.0e13f, 512, false, 1 } })
     {
         auto capture = std::make_unique<XYLoopCapture>();
         ASSERT_TRUE (capture->prepare (96000.0f, 512));

@@ -131,7 +131,8 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
     Prepared prepared;
     auto& p = prepared.processor;
     EXPECT_EQ (p.getLatencySamples(), 30); // known before the first block
-    for (auto [quality, latency] : { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
+    for (auto [quality, latency] :
+         { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
     {
         setPlain (p, "quality", static_cast<float> (quality));
         auto buffer = noiseBuffer (2, 64, 0.1f, 6);

@@ -21,20 +21,36 @@ struct PathSetting
 const PathSetting pathSettings[] = {
     { "linked", [] (auto&) {} },
     { "dual", [] (auto& p) { setPlain (p, "link", 0.0f); } },
-    { "midSide", [] (auto& p) { setPlain (p, "link", 0.0f); setPlain (p, "stereoMode", 1.0f); } },
+    { "midSide",
+      [] (auto& p)
+      {
+          setPlain (p, "link", 0.0f);
+          setPlain (p, "stereoMode", 1.0f);
+      } },
     { "disabled", [] (auto& p) { setPlain (p, "enabled", 0.0f); } },
     { "dry", [] (auto& p) { setPlain (p, "mix", 0.0f); } },
     { "bypass", [] (auto& p) { setPlain (p, "bypass", 1.0f); } },
-    { "laneBypass", [] (auto& p) { setPlain (p, "link", 0.0f); setPlain (p, "laneBBypass", 1.0f); } },
-    { "bandMixes", [] (auto& p) { setPlain (p, "bandMixLo1", 0.0f); setPlain (p, "bandMixHi1", 0.5f);
-                                  setPlain (p, "lowMidHz1", 300.0f); setPlain (p, "midHighHz1", 3000.0f); } },
+    { "laneBypass",
+      [] (auto& p)
+      {
+          setPlain (p, "link", 0.0f);
+          setPlain (p, "laneBBypass", 1.0f);
+      } },
+    { "bandMixes",
+      [] (auto& p)
+      {
+          setPlain (p, "bandMixLo1", 0.0f);
+          setPlain (p, "bandMixHi1", 0.5f);
+          setPlain (p, "lowMidHz1", 300.0f);
+          setPlain (p, "midHighHz1", 3000.0f);
+      } },
 };
 } // namespace
 
 TEST (ProcessBlockAllocation, NoneOnAnyQualityPathOrProgram)
 {
     {
-        AllocationCounter counter; // the counter itself must see an allocation
+        AllocationCounter counter;               // the counter itself must see an allocation
         ::operator delete (::operator new (16)); // a call, which the compiler may not elide
         ASSERT_EQ (counter.count(), 1);
     }

@@ -21,31 +21,33 @@ int main()
     router.prepare (48000.0, 256);
     std::atomic<bool> running { true };
 
-    std::thread host ([&]
-    {
-        std::mt19937 rng (3);
-        while (running.load())
+    std::thread host (
+        [&]
         {
-            cache.quality = static_cast<int> (rng() % 4);
-            cache.link = (rng() & 1) != 0;
-            cache.stereoMode = static_cast<int> (rng() % 2);
-            cache.drive = static_cast<float> (rng() % 24);
-            cache.lowMidHz1 = static_cast<float> (20 + rng() % 2000);
-            cache.bypass = (rng() % 8) == 0;
-            std::this_thread::yield();
-        }
-    });
+            std::mt19937 rng (3);
+            while (running.load())
+            {
+                cache.quality = static_cast<int> (rng() % 4);
+                cache.link = (rng() & 1) != 0;
+                cache.stereoMode = static_cast<int> (rng() % 2);
+                cache.drive = static_cast<float> (rng() % 24);
+                cache.lowMidHz1 = static_cast<float> (20 + rng() % 2000);
+                cache.bypass = (rng() % 8) == 0;
+                std::this_thread::yield();
+            }
+        });
 
     float sink = 0.0f;
-    std::thread message ([&]
-    {
-        while (running.load())
+    std::thread message (
+        [&]
         {
-            sink += meters.inputDb + meters.outputDb + meters.lane1InputDb + meters.lane2OutputDb
-                    + meters.outputCorrelation + meters.outputSideDb;
-            std::this_thread::yield();
-        }
-    });
+            while (running.load())
+            {
+                sink += meters.inputDb + meters.outputDb + meters.lane1InputDb + meters.lane2OutputDb
+                        + meters.outputCorrelation + meters.outputSideDb;
+                std::this_thread::yield();
+            }
+        });
 
     std::vector<float> left (256), right (256);
     std::mt19937 rng (5);

@@ -15,7 +15,10 @@ namespace
 // Left: constant 0.5 (-6.02 dB). Right: constant 0.25 (-12.04 dB).
 // Mid 0.375 (-8.52 dB), side 0.125 (-18.06 dB), average RMS 0.375.
 const std::vector<float> left (100, 0.5f), right (100, 0.25f);
-float db (float rms) { return 20.0f * std::log10 (rms); }
+float db (float rms)
+{
+    return 20.0f * std::log10 (rms);
+}
 } // namespace
 
 TEST (BlockLevels, DecibelConversion)
@@ -31,7 +34,8 @@ struct RoutingCase
     float lane1, lane2;
 };
 
-class BlockLevelRouting : public ::testing::TestWithParam<RoutingCase> {};
+class BlockLevelRouting : public ::testing::TestWithParam<RoutingCase>
+{};
 
 TEST_P (BlockLevelRouting, LaneLevelsFollowTheRouting)
 {

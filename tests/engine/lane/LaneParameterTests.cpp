@@ -19,12 +19,13 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 struct ClampCase
 {
     const char* label;
-    std::function<float& (LaneParameters&)> field;
+    std::function<float&(LaneParameters&)> field;
     float given;
     float taken;
 };
 
-class LaneParameterClamps : public ::testing::TestWithParam<ClampCase> {};
+class LaneParameterClamps : public ::testing::TestWithParam<ClampCase>
+{};
 
 TEST_P (LaneParameterClamps, AreAppliedWhenTheRecordIsTaken)
 {
@@ -64,7 +65,8 @@ struct RepairCase
     std::function<void (LaneParameters&)> equivalent;
 };
 
-class LaneParameterRepairs : public ::testing::TestWithParam<RepairCase> {};
+class LaneParameterRepairs : public ::testing::TestWithParam<RepairCase>
+{};
 
 TEST_P (LaneParameterRepairs, SoundLikeTheRepairedRecord)
 {
@@ -82,16 +84,23 @@ TEST_P (LaneParameterRepairs, SoundLikeTheRepairedRecord)
     EXPECT_EQ (runLane (lane, in, 512).left, runLane (reference, in, 512).left);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Records, LaneParameterRepairs,
-    ::testing::Values (
-        RepairCase { "reversedCrossovers",
-                     [] (LaneParameters& p) { p.lowMidHz = 5000.0f; p.midHighHz = 1000.0f; },
-                     [] (LaneParameters& p) { p.lowMidHz = 5000.0f; p.midHighHz = 5000.0f; } },
-        RepairCase { "qualitySeven", [] (LaneParameters& p) { p.quality = 7; }, [] (LaneParameters& p) { p.quality = 1; } },
-        RepairCase { "negativeQuality", [] (LaneParameters& p) { p.quality = -2; },
-                     [] (LaneParameters& p) { p.quality = 1; } }),
-    [] (const auto& info) { return std::string (info.param.label); });
+INSTANTIATE_TEST_SUITE_P (Records, LaneParameterRepairs,
+                          ::testing::Values (RepairCase { "reversedCrossovers",
+                                                          [] (LaneParameters& p)
+                                                          {
+                                                              p.lowMidHz = 5000.0f;
+                                                              p.midHighHz = 1000.0f;
+                                                          },
+                                                          [] (LaneParameters& p)
+                                                          {
+                                                              p.lowMidHz = 5000.0f;
+                                                              p.midHighHz = 5000.0f;
+                                                          } },
+                                             RepairCase { "qualitySeven", [] (LaneParameters& p) { p.quality = 7; },
+                                                          [] (LaneParameters& p) { p.quality = 1; } },
+                                             RepairCase { "negativeQuality", [] (LaneParameters& p) { p.quality = -2; },
+                                                          [] (LaneParameters& p) { p.quality = 1; } }),
+                          [] (const auto& info) { return std::string (info.param.label); });
 
 TEST (LaneParameters, AreIgnoredUntilPrepared)
 {

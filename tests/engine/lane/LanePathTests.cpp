@@ -14,7 +14,10 @@ using tamberlune::LaneParameters;
 
 namespace
 {
-float decibels (float db) { return std::pow (10.0f, db / 20.0f); }
+float decibels (float db)
+{
+    return std::pow (10.0f, db / 20.0f);
+}
 
 Samples delayed (const Samples& in, int delay)
 {
@@ -49,7 +52,8 @@ struct QuietPathCase
     bool passesRawInput; // else: input x gain x trim through the all-passes
 };
 
-class LaneQuietPaths : public ::testing::TestWithParam<QuietPathCase> {};
+class LaneQuietPaths : public ::testing::TestWithParam<QuietPathCase>
+{};
 
 TEST_P (LaneQuietPaths, OutputIsTheInputAtTheReportedLatency)
 {
@@ -98,7 +102,8 @@ struct CrossfadeCase
     std::function<void (LaneParameters&)> twinSignal; // what the lane plays under the crossfade
 };
 
-class LaneCrossfade : public ::testing::TestWithParam<CrossfadeCase> {};
+class LaneCrossfade : public ::testing::TestWithParam<CrossfadeCase>
+{};
 
 TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheDelayedRawInput)
 {
@@ -207,7 +212,8 @@ struct HostileInput
     float value;
 };
 
-class LaneHostileInput : public ::testing::TestWithParam<HostileInput> {};
+class LaneHostileInput : public ::testing::TestWithParam<HostileInput>
+{};
 
 TEST_P (LaneHostileInput, NoPathLetsItThrough)
 {
@@ -226,7 +232,7 @@ TEST_P (LaneHostileInput, NoPathLetsItThrough)
             prepareLane (lane, p);
             auto in = noise (1024, 0.5f, 5);
             runLane (lane, in, 256); // full path first, so the bypass case crossfades
-            paths[path] (p);
+            paths[path](p);
             lane.setParameters (p);
             for (size_t i = 100; i < 120; ++i)
                 in.left[i] = in.right[i] = GetParam().value;
@@ -239,8 +245,7 @@ INSTANTIATE_TEST_SUITE_P (Values, LaneHostileInput,
                           ::testing::Values (HostileInput { "nan", std::numeric_limits<float>::quiet_NaN() },
                                              HostileInput { "plusInfinity", std::numeric_limits<float>::infinity() },
                                              HostileInput { "minusInfinity", -std::numeric_limits<float>::infinity() },
-                                             HostileInput { "denormal", 1e-40f },
-                                             HostileInput { "huge", 1e30f }),
+                                             HostileInput { "denormal", 1e-40f }, HostileInput { "huge", 1e30f }),
                           [] (const auto& info) { return std::string (info.param.label); });
 
 TEST (LanePaths, NanInputBecomesSilenceAtItsPlace)
@@ -256,7 +261,8 @@ TEST (LanePaths, NanInputBecomesSilenceAtItsPlace)
     EXPECT_EQ (left[41], 0.25f);
 }
 
-class LaneSampleRates : public ::testing::TestWithParam<float> {};
+class LaneSampleRates : public ::testing::TestWithParam<float>
+{};
 
 TEST_P (LaneSampleRates, EveryQualityGivesFiniteSound)
 {

@@ -37,7 +37,8 @@ struct PeakCase
     bool bypass;
 };
 
-class LaneImpulsePeak : public ::testing::TestWithParam<std::tuple<int, PeakCase>> {};
+class LaneImpulsePeak : public ::testing::TestWithParam<std::tuple<int, PeakCase>>
+{};
 
 TEST_P (LaneImpulsePeak, ArrivesAtTheReportedLatency)
 {
@@ -61,16 +62,16 @@ TEST_P (LaneImpulsePeak, ArrivesAtTheReportedLatency)
     EXPECT_LT (std::max (std::abs (out.left[at - 1]), std::abs (out.left[at + 1])), 0.5f * std::abs (out.left[at]));
 }
 
-INSTANTIATE_TEST_SUITE_P (QualitiesAndMixes, LaneImpulsePeak,
-                          ::testing::Combine (::testing::Values (0, 1, 2, 3),
-                                              ::testing::Values (PeakCase { 1.0f, 1.0f, true, false },
-                                                                 PeakCase { 0.5f, 1.0f, true, false },
-                                                                 PeakCase { 1.0f, 0.5f, true, false },
-                                                                 PeakCase { 0.3f, 0.0f, true, false },
-                                                                 PeakCase { 1.0f, 1.0f, false, false },
-                                                                 PeakCase { 1.0f, 1.0f, true, true })));
+INSTANTIATE_TEST_SUITE_P (
+    QualitiesAndMixes, LaneImpulsePeak,
+    ::testing::Combine (::testing::Values (0, 1, 2, 3),
+                        ::testing::Values (PeakCase { 1.0f, 1.0f, true, false }, PeakCase { 0.5f, 1.0f, true, false },
+                                           PeakCase { 1.0f, 0.5f, true, false }, PeakCase { 0.3f, 0.0f, true, false },
+                                           PeakCase { 1.0f, 1.0f, false, false },
+                                           PeakCase { 1.0f, 1.0f, true, true })));
 
-class LaneTransparency : public ::testing::TestWithParam<std::tuple<int, std::pair<float, float>, float>> {};
+class LaneTransparency : public ::testing::TestWithParam<std::tuple<int, std::pair<float, float>, float>>
+{};
 
 TEST_P (LaneTransparency, BandMixesAtZeroLeaveOnlyTheAllPassAtTheLatency)
 {

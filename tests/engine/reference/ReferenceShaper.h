@@ -129,7 +129,9 @@ private:
             d = 24.0f * std::pow (d / 24.0f, 1.5f);
         driveGain = std::exp (d / 20.0f * 2.3025851f);
         biasOffset = 0.25f * v[1];
-        outputGain = 1.0f / std::max (1.0e-12f, ((1.0f - alpha) / (3.0f * a) + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / (3.0f * a)));
+        outputGain = 1.0f
+                     / std::max (1.0e-12f,
+                                 ((1.0f - alpha) / (3.0f * a) + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / (3.0f * a)));
     }
 
     float irreversibleSlope (float h, float mIrr, float m, float direction) const

@@ -239,11 +239,12 @@ TEST_F (EngineModeControllerTest, NoRequestIsLostOrStuckWhileTheTransportFlips)
     auto& controller = *observed.controller;
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
-    controller.setMessagePoster ([&] (std::function<void()> call)
-    {
-        const std::lock_guard<std::mutex> lock (postedMutex);
-        posted.push_back (std::move (call));
-    });
+    controller.setMessagePoster (
+        [&] (std::function<void()> call)
+        {
+            const std::lock_guard<std::mutex> lock (postedMutex);
+            posted.push_back (std::move (call));
+        });
 
     const auto runPosted = [&]
     {
@@ -257,15 +258,16 @@ TEST_F (EngineModeControllerTest, NoRequestIsLostOrStuckWhileTheTransportFlips)
     };
 
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-    {
-        FakePlayHead playHead;
-        for (unsigned i = 0; running.load(); ++i)
+    std::thread audio (
+        [&]
         {
-            playHead.transport = (i % 3 == 0) ? Transport::stopped : Transport::playing;
-            controller.processTransportState (&playHead);
-        }
-    });
+            FakePlayHead playHead;
+            for (unsigned i = 0; running.load(); ++i)
+            {
+                playHead.transport = (i % 3 == 0) ? Transport::stopped : Transport::playing;
+                controller.processTransportState (&playHead);
+            }
+        });
 
     std::mt19937 random (7);
     auto last = EngineMode::Design;

@@ -205,13 +205,14 @@ TEST_F (EngineModeFileTest, ANotificationFromInsideAListenerRepeatsThePassAtMost
     int depth = 0;
     int deepest = 0;
 
-    settings.addListener ([&] (EngineMode)
-    {
-        ++calls;
-        deepest = std::max (deepest, ++depth);
-        settings.notifyListeners();
-        --depth;
-    });
+    settings.addListener (
+        [&] (EngineMode)
+        {
+            ++calls;
+            deepest = std::max (deepest, ++depth);
+            settings.notifyListeners();
+            --depth;
+        });
 
     settings.notifyListeners();
     EXPECT_EQ (calls, 11);

@@ -18,10 +18,19 @@ struct QualityWatcher : juce::AudioProcessorListener
 {
     explicit QualityWatcher (int index) : qualityIndex (index) {}
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changes += index == qualityIndex; }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        changes += index == qualityIndex;
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begins += index == qualityIndex; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ends += index == qualityIndex; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        begins += index == qualityIndex;
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        ends += index == qualityIndex;
+    }
 
     const int qualityIndex;
     int changes = 0, begins = 0, ends = 0;
@@ -38,7 +47,8 @@ protected:
         ASSERT_NE (quality, nullptr);
         watcher = std::make_unique<QualityWatcher> (quality->getParameterIndex());
         processor->addListener (watcher.get());
-        processor->getEngineMode().setMessagePoster ([this] (std::function<void()> call) { posted.push_back (std::move (call)); });
+        processor->getEngineMode().setMessagePoster ([this] (std::function<void()> call)
+                                                     { posted.push_back (std::move (call)); });
         processor->setPlayHead (&playHead);
         processor->prepareToPlay (48000.0, 64);
     }

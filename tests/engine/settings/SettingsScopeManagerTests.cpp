@@ -11,8 +11,8 @@ namespace
 {
 juce::String scopeFileWith (const juce::String& value)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\""
-           + value + "\"/>\n</PROPERTIES>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + value
+           + "\"/>\n</PROPERTIES>\n";
 }
 } // namespace
 

@@ -28,7 +28,8 @@ inline juce::String paddedTo (const juce::String& head, const juce::String& tail
     engine-mode controller does). */
 inline void setGlobalModeThroughFile (const char* token)
 {
-    writeWatchedFile (quarnwell::ui::settings::getEngineModeFile(), juce::String ("{\"engineMode\": \"") + token + "\"}");
+    writeWatchedFile (quarnwell::ui::settings::getEngineModeFile(),
+                      juce::String ("{\"engineMode\": \"") + token + "\"}");
     quarnwell::ui::settings::EngineModeSettings::getShared()->timerCallback();
 }
 
