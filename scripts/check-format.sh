@@ -11,9 +11,15 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h' | grep -E '^(engine|ui_pro|editor|plugin|tests|bench)/')
 fi
-differing=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -I{} sh -c \
-  'clang-format --style=file "$1" | cmp -s - "$1" || echo "check-format: $1 differs from .clang-format (clang-format -i $1)"' sh {} \
-  | tee /dev/stderr | wc -l)
+# The report goes to standard error as it is; no "tee /dev/stderr", which would reopen
+# (and so truncate) a log file that standard error is redirected to.
+report=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -I{} sh -c \
+  'clang-format --style=file "$1" | cmp -s - "$1" || echo "check-format: $1 differs from .clang-format (clang-format -i $1)"' sh {})
+differing=0
+if [ -n "$report" ]; then
+  printf '%s\n' "$report" >&2
+  differing=$(printf '%s\n' "$report" | wc -l)
+fi
 if [ "$differing" -gt 0 ]; then
   echo "check-format: $differing of ${#files[@]} files differ" >&2
   exit 1
