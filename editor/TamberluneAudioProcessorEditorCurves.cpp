@@ -3,6 +3,7 @@
 #include "TamberluneAudioProcessorEditor.h"
 
 #include "CurveView.h"
+#include "EditorParameterIds.h"
 #include "ProductControlArea.h"
 #include "engine/TamberluneAudioProcessor.h"
 
@@ -24,12 +25,11 @@ struct BandOverlayIds
 };
 
 constexpr BandOverlayIds laneBandIds[] = {
-    { "lowMidHz1", "midHighHz1", "bandMixLo1", "bandMixMid1", "bandMixHi1" },
-    { "lowMidHz2", "midHighHz2", "bandMixLo2", "bandMixMid2", "bandMixHi2" },
+    { tamberlune::ids::lowMidHz1, tamberlune::ids::midHighHz1, tamberlune::ids::bandMixLo1,
+      tamberlune::ids::bandMixMid1, tamberlune::ids::bandMixHi1 },
+    { tamberlune::ids::lowMidHz2, tamberlune::ids::midHighHz2, tamberlune::ids::bandMixLo2,
+      tamberlune::ids::bandMixMid2, tamberlune::ids::bandMixHi2 },
 };
-
-// The seven shaper amounts of a lane's knobs, before the band and lane suffixes.
-const char* const shaperAmounts[] = { "bias", "saturation", "memory", "drive", "hysteresis", "coupling", "barkhausen" };
 } // namespace
 
 void TamberluneAudioProcessorEditor::wireCurveViews()
@@ -141,17 +141,17 @@ void TamberluneAudioProcessorEditor::syncBandOverlay (quarnwell::ui_pro::control
                                                       const char* midMixId, const char* highMixId)
 {
     auto& state = tamberluneProcessor.getValueTreeState();
-    const auto plainOr = [&state] (const char* id, float fallback)
+    const auto plainOf = [&state] (const char* id)
     {
         if (auto* parameter = id != nullptr ? state.getParameter (id) : nullptr)
             return parameter->convertFrom0to1 (parameter->getValue());
-        return fallback;
+        return tamberlune::defaultPlainValue (id);
     };
 
-    bandOverlay.setCrossovers (plainOr (lowMidId, 20.0f), plainOr (midHighId, 20000.0f));
-    bandOverlay.setBandMix (0, plainOr (lowMixId, 1.0f) * 100.0f);
-    bandOverlay.setBandMix (1, plainOr (midMixId, 1.0f) * 100.0f);
-    bandOverlay.setBandMix (2, plainOr (highMixId, 1.0f) * 100.0f);
+    bandOverlay.setCrossovers (plainOf (lowMidId), plainOf (midHighId));
+    bandOverlay.setBandMix (0, plainOf (lowMixId) * 100.0f);
+    bandOverlay.setBandMix (1, plainOf (midMixId) * 100.0f);
+    bandOverlay.setBandMix (2, plainOf (highMixId) * 100.0f);
 }
 
 void TamberluneAudioProcessorEditor::syncBandOverlays()
@@ -173,13 +173,13 @@ void TamberluneAudioProcessorEditor::syncLaneOverlay (int lane, bool always)
     auto& shown = shownCrossovers[(size_t) lane];
 
     auto& state = tamberluneProcessor.getValueTreeState();
-    const auto plainOr = [&state] (const char* id, float fallback)
+    const auto plainOf = [&state] (const char* id)
     {
         if (auto* parameter = state.getParameter (id))
             return parameter->convertFrom0to1 (parameter->getValue());
-        return fallback;
+        return tamberlune::defaultPlainValue (id);
     };
-    const float lowMid = plainOr (ids.lowMid, 20.0f), midHigh = plainOr (ids.midHigh, 20000.0f);
+    const float lowMid = plainOf (ids.lowMid), midHigh = plainOf (ids.midHigh);
 
     // The overlay may show other crossovers than the parameters hold (it keeps
     // them apart), so compare the parameters with the ones it was last given,
@@ -197,9 +197,9 @@ void TamberluneAudioProcessorEditor::syncLaneOverlay (int lane, bool always)
         return;
     }
 
-    bandOverlay.setBandMix (0, plainOr (ids.lowMix, 1.0f) * 100.0f);
-    bandOverlay.setBandMix (1, plainOr (ids.midMix, 1.0f) * 100.0f);
-    bandOverlay.setBandMix (2, plainOr (ids.highMix, 1.0f) * 100.0f);
+    bandOverlay.setBandMix (0, plainOf (ids.lowMix) * 100.0f);
+    bandOverlay.setBandMix (1, plainOf (ids.midMix) * 100.0f);
+    bandOverlay.setBandMix (2, plainOf (ids.highMix) * 100.0f);
 }
 
 void TamberluneAudioProcessorEditor::bindLaneKnobsToBand (int lane, int band)
@@ -207,14 +207,9 @@ void TamberluneAudioProcessorEditor::bindLaneKnobsToBand (int lane, int band)
     lane = juce::jlimit (0, numLanes - 1, lane);
     band = juce::jlimit (0, 2, band);
 
-    const juce::String bandSuffix = band == 0 ? "Lo" : band == 2 ? "Hi" : "";
-    const juce::String laneSuffix = lane == 0 ? "" : "2";
-
     for (int k = 0; k < knobsPerLane; ++k)
-    {
-        const auto id = juce::String (shaperAmounts[k]) + bandSuffix + laneSuffix;
-        wireKnob (laneKnob (lane, k), laneAttachments[(size_t) lane][(size_t) k], id.toRawUTF8());
-    }
+        wireKnob (laneKnob (lane, k), laneAttachments[(size_t) lane][(size_t) k],
+                  tamberlune::shaperKnobId (lane, band, k));
 }
 
 int TamberluneAudioProcessorEditor::shiftAccentRole (int role, int delta)

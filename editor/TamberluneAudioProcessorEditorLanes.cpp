@@ -3,6 +3,7 @@
 #include "TamberluneAudioProcessorEditor.h"
 
 #include "CurveView.h"
+#include "EditorParameterIds.h"
 #include "LaneOuterPanel.h"
 #include "ProductControlArea.h"
 #include "engine/TamberluneAudioProcessor.h"
@@ -34,32 +35,6 @@ constexpr AreaDefinition laneAreas[] = {
 constexpr int knobArea[] = { 0, 0, 0, 1, 1, 2, 2 };
 constexpr int knobIndex[] = { 0, 1, 2, 0, 1, 0, 1 };
 
-const char* const midBandKnobIds[2][7] = {
-    { "bias", "saturation", "memory", "drive", "hysteresis", "coupling", "barkhausen" },
-    { "bias2", "saturation2", "memory2", "drive2", "hysteresis2", "coupling2", "barkhausen2" },
-};
-
-controls::EffectEditorScaffold::ParameterIds scaffoldParameterIds()
-{
-    controls::EffectEditorScaffold::ParameterIds ids;
-    ids.masterBypassId = "bypass";
-    ids.linkId = "link";
-    ids.stereoModeId = "stereoMode";
-    ids.midSideChoiceIndex = 1;
-    ids.laneABypassId = "laneABypass";
-    ids.laneBBypassId = "laneBBypass";
-    ids.inGainLinkId = "inGainLink";
-    ids.outGainLinkId = "outGainLink";
-    ids.autoGainInId = "autoGainIn";
-    ids.autoGainOutId = "autoGainOut";
-    ids.inputGainAId = "inputGain1";
-    ids.inputGainBId = "inputGain2";
-    ids.outputTrimAId = "outputTrim";
-    ids.outputTrimBId = "outputTrim2";
-    ids.laneModeChoiceIndices = { 0, 1, 2, 3 };
-    return ids;
-}
-
 juce::RangedAudioParameter* findParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
     return id.isEmpty() ? nullptr : state.getParameter (id);
@@ -88,7 +63,7 @@ void TamberluneAudioProcessorEditor::createLaneViews()
 void TamberluneAudioProcessorEditor::createScaffold()
 {
     scaffold = std::make_unique<controls::EffectEditorScaffold> (
-        tamberluneProcessor.getValueTreeState(), scaffoldParameterIds(), style::colourFor (style::linkedLaneRole),
+        tamberluneProcessor.getValueTreeState(), tamberlune::scaffoldParameterIds(), style::colourFor (style::linkedLaneRole),
         style::colourFor (style::cyanRole), &tamberluneProcessor.getCore().getUndoManager());
 
     const auto relayout = [this]
@@ -107,11 +82,12 @@ void TamberluneAudioProcessorEditor::wireContentKnobs()
     mixKnob.setLayoutStyle (1);
     mixKnob.setMaxKnobDiameter (mixKnobDiameter);
     extraAttachments.emplace_back();
-    wireKnob (mixKnob, extraAttachments.back(), "mix");
+    wireKnob (mixKnob, extraAttachments.back(), tamberlune::ids::mix);
 
     for (int lane = 0; lane < numLanes; ++lane)
         for (int k = 0; k < knobsPerLane; ++k)
-            wireKnob (laneKnob (lane, k), laneAttachments[(size_t) lane][(size_t) k], midBandKnobIds[lane][k]);
+            wireKnob (laneKnob (lane, k), laneAttachments[(size_t) lane][(size_t) k],
+                      tamberlune::shaperKnobId (lane, 1, k));
 }
 
 controls::KnobControl& TamberluneAudioProcessorEditor::laneKnob (int lane, int k)
@@ -199,7 +175,7 @@ int TamberluneAudioProcessorEditor::laneAccentRole (bool linked, bool midSide, i
 
 void TamberluneAudioProcessorEditor::layOutLanes()
 {
-    const bool linked = getBoolParameter ("link");
+    const bool linked = getBoolParameter (tamberlune::ids::link);
 
     const juce::Rectangle<int> laneArea { 12, 78, 1368, linked ? 704 : 348 };
     laneOuterPanels[0]->setBounds (laneArea);
@@ -244,8 +220,8 @@ void TamberluneAudioProcessorEditor::layoutControlAreaRow (juce::Rectangle<int> 
 
 void TamberluneAudioProcessorEditor::refreshLaneAppearance()
 {
-    const bool linked = getBoolParameter ("link");
-    const bool midSide = getChoiceParameter ("stereoMode") == 1;
+    const bool linked = getBoolParameter (tamberlune::ids::link);
+    const bool midSide = getChoiceParameter (tamberlune::ids::stereoMode) == 1;
 
     for (int lane = 0; lane < numLanes; ++lane)
     {

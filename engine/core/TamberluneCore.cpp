@@ -3,19 +3,47 @@
 #include "EngineMath.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace tamberlune
 {
 namespace
 {
-// Table indices of the switches with link rules (see parameterIds).
-constexpr int linkIndex = 4;
-constexpr int inGainLinkIndex = 6;
-constexpr int outGainLinkIndex = 7;
-// The first two linked pairs are the input gains and the output trims.
-constexpr int inputGainPair = 0;
-constexpr int outputTrimPair = 1;
+// Table indices of the switches with link rules, and the pairs the gain links govern.
+constexpr int linkIndex = parameterIndex (ids::link);
+constexpr int inGainLinkIndex = parameterIndex (ids::inGainLink);
+constexpr int outGainLinkIndex = parameterIndex (ids::outGainLink);
+constexpr int inputGainPair = parameterTable[(size_t) parameterIndex (ids::inputGain1)].linkedPair;
+constexpr int outputTrimPair = parameterTable[(size_t) parameterIndex (ids::outputTrim)].linkedPair;
+static_assert (linkIndex >= 0 && inGainLinkIndex >= 0 && outGainLinkIndex >= 0);
+static_assert (inputGainPair >= 0 && outputTrimPair >= 0);
+
+// A notified plain value as its cache field holds it: a switch is on from 0.5, a
+// choice is the nearest index (the default for a non-finite value), a float is stored
+// as it comes (the lanes clamp what they take).
+bool cachedValue (bool, float value, const ParameterRange&, bool) noexcept
+{
+    return value >= 0.5f;
+}
+
+int cachedValue (int, float value, const ParameterRange& range, int initial) noexcept
+{
+    return choiceIndexFromValue (value, static_cast<int> (range.end) + 1, initial);
+}
+
+float cachedValue (float, float value, const ParameterRange&, float) noexcept
+{
+    return value;
+}
+
+using CacheStore = void (*) (ParameterCache&, float) noexcept;
+#define TAMBERLUNE_CACHE_STORE(field, type, name, range, initial, ...)                                                \
+    [] (ParameterCache& cache, float value) noexcept                                                                   \
+    { cache.field = cachedValue (type {}, value, parameterRanges::range, initial); },
+constexpr CacheStore cacheStores[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_CACHE_STORE) };
+#undef TAMBERLUNE_CACHE_STORE
+static_assert (std::size (cacheStores) == numParameters);
 
 // Per thread and per core: while a core writes parameters on its own (carrying out
 // linked writes, replaying undo steps) that thread's notifications must not mirror
@@ -147,29 +175,8 @@ void TamberluneCore::updateCachedParameter (const juce::String& parameterID, flo
 
 void TamberluneCore::updateCachedValue (int index, float value) noexcept
 {
-    if (index < 0)
-        return;
-
-    const bool on = value >= 0.5f;
-    switch (index)
-    {
-        case 0: cache.enabled = on; return;
-        case 1: cache.bypass = on; return;
-        case 2: cache.dcBlock = on; return;
-        case 3: cache.quality = choiceIndexFromValue (value, 4, 1); return;
-        case 4: cache.link = on; return;
-        case 5: cache.stereoMode = choiceIndexFromValue (value, 2, 0); return;
-        case 6: cache.inGainLink = on; return;
-        case 7: cache.outGainLink = on; return;
-        case 8: cache.autoGainIn = on; return;
-        case 9: cache.autoGainOut = on; return;
-        case 10: cache.laneABypass = on; return;
-        case 11: cache.laneBBypass = on; return;
-        default: break;
-    }
-    // Float fields are stored as they come; the lanes clamp what they take.
-    if (auto* field = cache.floatField (static_cast<std::size_t> (index) - numSwitchParameters))
-        field->set (value);
+    if (index >= 0 && index < (int) numParameters)
+        cacheStores[index] (cache, value);
 }
 
 bool TamberluneCore::isPairLinked (int pair) const noexcept

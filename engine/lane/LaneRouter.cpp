@@ -51,32 +51,17 @@ void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed
     laneB->setParameters (makeSecondLaneParameters (cache, first));
 }
 
+// The cache fields each lane's record takes, and where: the lane and slot columns of the parameter table.
+#define TAMBERLUNE_TAKE_FOR_LANE_1(field, type, name, range, initial, texts, lane, slot, pair)                        \
+    TAMBERLUNE_IF_LANE_1_##lane (p.slot = c.field;)
+#define TAMBERLUNE_TAKE_FOR_LANE_2(field, type, name, range, initial, texts, lane, slot, pair)                        \
+    TAMBERLUNE_IF_LANE_2_##lane (p.slot = c.field;)
+
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
 {
     LaneParameters p;
-    p.enabled = c.enabled;
-    p.bypass = c.bypass;
-    p.dcBlock = c.dcBlock;
-    p.quality = c.quality;
     p.seed = seed;
-    p.laneBypass = c.laneABypass;
-    p.mix = c.mix;
-    p.inputGain = c.inputGain1;
-    p.outputTrim = c.outputTrim;
-    p.drive = c.drive;
-    p.bias = c.bias;
-    p.hysteresis = c.hysteresis;
-    p.saturation = c.saturation;
-    p.memory = c.memory;
-    p.coupling = c.coupling;
-    p.barkhausen = c.barkhausen;
-    p.lowMidHz = c.lowMidHz1;
-    p.midHighHz = c.midHighHz1;
-    p.bandMixLo = c.bandMixLo1;
-    p.bandMixMid = c.bandMixMid1;
-    p.bandMixHi = c.bandMixHi1;
-    p.low = { c.driveLo, c.biasLo, c.hysteresisLo, c.saturationLo, c.memoryLo, c.couplingLo, c.barkhausenLo };
-    p.high = { c.driveHi, c.biasHi, c.hysteresisHi, c.saturationHi, c.memoryHi, c.couplingHi, c.barkhausenHi };
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_TAKE_FOR_LANE_1)
     return p;
 }
 
@@ -84,25 +69,12 @@ LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, co
 {
     auto p = first;
     p.seed = first.seed ^ secondLaneSeedMask;
-    p.laneBypass = c.laneBBypass;
-    p.inputGain = c.inputGain2;
-    p.outputTrim = c.outputTrim2;
-    p.drive = c.drive2;
-    p.bias = c.bias2;
-    p.hysteresis = c.hysteresis2;
-    p.saturation = c.saturation2;
-    p.memory = c.memory2;
-    p.coupling = c.coupling2;
-    p.barkhausen = c.barkhausen2;
-    p.lowMidHz = c.lowMidHz2;
-    p.midHighHz = c.midHighHz2;
-    p.bandMixLo = c.bandMixLo2;
-    p.bandMixMid = c.bandMixMid2;
-    p.bandMixHi = c.bandMixHi2;
-    p.low = { c.driveLo2, c.biasLo2, c.hysteresisLo2, c.saturationLo2, c.memoryLo2, c.couplingLo2, c.barkhausenLo2 };
-    p.high = { c.driveHi2, c.biasHi2, c.hysteresisHi2, c.saturationHi2, c.memoryHi2, c.couplingHi2, c.barkhausenHi2 };
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_TAKE_FOR_LANE_2)
     return p;
 }
+
+#undef TAMBERLUNE_TAKE_FOR_LANE_1
+#undef TAMBERLUNE_TAKE_FOR_LANE_2
 
 void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
                           std::uint32_t seed, bool hostBypassed) noexcept

@@ -1,23 +1,17 @@
 #include "ParameterCache.h"
 
-#include "ParameterIds.h"
-
 namespace tamberlune
 {
 namespace
 {
 using FloatMember = ParameterCache::Field<float> ParameterCache::*;
 
-#define TAMBERLUNE_FLOAT_MEMBER(name, initial) &ParameterCache::name,
-constexpr FloatMember floatMembers[] = { TAMBERLUNE_FLOAT_PARAMETERS (TAMBERLUNE_FLOAT_MEMBER) };
+#define TAMBERLUNE_FLOAT_MEMBER(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (&ParameterCache::field, )
+constexpr FloatMember floatMembers[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_FLOAT_MEMBER) };
 #undef TAMBERLUNE_FLOAT_MEMBER
 
-#define TAMBERLUNE_FLOAT_DEFAULT(name, initial) initial,
-constexpr float floatDefaults[] = { TAMBERLUNE_FLOAT_PARAMETERS (TAMBERLUNE_FLOAT_DEFAULT) };
-#undef TAMBERLUNE_FLOAT_DEFAULT
-
-#define TAMBERLUNE_FLOAT_NAME(name, initial) #name,
-constexpr const char* floatNames[] = { TAMBERLUNE_FLOAT_PARAMETERS (TAMBERLUNE_FLOAT_NAME) };
+#define TAMBERLUNE_FLOAT_NAME(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (#field, )
+constexpr const char* floatNames[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_FLOAT_NAME) };
 #undef TAMBERLUNE_FLOAT_NAME
 
 static_assert (sizeof (floatMembers) / sizeof (floatMembers[0]) == numFloatParameters);
@@ -40,19 +34,8 @@ const char* ParameterCache::floatFieldName (std::size_t floatIndex) noexcept
 
 void ParameterCache::resetToDefaults() noexcept
 {
-    enabled = true;
-    bypass = false;
-    dcBlock = true;
-    quality = 1;
-    link = true;
-    stereoMode = 0;
-    inGainLink = true;
-    outGainLink = true;
-    autoGainIn = false;
-    autoGainOut = false;
-    laneABypass = false;
-    laneBBypass = false;
-    for (std::size_t i = 0; i < numFloatParameters; ++i)
-        floatField (i)->set (floatDefaults[i]);
+#define TAMBERLUNE_RESET_FIELD(field, type, name, range, initial, ...) field = initial;
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_RESET_FIELD)
+#undef TAMBERLUNE_RESET_FIELD
 }
 } // namespace tamberlune

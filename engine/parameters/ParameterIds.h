@@ -1,30 +1,48 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <array>
 #include <cstddef>
 
 namespace tamberlune
 {
-constexpr std::size_t numParameters = 69;
-constexpr std::size_t numSwitchParameters = 12; // switches and choices lead the table
-constexpr std::size_t numFloatParameters = numParameters - numSwitchParameters;
-constexpr std::size_t numLinkedPairs = 29;
+/** Every parameter's ID as a named constant: ids::drive is "drive". */
+namespace ids
+{
+#define TAMBERLUNE_ID_CONSTANT(field, ...) inline constexpr const char* field = #field;
+TAMBERLUNE_PARAMETERS (TAMBERLUNE_ID_CONSTANT)
+#undef TAMBERLUNE_ID_CONSTANT
+} // namespace ids
 
-/** The 69 parameter IDs in the core's table order: the twelve switches and choices
+constexpr std::size_t numLinkedPairs = countLinkedPairs();
+
+/** The parameter IDs in the core's table order: the twelve switches and choices
     ("quality" after "dcBlock", "stereoMode" after "link"), then the 57 floats. */
-extern const std::array<const char*, numParameters> parameterIds;
+inline constexpr std::array<const char*, numParameters> parameterIds {
+#define TAMBERLUNE_ID_ENTRY(field, ...) #field,
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_ID_ENTRY)
+#undef TAMBERLUNE_ID_ENTRY
+};
 
 struct LinkedPair
 {
-    const char* lane1;
-    const char* lane2;
+    const char* lane1 = nullptr;
+    const char* lane2 = nullptr;
 };
 
-/** The lane-1/lane-2 pairs that "link" mirrors, in mirroring order. */
-extern const std::array<LinkedPair, numLinkedPairs> linkedParameterPairs;
+constexpr std::array<LinkedPair, numLinkedPairs> makeLinkedParameterPairs() noexcept
+{
+    std::array<LinkedPair, numLinkedPairs> pairs {};
+    for (const auto& spec : parameterTable)
+        if (spec.linkedPair >= 0)
+            (spec.lane == LaneRole::lane1 ? pairs[(std::size_t) spec.linkedPair].lane1
+                                          : pairs[(std::size_t) spec.linkedPair].lane2) = spec.id;
+    return pairs;
+}
 
-/** Index of an ID in parameterIds, or -1. */
-int parameterIndex (const char* id) noexcept;
+/** The lane-1/lane-2 pairs that "link" mirrors, in mirroring order. */
+inline constexpr std::array<LinkedPair, numLinkedPairs> linkedParameterPairs = makeLinkedParameterPairs();
 
 /** The other member of the first pair holding the ID (lane-1 entries tested first), or nullptr. */
 const char* linkPartnerId (const char* id) noexcept;

@@ -1,0 +1,57 @@
+#pragma once
+
+// The parameter IDs the editor binds its controls to, all taken from the parameter
+// table, so that a renamed parameter fails to compile here rather than leaving a
+// control unbound.
+#include "engine/parameters/ParameterIds.h"
+#include "ui_pro/controls/EffectEditorScaffold.h"
+
+namespace tamberlune
+{
+/** The scaffold's switches and gain columns. */
+inline quarnwell::ui_pro::controls::EffectEditorScaffold::ParameterIds scaffoldParameterIds()
+{
+    quarnwell::ui_pro::controls::EffectEditorScaffold::ParameterIds scaffoldIds;
+    scaffoldIds.masterBypassId = ids::bypass;
+    scaffoldIds.linkId = ids::link;
+    scaffoldIds.stereoModeId = ids::stereoMode;
+    scaffoldIds.midSideChoiceIndex = 1;
+    scaffoldIds.laneABypassId = ids::laneABypass;
+    scaffoldIds.laneBBypassId = ids::laneBBypass;
+    scaffoldIds.inGainLinkId = ids::inGainLink;
+    scaffoldIds.outGainLinkId = ids::outGainLink;
+    scaffoldIds.autoGainInId = ids::autoGainIn;
+    scaffoldIds.autoGainOutId = ids::autoGainOut;
+    scaffoldIds.inputGainAId = ids::inputGain1;
+    scaffoldIds.inputGainBId = ids::inputGain2;
+    scaffoldIds.outputTrimAId = ids::outputTrim;
+    scaffoldIds.outputTrimBId = ids::outputTrim2;
+    scaffoldIds.laneModeChoiceIndices = { 0, 1, 2, 3 };
+    return scaffoldIds;
+}
+
+/** The parameter of a lane's shaper knob k (bias, saturation, memory, drive, hysteresis,
+    coupling, barkhausen) in band 0 (low), 1 (mid) or 2 (high); nullptr out of range.
+    Lane 1's (lane 0) are listed, lane 2's are their link partners. */
+inline const char* shaperKnobId (int lane, int band, int knob) noexcept
+{
+    static constexpr const char* lane1Ids[3][7] = {
+        { ids::biasLo, ids::saturationLo, ids::memoryLo, ids::driveLo, ids::hysteresisLo, ids::couplingLo,
+          ids::barkhausenLo },
+        { ids::bias, ids::saturation, ids::memory, ids::drive, ids::hysteresis, ids::coupling, ids::barkhausen },
+        { ids::biasHi, ids::saturationHi, ids::memoryHi, ids::driveHi, ids::hysteresisHi, ids::couplingHi,
+          ids::barkhausenHi },
+    };
+    if (lane < 0 || lane > 1 || band < 0 || band > 2 || knob < 0 || knob > 6)
+        return nullptr;
+    const char* id = lane1Ids[band][knob];
+    return lane == 0 ? id : linkPartnerId (id);
+}
+
+/** A parameter's default plain value, or fallback for an ID not in the table. */
+inline float defaultPlainValue (const char* id, float fallback = 0.0f) noexcept
+{
+    const auto* spec = findParameterSpec (id);
+    return spec != nullptr ? spec->defaultValue : fallback;
+}
+} // namespace tamberlune

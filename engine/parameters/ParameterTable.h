@@ -1,0 +1,341 @@
+#pragma once
+
+// The plug-in's parameters, declared once. Everything else that lists them is made
+// from TAMBERLUNE_PARAMETERS: the ID table and the linked pairs (ParameterIds.h), the
+// audio thread's cache (ParameterCache.h), the host's layout, the core's cache
+// updates, the lanes' parameter records and the editor's IDs. Plain C++, no JUCE.
+//
+// Columns of a row:
+//   field   the ID, and the name of the cache field and of the constant ids::<field>
+//   type    bool (a switch), int (a choice: an index), float (a continuous value)
+//   name    the display name the host shows
+//   range   one of parameterRanges below
+//   initial the default, as a plain value (a choice's index)
+//   texts   the text conversions the host shows and parses (ParameterTexts)
+//   lane    which lane records take the value: both, lane1, lane2 or none
+//   slot    the LaneParameters member the lane record fills (none where lane is none)
+//   pair    1..29: the linked pair ("link" mirrors lane 1 onto lane 2), in mirroring
+//           order; 0 for no pair
+//
+// Rows are in the core's table order, which the cache and a restore follow: the
+// switches and choices first, then the floats. The host sees the switches, then the
+// choices, then the floats, each in table order (parameterLayoutOrder). Saved states
+// find values by ID, so a new parameter may go anywhere; appended last it keeps every
+// other parameter's host index.
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+
+namespace tamberlune
+{
+enum class ParameterKind
+{
+    toggle,
+    choice,
+    continuous
+};
+
+enum class ParameterTexts
+{
+    onOff,
+    choice, // the choice names
+    percent,
+    bipolarPercent,
+    decibel,
+    frequency
+};
+
+/** Which lane records take a parameter's value. */
+enum class LaneRole
+{
+    none,
+    both,
+    lane1,
+    lane2
+};
+
+struct ParameterRange
+{
+    float start = 0.0f;
+    float end = 1.0f;
+    /** The plain value at the normalised midpoint of a skewed range; 0 for a linear range. */
+    float centre = 0.0f;
+    /** A choice's names, end - start + 1 of them; nullptr otherwise. */
+    const char* const* choiceNames = nullptr;
+};
+
+namespace parameterRanges
+{
+inline constexpr const char* qualityNames[] = { "Live", "Design", "Mix", "Master" };
+inline constexpr const char* stereoModeNames[] = { "Stereo", "Mid/Side" };
+
+inline constexpr ParameterRange toggle { 0.0f, 1.0f };
+inline constexpr ParameterRange quality { 0.0f, 3.0f, 0.0f, qualityNames };
+inline constexpr ParameterRange stereoMode { 0.0f, 1.0f, 0.0f, stereoModeNames };
+inline constexpr ParameterRange unit { 0.0f, 1.0f };
+inline constexpr ParameterRange bipolar { -1.0f, 1.0f };
+inline constexpr ParameterRange gain { -24.0f, 24.0f };
+inline constexpr ParameterRange crossover { 20.0f, 20000.0f, 1000.0f };
+
+static_assert (std::size (qualityNames) == 4 && std::size (stereoModeNames) == 2);
+} // namespace parameterRanges
+
+// clang-format off
+#define TAMBERLUNE_PARAMETERS(X) \
+  /*  field           type   name                 range       initial  texts           lane   slot            pair */ \
+    X (enabled,       bool,  "Enabled",           toggle,     true,    onOff,          both,  enabled,        0) \
+    X (bypass,        bool,  "Bypass",            toggle,     false,   onOff,          both,  bypass,         0) \
+    X (dcBlock,       bool,  "DC Block",          toggle,     true,    onOff,          both,  dcBlock,        0) \
+    X (quality,       int,   "Quality",           quality,    1,       choice,         both,  quality,        0) \
+    X (link,          bool,  "Link L/R",          toggle,     true,    onOff,          none,  none,           0) \
+    X (stereoMode,    int,   "Stereo Mode",       stereoMode, 0,       choice,         none,  none,           0) \
+    X (inGainLink,    bool,  "Input Gain Link",   toggle,     true,    onOff,          none,  none,           0) \
+    X (outGainLink,   bool,  "Output Gain Link",  toggle,     true,    onOff,          none,  none,           0) \
+    X (autoGainIn,    bool,  "Input Auto Gain",   toggle,     false,   onOff,          none,  none,           0) \
+    X (autoGainOut,   bool,  "Output Auto Gain",  toggle,     false,   onOff,          none,  none,           0) \
+    X (laneABypass,   bool,  "Lane 1 Bypass",     toggle,     false,   onOff,          lane1, laneBypass,     10) \
+    X (laneBBypass,   bool,  "Lane 2 Bypass",     toggle,     false,   onOff,          lane2, laneBypass,     10) \
+    X (mix,           float, "Mix",               unit,       1.0f,    percent,        both,  mix,            0) \
+    X (inputGain1,    float, "Input 1",           gain,       0.0f,    decibel,        lane1, inputGain,      1) \
+    X (inputGain2,    float, "Input 2",           gain,       0.0f,    decibel,        lane2, inputGain,      1) \
+    X (outputTrim,    float, "Output Trim",       gain,       0.0f,    decibel,        lane1, outputTrim,     2) \
+    X (outputTrim2,   float, "Output Trim 2",     gain,       0.0f,    decibel,        lane2, outputTrim,     2) \
+    X (drive,         float, "Drive",             gain,       0.0f,    decibel,        lane1, drive,          3) \
+    X (drive2,        float, "Drive 2",           gain,       0.0f,    decibel,        lane2, drive,          3) \
+    X (bias,          float, "Bias",              bipolar,    0.0f,    bipolarPercent, lane1, bias,           4) \
+    X (bias2,         float, "Bias 2",            bipolar,    0.0f,    bipolarPercent, lane2, bias,           4) \
+    X (hysteresis,    float, "Hysteresis",        unit,       0.5f,    percent,        lane1, hysteresis,     5) \
+    X (hysteresis2,   float, "Hysteresis 2",      unit,       0.5f,    percent,        lane2, hysteresis,     5) \
+    X (saturation,    float, "Saturation",        unit,       0.5f,    percent,        lane1, saturation,     6) \
+    X (saturation2,   float, "Saturation 2",      unit,       0.5f,    percent,        lane2, saturation,     6) \
+    X (memory,        float, "Memory",            unit,       0.5f,    percent,        lane1, memory,         7) \
+    X (memory2,       float, "Memory 2",          unit,       0.5f,    percent,        lane2, memory,         7) \
+    X (coupling,      float, "Coupling",          unit,       0.15f,   percent,        lane1, coupling,       8) \
+    X (coupling2,     float, "Coupling 2",        unit,       0.15f,   percent,        lane2, coupling,       8) \
+    X (barkhausen,    float, "Barkhausen",        unit,       0.0f,    percent,        lane1, barkhausen,     9) \
+    X (barkhausen2,   float, "Barkhausen 2",      unit,       0.0f,    percent,        lane2, barkhausen,     9) \
+    X (lowMidHz1,     float, "Low/Mid 1",         crossover,  20.0f,   frequency,      lane1, lowMidHz,       11) \
+    X (lowMidHz2,     float, "Low/Mid 2",         crossover,  20.0f,   frequency,      lane2, lowMidHz,       11) \
+    X (midHighHz1,    float, "Mid/High 1",        crossover,  20000.0f, frequency,     lane1, midHighHz,      12) \
+    X (midHighHz2,    float, "Mid/High 2",        crossover,  20000.0f, frequency,     lane2, midHighHz,      12) \
+    X (bandMixLo1,    float, "Band Mix Lo 1",     unit,       1.0f,    percent,        lane1, bandMixLo,      13) \
+    X (bandMixLo2,    float, "Band Mix Lo 2",     unit,       1.0f,    percent,        lane2, bandMixLo,      13) \
+    X (bandMixMid1,   float, "Band Mix Mid 1",    unit,       1.0f,    percent,        lane1, bandMixMid,     14) \
+    X (bandMixMid2,   float, "Band Mix Mid 2",    unit,       1.0f,    percent,        lane2, bandMixMid,     14) \
+    X (bandMixHi1,    float, "Band Mix Hi 1",     unit,       1.0f,    percent,        lane1, bandMixHi,      15) \
+    X (bandMixHi2,    float, "Band Mix Hi 2",     unit,       1.0f,    percent,        lane2, bandMixHi,      15) \
+    X (biasLo,        float, "Bias Lo",           bipolar,    0.0f,    bipolarPercent, lane1, low.bias,       16) \
+    X (biasLo2,       float, "Bias Lo 2",         bipolar,    0.0f,    bipolarPercent, lane2, low.bias,       16) \
+    X (biasHi,        float, "Bias Hi",           bipolar,    0.0f,    bipolarPercent, lane1, high.bias,      17) \
+    X (biasHi2,       float, "Bias Hi 2",         bipolar,    0.0f,    bipolarPercent, lane2, high.bias,      17) \
+    X (saturationLo,  float, "Saturation Lo",     unit,       0.5f,    percent,        lane1, low.saturation, 18) \
+    X (saturationLo2, float, "Saturation Lo 2",   unit,       0.5f,    percent,        lane2, low.saturation, 18) \
+    X (saturationHi,  float, "Saturation Hi",     unit,       0.5f,    percent,        lane1, high.saturation, 19) \
+    X (saturationHi2, float, "Saturation Hi 2",   unit,       0.5f,    percent,        lane2, high.saturation, 19) \
+    X (memoryLo,      float, "Memory Lo",         unit,       0.5f,    percent,        lane1, low.memory,     20) \
+    X (memoryLo2,     float, "Memory Lo 2",       unit,       0.5f,    percent,        lane2, low.memory,     20) \
+    X (memoryHi,      float, "Memory Hi",         unit,       0.5f,    percent,        lane1, high.memory,    21) \
+    X (memoryHi2,     float, "Memory Hi 2",       unit,       0.5f,    percent,        lane2, high.memory,    21) \
+    X (driveLo,       float, "Drive Lo",          gain,       0.0f,    decibel,        lane1, low.drive,      22) \
+    X (driveLo2,      float, "Drive Lo 2",        gain,       0.0f,    decibel,        lane2, low.drive,      22) \
+    X (driveHi,       float, "Drive Hi",          gain,       0.0f,    decibel,        lane1, high.drive,     23) \
+    X (driveHi2,      float, "Drive Hi 2",        gain,       0.0f,    decibel,        lane2, high.drive,     23) \
+    X (hysteresisLo,  float, "Hysteresis Lo",     unit,       0.5f,    percent,        lane1, low.hysteresis, 24) \
+    X (hysteresisLo2, float, "Hysteresis Lo 2",   unit,       0.5f,    percent,        lane2, low.hysteresis, 24) \
+    X (hysteresisHi,  float, "Hysteresis Hi",     unit,       0.5f,    percent,        lane1, high.hysteresis, 25) \
+    X (hysteresisHi2, float, "Hysteresis Hi 2",   unit,       0.5f,    percent,        lane2, high.hysteresis, 25) \
+    X (couplingLo,    float, "Coupling Lo",       unit,       0.15f,   percent,        lane1, low.coupling,   26) \
+    X (couplingLo2,   float, "Coupling Lo 2",     unit,       0.15f,   percent,        lane2, low.coupling,   26) \
+    X (couplingHi,    float, "Coupling Hi",       unit,       0.15f,   percent,        lane1, high.coupling,  27) \
+    X (couplingHi2,   float, "Coupling Hi 2",     unit,       0.15f,   percent,        lane2, high.coupling,  27) \
+    X (barkhausenLo,  float, "Barkhausen Lo",     unit,       0.0f,    percent,        lane1, low.barkhausen, 28) \
+    X (barkhausenLo2, float, "Barkhausen Lo 2",   unit,       0.0f,    percent,        lane2, low.barkhausen, 28) \
+    X (barkhausenHi,  float, "Barkhausen Hi",     unit,       0.0f,    percent,        lane1, high.barkhausen, 29) \
+    X (barkhausenHi2, float, "Barkhausen Hi 2",   unit,       0.0f,    percent,        lane2, high.barkhausen, 29)
+
+// For rows given to an X that filters: TAMBERLUNE_FOR_<type>_<lane>(...) keeps its
+// arguments only for that kind of row.
+#define TAMBERLUNE_IF_FLOAT_float(...) __VA_ARGS__
+#define TAMBERLUNE_IF_FLOAT_bool(...)
+#define TAMBERLUNE_IF_FLOAT_int(...)
+#define TAMBERLUNE_IF_LANE_1_both(...) __VA_ARGS__
+#define TAMBERLUNE_IF_LANE_1_lane1(...) __VA_ARGS__
+#define TAMBERLUNE_IF_LANE_1_lane2(...)
+#define TAMBERLUNE_IF_LANE_1_none(...)
+#define TAMBERLUNE_IF_LANE_2_both(...)
+#define TAMBERLUNE_IF_LANE_2_lane1(...)
+#define TAMBERLUNE_IF_LANE_2_lane2(...) __VA_ARGS__
+#define TAMBERLUNE_IF_LANE_2_none(...)
+// clang-format on
+
+/** One row of the table, as data. */
+struct ParameterSpec
+{
+    const char* id;
+    const char* name;
+    ParameterKind kind;
+    ParameterRange range;
+    float defaultValue; // plain; a choice's index, 0 or 1 for a switch
+    ParameterTexts texts;
+    LaneRole lane;
+    const char* laneSlot; // the LaneParameters member, as written in the table ("low.drive")
+    int linkedPair;       // index into linkedParameterPairs, or -1
+
+    /** A choice's number of entries; 0 for any other kind. */
+    constexpr int numChoices() const noexcept
+    {
+        return kind == ParameterKind::choice ? static_cast<int> (range.end - range.start) + 1 : 0;
+    }
+};
+
+namespace detail
+{
+template <typename T>
+constexpr ParameterKind kindOf() noexcept
+{
+    static_assert (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>);
+    return std::is_same_v<T, bool> ? ParameterKind::toggle
+           : std::is_same_v<T, int> ? ParameterKind::choice
+                                    : ParameterKind::continuous;
+}
+
+constexpr bool sameText (const char* a, const char* b) noexcept
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (; *a != '\0' && *a == *b; ++a, ++b)
+    {
+    }
+    return *a == *b;
+}
+} // namespace detail
+
+#define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                       \
+    ParameterSpec { #field,                                                                                          \
+                    name,                                                                                            \
+                    detail::kindOf<type>(),                                                                          \
+                    parameterRanges::range,                                                                          \
+                    static_cast<float> (initial),                                                                    \
+                    ParameterTexts::texts,                                                                           \
+                    LaneRole::lane,                                                                                  \
+                    #slot,                                                                                           \
+                    (pair) - 1 },
+#define TAMBERLUNE_COUNT_ONE(...) +1
+#define TAMBERLUNE_COUNT_FLOAT(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (+1)
+
+constexpr std::size_t numParameters = 0 TAMBERLUNE_PARAMETERS (TAMBERLUNE_COUNT_ONE);
+constexpr std::size_t numFloatParameters = 0 TAMBERLUNE_PARAMETERS (TAMBERLUNE_COUNT_FLOAT);
+constexpr std::size_t numSwitchParameters = numParameters - numFloatParameters; // switches and choices lead
+
+/** The parameters in table order. */
+inline constexpr std::array<ParameterSpec, numParameters> parameterTable { { TAMBERLUNE_PARAMETERS (
+    TAMBERLUNE_PARAMETER_SPEC) } };
+
+#undef TAMBERLUNE_PARAMETER_SPEC
+#undef TAMBERLUNE_COUNT_ONE
+#undef TAMBERLUNE_COUNT_FLOAT
+
+/** Index of an ID in the table, or -1. */
+constexpr int parameterIndex (const char* id) noexcept
+{
+    for (std::size_t i = 0; i < numParameters; ++i)
+        if (detail::sameText (parameterTable[i].id, id))
+            return static_cast<int> (i);
+    return -1;
+}
+
+/** The row of an ID, or nullptr. */
+constexpr const ParameterSpec* findParameterSpec (const char* id) noexcept
+{
+    const int index = parameterIndex (id);
+    return index < 0 ? nullptr : &parameterTable[static_cast<std::size_t> (index)];
+}
+
+/** The number of linked pairs: the highest pair number in the table. */
+constexpr std::size_t countLinkedPairs() noexcept
+{
+    int highest = -1;
+    for (const auto& spec : parameterTable)
+        highest = spec.linkedPair > highest ? spec.linkedPair : highest;
+    return static_cast<std::size_t> (highest + 1);
+}
+
+/** Table indices in the order the host sees the parameters: switches, choices, floats. */
+constexpr std::array<int, numParameters> makeParameterLayoutOrder() noexcept
+{
+    std::array<int, numParameters> order {};
+    std::size_t next = 0;
+    for (auto kind : { ParameterKind::toggle, ParameterKind::choice, ParameterKind::continuous })
+        for (std::size_t i = 0; i < numParameters; ++i)
+            if (parameterTable[i].kind == kind)
+                order[next++] = static_cast<int> (i);
+    return order;
+}
+
+inline constexpr std::array<int, numParameters> parameterLayoutOrder = makeParameterLayoutOrder();
+
+/** The table's own rules, checked as it compiles. */
+constexpr bool parameterTableIsSound() noexcept
+{
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        const auto& spec = parameterTable[i];
+        // IDs are unique; the switches and choices lead the floats.
+        if (parameterIndex (spec.id) != static_cast<int> (i))
+            return false;
+        if ((spec.kind == ParameterKind::continuous) != (i >= numSwitchParameters))
+            return false;
+        // Texts fit the kind; a default lies inside the range; a choice has its names.
+        const bool onOff = spec.texts == ParameterTexts::onOff, choice = spec.texts == ParameterTexts::choice;
+        if (onOff != (spec.kind == ParameterKind::toggle) || choice != (spec.kind == ParameterKind::choice))
+            return false;
+        if ((spec.range.choiceNames != nullptr) != choice)
+            return false;
+        if (! (spec.range.start < spec.range.end) || spec.defaultValue < spec.range.start
+            || spec.defaultValue > spec.range.end)
+            return false;
+        // A linked parameter belongs to one lane; its pair has exactly one member per
+        // lane, and both fill the same member of their lane's record.
+        if (spec.linkedPair >= 0)
+        {
+            if (spec.lane != LaneRole::lane1 && spec.lane != LaneRole::lane2)
+                return false;
+            int members = 0;
+            for (const auto& other : parameterTable)
+                if (other.linkedPair == spec.linkedPair && detail::sameText (other.laneSlot, spec.laneSlot))
+                    members += other.lane == spec.lane ? 1 : 16;
+            if (members != 17)
+                return false;
+        }
+    }
+    // No two rows fill the same member of one lane's record.
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        const auto& a = parameterTable[i];
+        if ((a.lane == LaneRole::none) != detail::sameText (a.laneSlot, "none"))
+            return false;
+        for (std::size_t j = i + 1; j < numParameters; ++j)
+        {
+            const auto& b = parameterTable[j];
+            const bool shareALane = a.lane != LaneRole::none && b.lane != LaneRole::none
+                                    && (a.lane == b.lane || a.lane == LaneRole::both || b.lane == LaneRole::both);
+            if (shareALane && detail::sameText (a.laneSlot, b.laneSlot))
+                return false;
+        }
+    }
+    // Pair numbers leave no gap.
+    for (int pair = 0; pair < static_cast<int> (countLinkedPairs()); ++pair)
+    {
+        bool found = false;
+        for (const auto& spec : parameterTable)
+            found = found || spec.linkedPair == pair;
+        if (! found)
+            return false;
+    }
+    return true;
+}
+
+static_assert (parameterTableIsSound(), "the parameter table breaks one of its rules (see parameterTableIsSound)");
+} // namespace tamberlune
