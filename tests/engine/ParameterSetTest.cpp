@@ -1,5 +1,8 @@
 #include "ParameterText.h"
 #include "TamberluneAudioProcessor.h"
+#include "FiniteBoolParameter.h"
+#include "FiniteFloatParameter.h"
+#include "support/CachedValues.h"
 #include "support/ParameterContract.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +49,71 @@ TEST (ParameterSet, IdTableAndCacheFieldsAgree)
         EXPECT_STREQ (tamberlune::TamberluneCore::getLinkPartnerId (pair.lane2), pair.lane1);
     }
     EXPECT_EQ (tamberlune::TamberluneCore::getLinkPartnerId ("mix"), nullptr);
+}
+
+TEST (ParameterSet, ValueTreeStateAndCoreAreMadeFromTheTable)
+{
+    using namespace tamberlune;
+    TamberluneAudioProcessor processor;
+    auto& core = processor.getCore();
+    const auto& params = processor.getParameters();
+    ASSERT_EQ ((std::size_t) params.size(), numParameters);
+
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        const auto& row = parameterTable[(std::size_t) parameterLayoutOrder[i]];
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[(int) i]);
+        SCOPED_TRACE (row.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), row.id);
+        EXPECT_EQ (p->getName (100), row.name);
+        EXPECT_EQ (core.getValueTreeState().getParameter (row.id), p);
+        const auto& range = p->getNormalisableRange();
+        EXPECT_EQ (range.start, row.range.start);
+        EXPECT_EQ (range.end, row.range.end);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1e-6f * row.range.end);
+
+        // The kind and the texts the table names.
+        const float sample = row.range.start + 0.3f * (row.range.end - row.range.start);
+        const auto text = p->getText (p->convertTo0to1 (sample), 0);
+        switch (row.kind)
+        {
+            case ParameterKind::toggle:
+                EXPECT_NE (dynamic_cast<FiniteBoolParameter*> (p), nullptr);
+                EXPECT_EQ (p->getText (1.0f, 0), onOffText (true));
+                break;
+            case ParameterKind::choice:
+            {
+                auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p);
+                ASSERT_NE (choice, nullptr);
+                ASSERT_EQ (choice->choices.size(), row.numChoices());
+                for (int c = 0; c < row.numChoices(); ++c)
+                    EXPECT_EQ (choice->choices[c], row.range.choiceNames[c]);
+                break;
+            }
+            case ParameterKind::continuous:
+            {
+                EXPECT_NE (dynamic_cast<FiniteFloatParameter*> (p), nullptr);
+                const float middle =
+                    row.range.centre > 0.0f ? row.range.centre : 0.5f * (row.range.start + row.range.end);
+                EXPECT_NEAR (p->convertFrom0to1 (0.5f), middle, 1e-4f * row.range.end);
+                const juce::String expected = row.texts == ParameterTexts::percent ? percentText (sample)
+                                              : row.texts == ParameterTexts::bipolarPercent
+                                                  ? bipolarPercentText (sample)
+                                              : row.texts == ParameterTexts::decibel ? decibelText (sample)
+                                                                                     : frequencyText (sample);
+                EXPECT_EQ (text, expected);
+                break;
+            }
+        }
+
+        // The core's cache starts at the default and takes this parameter's notifications.
+        const auto& cache = core.getCache();
+        EXPECT_EQ (test_support::cachedValue (cache, row.id), row.defaultValue);
+        core.updateCachedParameter (row.id, row.range.end);
+        EXPECT_EQ (test_support::cachedValue (cache, row.id), row.range.end);
+        core.updateCachedParameter (row.id, row.defaultValue);
+    }
 }
 
 TEST (ParameterSet, CrossoverSkewPutsOneKilohertzAtTheMiddle)

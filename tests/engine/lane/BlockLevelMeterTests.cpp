@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using tamberlune::BlockLevelMeter;
@@ -34,6 +36,17 @@ struct RoutingCase
     float lane1, lane2;
 };
 
+// "LinkedStereo", "DualMidSide", …
+static std::string routingName (const RoutingCase& c)
+{
+    return std::string (c.link ? "Linked" : "Dual") + (c.midSide ? "MidSide" : "Stereo");
+}
+
+static void PrintTo (const RoutingCase& c, std::ostream* os)
+{
+    *os << routingName (c);
+}
+
 class BlockLevelRouting : public ::testing::TestWithParam<RoutingCase>
 {};
 
@@ -58,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P (Routings, BlockLevelRouting,
                           ::testing::Values (RoutingCase { true, false, db (0.375f), db (0.375f) },
                                              RoutingCase { true, true, db (0.375f), db (0.375f) },
                                              RoutingCase { false, false, db (0.5f), db (0.25f) },
-                                             RoutingCase { false, true, db (0.375f), db (0.125f) }));
+                                             RoutingCase { false, true, db (0.375f), db (0.125f) }),
+                          [] (const auto& info) { return routingName (info.param); });
 
 TEST (BlockLevels, MonoBlockReadsFullCorrelationAndNoSide)
 {

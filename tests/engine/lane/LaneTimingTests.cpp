@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <tuple>
 
 using namespace lanetest;
@@ -36,6 +38,30 @@ struct PeakCase
     bool enabled;
     bool bypass;
 };
+
+static std::string percentName (float unit)
+{
+    return std::to_string (static_cast<int> (std::lround (unit * 100.0f)));
+}
+
+// Readable names and values for the cases below: "LiveQuality_Mix50BandMix100",
+// "DesignQuality_Split200To2000_Mix40".
+static std::string caseName (const PeakCase& c)
+{
+    return "Mix" + percentName (c.mix) + "BandMix" + percentName (c.bandMix) + (c.enabled ? "" : "Disabled")
+           + (c.bypass ? "Bypassed" : "");
+}
+
+static void PrintTo (const PeakCase& c, std::ostream* os)
+{
+    *os << caseName (c);
+}
+
+static std::string qualityName (int quality)
+{
+    const char* const names[] = { "Live", "Design", "Mix", "Master" };
+    return (quality >= 0 && quality < 4 ? names[quality] : std::to_string (quality)) + std::string ("Quality");
+}
 
 class LaneImpulsePeak : public ::testing::TestWithParam<std::tuple<int, PeakCase>>
 {};
@@ -68,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P (
                         ::testing::Values (PeakCase { 1.0f, 1.0f, true, false }, PeakCase { 0.5f, 1.0f, true, false },
                                            PeakCase { 1.0f, 0.5f, true, false }, PeakCase { 0.3f, 0.0f, true, false },
                                            PeakCase { 1.0f, 1.0f, false, false },
-                                           PeakCase { 1.0f, 1.0f, true, true })));
+                                           PeakCase { 1.0f, 1.0f, true, true })),
+    [] (const auto& info) { return qualityName (std::get<0> (info.param)) + "_" + caseName (std::get<1> (info.param)); });
 
 class LaneTransparency : public ::testing::TestWithParam<std::tuple<int, std::pair<float, float>, float>>
 {};
@@ -105,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Combine (::testing::Values (0, 1, 2, 3),
                         ::testing::Values (std::pair { 20.0f, 20000.0f }, std::pair { 200.0f, 2000.0f },
                                            std::pair { 1000.0f, 1000.0f }, std::pair { 5000.0f, 300.0f }),
-                        ::testing::Values (1.0f, 0.4f)));
+                        ::testing::Values (1.0f, 0.4f)),
+    [] (const auto& info)
+    {
+        const auto crossovers = std::get<1> (info.param);
+        return qualityName (std::get<0> (info.param)) + "_Split" + std::to_string (static_cast<int> (crossovers.first))
+               + "To" + std::to_string (static_cast<int> (crossovers.second)) + "_Mix"
+               + percentName (std::get<2> (info.param));
+    });
 
 TEST (LaneTiming, BlockSizeDoesNotChangeTheResult)
 {
