@@ -63,8 +63,9 @@ void TamberluneAudioProcessorEditor::createLaneViews()
 void TamberluneAudioProcessorEditor::createScaffold()
 {
     scaffold = std::make_unique<controls::EffectEditorScaffold> (
-        tamberluneProcessor.getValueTreeState(), tamberlune::scaffoldParameterIds(), style::colourFor (style::linkedLaneRole),
-        style::colourFor (style::cyanRole), &tamberluneProcessor.getCore().getUndoManager());
+        tamberluneProcessor.getValueTreeState(), tamberlune::scaffoldParameterIds(),
+        style::colourFor (style::linkedLaneRole), style::colourFor (style::cyanRole),
+        &tamberluneProcessor.getCore().getUndoManager());
 
     const auto relayout = [this]
     {

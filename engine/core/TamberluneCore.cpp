@@ -38,7 +38,7 @@ float cachedValue (float, float value, const ParameterRange&, float) noexcept
 }
 
 using CacheStore = void (*) (ParameterCache&, float) noexcept;
-#define TAMBERLUNE_CACHE_STORE(field, type, name, range, initial, ...)                                                \
+#define TAMBERLUNE_CACHE_STORE(field, type, name, range, initial, ...)                                                 \
     [] (ParameterCache& cache, float value) noexcept                                                                   \
     { cache.field = cachedValue (type {}, value, parameterRanges::range, initial); },
 constexpr CacheStore cacheStores[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_CACHE_STORE) };
@@ -176,7 +176,7 @@ void TamberluneCore::updateCachedParameter (const juce::String& parameterID, flo
 void TamberluneCore::updateCachedValue (int index, float value) noexcept
 {
     if (index >= 0 && index < (int) numParameters)
-        cacheStores[index] (cache, value);
+        cacheStores[index](cache, value);
 }
 
 bool TamberluneCore::isPairLinked (int pair) const noexcept

@@ -52,9 +52,9 @@ void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed
 }
 
 // The cache fields each lane's record takes, and where: the lane and slot columns of the parameter table.
-#define TAMBERLUNE_TAKE_FOR_LANE_1(field, type, name, range, initial, texts, lane, slot, pair)                        \
+#define TAMBERLUNE_TAKE_FOR_LANE_1(field, type, name, range, initial, texts, lane, slot, pair)                         \
     TAMBERLUNE_IF_LANE_1_##lane (p.slot = c.field;)
-#define TAMBERLUNE_TAKE_FOR_LANE_2(field, type, name, range, initial, texts, lane, slot, pair)                        \
+#define TAMBERLUNE_TAKE_FOR_LANE_2(field, type, name, range, initial, texts, lane, slot, pair)                         \
     TAMBERLUNE_IF_LANE_2_##lane (p.slot = c.field;)
 
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept

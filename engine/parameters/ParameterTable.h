@@ -196,7 +196,7 @@ template <typename T>
 constexpr ParameterKind kindOf() noexcept
 {
     static_assert (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>);
-    return std::is_same_v<T, bool> ? ParameterKind::toggle
+    return std::is_same_v<T, bool>  ? ParameterKind::toggle
            : std::is_same_v<T, int> ? ParameterKind::choice
                                     : ParameterKind::continuous;
 }
@@ -212,16 +212,16 @@ constexpr bool sameText (const char* a, const char* b) noexcept
 }
 } // namespace detail
 
-#define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                       \
-    ParameterSpec { #field,                                                                                          \
-                    name,                                                                                            \
-                    detail::kindOf<type>(),                                                                          \
-                    parameterRanges::range,                                                                          \
-                    static_cast<float> (initial),                                                                    \
-                    ParameterTexts::texts,                                                                           \
-                    LaneRole::lane,                                                                                  \
-                    #slot,                                                                                           \
-                    (pair) - 1 },
+#define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                          \
+    ParameterSpec { #field,                                                                                            \
+                    name,                                                                                              \
+                    detail::kindOf<type>(),                                                                            \
+                    parameterRanges::range,                                                                            \
+                    static_cast<float> (initial),                                                                      \
+                    ParameterTexts::texts,                                                                             \
+                    LaneRole::lane,                                                                                    \
+                    #slot,                                                                                             \
+                    static_cast<int> (pair) - 1 },
 #define TAMBERLUNE_COUNT_ONE(...) +1
 #define TAMBERLUNE_COUNT_FLOAT(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (+1)
 

@@ -75,11 +75,11 @@ TEST (ParameterTable, IdTableIsTheHostOrderWithTheChoicesMovedUp)
 TEST (ParameterTable, LinkedPairsFollowTheLaneNamingInMirroringOrder)
 {
     const char* const lane1InOrder[] = {
-        "inputGain1",   "outputTrim",   "drive",        "bias",       "hysteresis", "saturation",   "memory",
-        "coupling",     "barkhausen",   "laneABypass",  "lowMidHz1",  "midHighHz1", "bandMixLo1",   "bandMixMid1",
-        "bandMixHi1",   "biasLo",       "biasHi",       "saturationLo", "saturationHi", "memoryLo", "memoryHi",
-        "driveLo",      "driveHi",      "hysteresisLo", "hysteresisHi", "couplingLo", "couplingHi", "barkhausenLo",
-        "barkhausenHi",
+        "inputGain1",   "outputTrim",  "drive",      "bias",         "hysteresis",   "saturation",
+        "memory",       "coupling",    "barkhausen", "laneABypass",  "lowMidHz1",    "midHighHz1",
+        "bandMixLo1",   "bandMixMid1", "bandMixHi1", "biasLo",       "biasHi",       "saturationLo",
+        "saturationHi", "memoryLo",    "memoryHi",   "driveLo",      "driveHi",      "hysteresisLo",
+        "hysteresisHi", "couplingLo",  "couplingHi", "barkhausenLo", "barkhausenHi",
     };
     ASSERT_EQ (linkedParameterPairs.size(), std::size (lane1InOrder));
     for (std::size_t p = 0; p < linkedParameterPairs.size(); ++p)

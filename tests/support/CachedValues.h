@@ -18,10 +18,18 @@ inline float cachedValue (const tamberlune::ParameterCache& c, const char* id)
 {
     // The twelve switches and choices by name; the floats through floatField.
     const std::pair<const char*, float> switches[] = {
-        { "enabled", c.enabled },         { "bypass", c.bypass },           { "dcBlock", c.dcBlock },
-        { "quality", (float) c.quality }, { "link", c.link },               { "stereoMode", (float) c.stereoMode },
-        { "inGainLink", c.inGainLink },   { "outGainLink", c.outGainLink }, { "autoGainIn", c.autoGainIn },
-        { "autoGainOut", c.autoGainOut }, { "laneABypass", c.laneABypass }, { "laneBBypass", c.laneBBypass },
+        { "enabled", c.enabled },
+        { "bypass", c.bypass },
+        { "dcBlock", c.dcBlock },
+        { "quality", (float) c.quality },
+        { "link", c.link },
+        { "stereoMode", (float) c.stereoMode },
+        { "inGainLink", c.inGainLink },
+        { "outGainLink", c.outGainLink },
+        { "autoGainIn", c.autoGainIn },
+        { "autoGainOut", c.autoGainOut },
+        { "laneABypass", c.laneABypass },
+        { "laneBBypass", c.laneBBypass },
     };
     for (const auto& [name, value] : switches)
         if (std::strcmp (name, id) == 0)

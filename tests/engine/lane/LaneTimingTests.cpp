@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Combine (::testing::Values (0, 1, 2, 3),
                         ::testing::Values (PeakCase { 1.0f, 1.0f, true, false }, PeakCase { 0.5f, 1.0f, true, false },
                                            PeakCase { 1.0f, 0.5f, true, false }, PeakCase { 0.3f, 0.0f, true, false },
-                                           PeakCase { 1.0f, 1.0f, false, false },
-                                           PeakCase { 1.0f, 1.0f, true, true })),
-    [] (const auto& info) { return qualityName (std::get<0> (info.param)) + "_" + caseName (std::get<1> (info.param)); });
+                                           PeakCase { 1.0f, 1.0f, false, false }, PeakCase { 1.0f, 1.0f, true, true })),
+    [] (const auto& info)
+    { return qualityName (std::get<0> (info.param)) + "_" + caseName (std::get<1> (info.param)); });
 
 class LaneTransparency : public ::testing::TestWithParam<std::tuple<int, std::pair<float, float>, float>>
 {};
