@@ -48,10 +48,10 @@ inline const char* shaperKnobId (int lane, int band, int knob) noexcept
     return lane == 0 ? id : linkPartnerId (id);
 }
 
-/** A parameter's default plain value, or fallback for an ID not in the table. */
-inline float defaultPlainValue (const char* id, float fallback = 0.0f) noexcept
+/** A parameter's default plain value; 0 for an ID not in the table. */
+inline float defaultPlainValue (const char* id) noexcept
 {
     const auto* spec = findParameterSpec (id);
-    return spec != nullptr ? spec->defaultValue : fallback;
+    return spec != nullptr ? spec->defaultValue : 0.0f;
 }
 } // namespace tamberlune
