@@ -88,7 +88,7 @@ inline SwitchFigures measureSwitch (const std::vector<float>& switched, const st
     SwitchFigures f;
     f.step = largestStepOf (switched, settled, end) / std::max (steadyStep, 1.0e-9f);
     f.peak = peakOf (switched, settled, end) / std::max (steadyPeak, 1.0e-9f);
-    f.quietRun = longestQuietRun (switched, changeAt, end, 1.0e-3f * steadyPeak);
+    f.quietRun = longestQuietRun (switched, changeAt, end, 5.0e-3f * steadyPeak);
     return f;
 }
 } // namespace test_support
