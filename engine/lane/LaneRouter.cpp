@@ -26,7 +26,12 @@ void LaneRouter::reset()
     for (auto& lane : lanes)
         lane.reset();
     handingOver = false;
-    const int quality = current.lanes[0]->getParameters().quality;
+    // Lanes 1 and 2 start again as the first set, with the records the playing set had.
+    const auto first = current.lanes[0]->getParameters();
+    const auto second = current.lanes[1]->getParameters();
+    lanes[0].setParameters (first);
+    lanes[1].setParameters (second);
+    const int quality = first.quality;
     current = { Routing::none, quality, { &lanes[0], &lanes[1] } };
     incoming = { Routing::none, quality, { &lanes[2], &lanes[3] } };
     attachSinks();
