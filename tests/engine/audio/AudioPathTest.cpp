@@ -135,7 +135,9 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
          { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
     {
         setPlain (p, "quality", static_cast<float> (quality));
-        auto buffer = noiseBuffer (2, 64, 0.1f, 6);
+        // Long enough for the lanes to hand over to the new quality (a change that comes while
+        // the fade of the one before runs waits for it).
+        auto buffer = noiseBuffer (2, 1024, 0.1f, 6);
         processInBlocks (p, buffer, 64);
         EXPECT_EQ (p.getLatencySamples(), latency) << quality;
     }
