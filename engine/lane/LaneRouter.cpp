@@ -9,8 +9,8 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
-    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft,
-                          &handoverRight, &absentRight, &unusedRight })
+    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight,
+                          &absentRight, &unusedRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
 
     for (auto& lane : lanes)
@@ -142,7 +142,8 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         const float* inRight = mono ? absentRight.data() : channels[1] + start;
         float* outRight = mono ? unusedRight.data() : channels[1] + start;
         const Routing routing =
-            mono ? Routing::mono : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
+            mono ? Routing::mono
+                 : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
 
         steer (routing, quality);
         if (! handingOver)
@@ -227,8 +228,8 @@ void LaneRouter::finishHandover() noexcept
     attachSinks();
 }
 
-void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft,
-                         float* outRight, int n, const LaneParameters& first, const ParameterCache& cache) noexcept
+void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                         int n, const LaneParameters& first, const ParameterCache& cache) noexcept
 {
     auto p = first;
     p.quality = set.quality;

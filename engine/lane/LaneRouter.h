@@ -77,7 +77,8 @@ public:
     /** Every lane that ran the last block is at rest: silence in gives zeros out without work. */
     bool isResting() const noexcept
     {
-        return ! handingOver && current.lanes[0]->isResting() && (! usesSecondLane (current) || current.lanes[1]->isResting());
+        return ! handingOver && current.lanes[0]->isResting()
+               && (! usesSecondLane (current) || current.lanes[1]->isResting());
     }
     int getSubBlockSize() const noexcept { return maxBlockSize; }
     double getSampleRate() const noexcept { return sampleRate; }

@@ -29,7 +29,7 @@ struct HostSwitch
 {
     const char* name;
     Values before, after;
-    Values later = {};    // a second change, laterBy samples after the first
+    Values later = {}; // a second change, laterBy samples after the first
     int laterBy = 0;
     bool perQuality = true; // run at every quality (the switch itself does not set one)
 };
@@ -117,9 +117,8 @@ Values joined (Values a, const Values& b)
 
 // Drive 6 dB, crossovers at 200 Hz and 3 kHz on both lanes; lane 2 is set by hand, as the
 // links only mirror while "link" is on.
-const Values common { { "link", 0.0 },        { "drive", 6.0 },        { "drive2", 6.0 },
-                      { "lowMidHz1", 200.0 }, { "lowMidHz2", 200.0 },  { "midHighHz1", 3000.0 },
-                      { "midHighHz2", 3000.0 } };
+const Values common { { "link", 0.0 },        { "drive", 6.0 },         { "drive2", 6.0 },       { "lowMidHz1", 200.0 },
+                      { "lowMidHz2", 200.0 }, { "midHighHz1", 3000.0 }, { "midHighHz2", 3000.0 } };
 
 const HostSwitch switches[] = {
     { "qualityDesignToMix", { { "link", 1.0 }, { "quality", 1.0 } }, { { "quality", 2.0 } }, {}, 0, false },
@@ -127,7 +126,11 @@ const HostSwitch switches[] = {
     { "qualityMasterToLive", { { "link", 1.0 }, { "quality", 3.0 } }, { { "quality", 0.0 } }, {}, 0, false },
     { "qualityLiveToMaster", { { "link", 1.0 }, { "quality", 0.0 } }, { { "quality", 3.0 } }, {}, 0, false },
     { "qualityMixToDesignUnlinked", { { "quality", 2.0 } }, { { "quality", 1.0 } }, {}, 0, false },
-    { "qualityDesignToMasterMidSide", { { "stereoMode", 1.0 }, { "quality", 1.0 } }, { { "quality", 3.0 } }, {}, 0,
+    { "qualityDesignToMasterMidSide",
+      { { "stereoMode", 1.0 }, { "quality", 1.0 } },
+      { { "quality", 3.0 } },
+      {},
+      0,
       false },
     { "stereoModeOnUnlinked", { { "stereoMode", 0.0 } }, { { "stereoMode", 1.0 } } },
     { "stereoModeOffUnlinked", { { "stereoMode", 1.0 } }, { { "stereoMode", 0.0 } } },
@@ -148,7 +151,8 @@ std::vector<Case> everyCase()
 {
     std::vector<Case> cases;
     for (const auto& s : switches)
-        for (const Signal signal : { Signal::sine60, Signal::sine60Wide, Signal::sine200, Signal::sine1k, Signal::pink })
+        for (const Signal signal :
+             { Signal::sine60, Signal::sine60Wide, Signal::sine200, Signal::sine1k, Signal::pink })
         {
             if (! s.perQuality)
                 cases.push_back ({ &s, -1, signal });
@@ -199,6 +203,6 @@ INSTANTIATE_TEST_SUITE_P (SwitchesSignalsQualities, ClapSwitchWhilePlaying, ::te
                           {
                               const auto& c = info.param;
                               return std::string (c.change->name)
-                                     + (c.quality >= 0 ? "Q" + std::to_string (c.quality) : std::string())
-                                     + "_" + nameOf (c.signal);
+                                     + (c.quality >= 0 ? "Q" + std::to_string (c.quality) : std::string()) + "_"
+                                     + nameOf (c.signal);
                           });

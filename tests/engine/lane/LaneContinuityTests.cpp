@@ -453,7 +453,8 @@ std::vector<RouterSwitch> routerSwitches()
         for (const auto& [from, to] : qualityPairs)
         {
             names.push_back (std::string ("quality") + qualityNames[from] + "To" + qualityNames[to] + routing.name);
-            RouterSwitch s { names.back().c_str(), both (setRouting (routing.link, routing.stereoMode), setQuality (from)),
+            RouterSwitch s { names.back().c_str(),
+                             both (setRouting (routing.link, routing.stereoMode), setQuality (from)),
                              { { 0, setQuality (to) } } };
             if (routing.channels == 1)
             {
@@ -483,14 +484,17 @@ std::vector<RouterSwitch> routerSwitches()
         add ("linkOffToMidSide", { "", setRouting (true, 1), { { 0, setRouting (false, 1) } } });
         add ("stereoModeDuringLinkOff",
              { "", setRouting (true, 0), { { 0, setRouting (false, 0) }, { 40, setRouting (false, 1) } } });
-        add ("linkBackDuringTheFade", { "", setRouting (true, 0),
-                                        { { 0, setRouting (false, 0) },
-                                          { LaneRouter::settleLength + 100, setRouting (true, 0) } } });
+        add ("linkBackDuringTheFade",
+             { "",
+               setRouting (true, 0),
+               { { 0, setRouting (false, 0) }, { LaneRouter::settleLength + 100, setRouting (true, 0) } } });
         add ("monoBlockInMidSideHandover",
-             { "", setRouting (true, 1), { { 0, setRouting (false, 1) }, { 512, nullptr, 1 }, { 1024, nullptr, 2 } },
+             { "",
+               setRouting (true, 1),
+               { { 0, setRouting (false, 1) }, { 512, nullptr, 1 }, { 1024, nullptr, 2 } },
                true });
-        add ("qualityDuringLinkOff", { "", setRouting (true, 0),
-                                       { { 0, setRouting (false, 1) }, { 512, setQuality ((quality + 2) % 4) } } });
+        add ("qualityDuringLinkOff",
+             { "", setRouting (true, 0), { { 0, setRouting (false, 1) }, { 512, setQuality ((quality + 2) % 4) } } });
         add ("linkOffDuringQuality",
              { "", setRouting (true, 0), { { 0, setQuality ((quality + 1) % 4) }, { 40, setRouting (false, 1) } } });
     }
