@@ -34,42 +34,8 @@ struct HostSwitch
     bool perQuality = true; // run at every quality (the switch itself does not set one)
 };
 
-enum class Signal
-{
-    sine60,
-    sine60Wide, // the right channel leads by a radian, so that the side carries signal too
-    sine200,
-    sine1k,
-    pink
-};
-
-const char* nameOf (Signal s)
-{
-    switch (s)
-    {
-        case Signal::sine60: return "60Hz";
-        case Signal::sine60Wide: return "60HzWide";
-        case Signal::sine200: return "200Hz";
-        case Signal::sine1k: return "1kHz";
-        default: return "pink";
-    }
-}
-
-std::pair<std::vector<float>, std::vector<float>> makeSignal (Signal s)
-{
-    if (s == Signal::pink)
-        return { test_support::pinkNoise (total, 0.15f, 11), test_support::pinkNoise (total, 0.15f, 12) };
-    const double hz = s == Signal::sine200 ? 200.0 : (s == Signal::sine1k ? 1000.0 : 60.0);
-    const double rightPhase = s == Signal::sine60Wide ? 1.0 : 0.0;
-    std::vector<float> left (total), right (total);
-    for (int i = 0; i < total; ++i)
-    {
-        const double phase = 2.0 * M_PI * hz * i / rate;
-        left[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::sin (phase));
-        right[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::sin (phase + rightPhase));
-    }
-    return { left, right };
-}
+using test_support::nameOf;
+using Signal = test_support::SwitchSignal;
 
 /** Plays the signal with `start` set before activation, applying each (sample, values) change at
     the start of the block that begins there (blocks end where a change falls). */
@@ -83,7 +49,7 @@ std::pair<std::vector<float>, std::vector<float>> render (Signal signal, const V
     host.flush (setup, ignored);
     EXPECT_TRUE (host.activate (rate, blockSize));
 
-    auto [left, right] = makeSignal (signal);
+    auto [left, right] = test_support::makeSwitchSignal (signal, total, rate);
     host.runOnAudioThread (
         [&]
         {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace test_support
@@ -40,6 +41,15 @@ inline int longestQuietRun (const std::vector<float>& s, int from, int to, float
     return longest;
 }
 
+/** level · sin (2π · hz · i / rate + phase), i = 0 … n − 1. */
+inline std::vector<float> toneOf (int n, double hz, double rate, double phase = 0.0, float level = 0.5f)
+{
+    std::vector<float> out (static_cast<size_t> (std::max (n, 0)));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float> (level * std::sin (2.0 * M_PI * hz * static_cast<double> (i) / rate + phase));
+    return out;
+}
+
 /** Pink noise (-3 dB per octave, Kellet's filter on white noise) of about `rms`. */
 inline std::vector<float> pinkNoise (int n, float rms, std::uint32_t seed)
 {
@@ -68,6 +78,43 @@ inline std::vector<float> pinkNoise (int n, float rms, std::uint32_t seed)
     for (auto& v : out)
         v = static_cast<float> (v * scale);
     return out;
+}
+
+/** The signals a switch is heard with: 60 Hz (both channels alike, and with the right channel a
+    radian ahead so that the side carries signal too), 200 Hz (on the low/mid crossover of the
+    tests), 1 kHz, all at 0.5, and pink noise of 0.15 RMS on each channel. */
+enum class SwitchSignal
+{
+    sine60,
+    sine60Wide,
+    sine200,
+    sine1k,
+    pink
+};
+
+constexpr SwitchSignal everySwitchSignal[] = { SwitchSignal::sine60, SwitchSignal::sine60Wide, SwitchSignal::sine200,
+                                               SwitchSignal::sine1k, SwitchSignal::pink };
+
+inline const char* nameOf (SwitchSignal s)
+{
+    switch (s)
+    {
+        case SwitchSignal::sine60: return "60Hz";
+        case SwitchSignal::sine60Wide: return "60HzWide";
+        case SwitchSignal::sine200: return "200Hz";
+        case SwitchSignal::sine1k: return "1kHz";
+        default: return "pink";
+    }
+}
+
+/** Left and right channel of the signal. */
+inline std::pair<std::vector<float>, std::vector<float>> makeSwitchSignal (SwitchSignal s, int n, double rate)
+{
+    if (s == SwitchSignal::pink)
+        return { pinkNoise (n, 0.15f, 11), pinkNoise (n, 0.15f, 12) };
+    const double hz = s == SwitchSignal::sine200 ? 200.0 : (s == SwitchSignal::sine1k ? 1000.0 : 60.0);
+    const double lead = s == SwitchSignal::sine60Wide ? 1.0 : 0.0;
+    return { toneOf (n, hz, rate), toneOf (n, hz, rate, lead) };
 }
 
 struct SwitchFigures

@@ -2,10 +2,12 @@
 // latency and tail, host blocks of any size and the host's own bypass.
 #include "AudioPathTestSupport.h"
 #include "FactoryPresets.h"
+#include "support/SwitchFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace tamberlune::testing;
 
@@ -218,4 +220,42 @@ TEST (AudioPath, EveryProgramSoundsOnEveryQuality)
             EXPECT_GT (channelDb (buffer, 0), -40.0f) << program << " " << quality;
             EXPECT_LT (peakOf (buffer), 8.5f);
         }
+}
+
+// A program load changes "quality" while audio plays, like the host or the per-user engine mode:
+// the new quality takes over without a gap or a step beyond the programs' own.
+TEST (AudioPath, AProgramOfAnotherQualityTakesOverWhilePlaying)
+{
+    constexpr int changeAt = 24 * 512;
+    constexpr int total = changeAt + 12 * 512;
+    const auto render = [] (int program, int nextProgram, int at)
+    {
+        Prepared prepared;
+        auto& p = prepared.processor;
+        p.setCurrentProgram (program);
+        auto tone = test_support::toneOf (total, 60.0, 48000.0);
+        juce::AudioBuffer<float> buffer (2, total);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, tone.data(), total);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < total; start += 512)
+        {
+            if (start == at)
+                p.setCurrentProgram (nextProgram);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
+            p.processBlock (block, midi);
+        }
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + total);
+    };
+    for (const auto [from, to] : { std::pair { 0, 3 }, std::pair { 3, 0 }, std::pair { 1, 9 }, std::pair { 9, 2 } })
+    {
+        const auto switched = render (from, to, changeAt);
+        const auto figures = test_support::measureSwitch (switched, render (from, from, -1), render (to, to, -1),
+                                                          changeAt - 4 * 512, changeAt);
+        std::printf ("[ program %d -> %d at 60 Hz ] step %.2fx, peak %.2fx, quiet run %d\n", from, to, figures.step,
+                     figures.peak, figures.quietRun);
+        SCOPED_TRACE (testing::Message() << "program " << from << " to " << to);
+        EXPECT_LE (figures.step, 1.5f);
+        EXPECT_LT (figures.quietRun, 8);
+    }
 }

@@ -358,42 +358,7 @@ CacheChange both (CacheChange a, CacheChange b)
     };
 }
 
-enum class TestSignal
-{
-    sine60,
-    sine60Wide, // the right channel leads by a radian, so that the side carries signal too
-    sine200,    // on the low/mid crossover
-    sine1k,
-    pink
-};
-
-const char* signalName (TestSignal s)
-{
-    switch (s)
-    {
-        case TestSignal::sine60: return "60Hz";
-        case TestSignal::sine60Wide: return "60HzWide";
-        case TestSignal::sine200: return "200Hz";
-        case TestSignal::sine1k: return "1kHz";
-        default: return "pink";
-    }
-}
-
-Stereo makeTestSignal (TestSignal s)
-{
-    if (s == TestSignal::pink)
-        return { pinkNoise (switchTotal, 0.15f, 11), pinkNoise (switchTotal, 0.15f, 12) };
-    const double hz = s == TestSignal::sine200 ? 200.0 : (s == TestSignal::sine1k ? 1000.0 : 60.0);
-    const double lead = s == TestSignal::sine60Wide ? 1.0 : 0.0;
-    Stereo out { Samples (switchTotal), Samples (switchTotal) };
-    for (int i = 0; i < switchTotal; ++i)
-    {
-        const double phase = 2.0 * M_PI * hz * i / testRate;
-        out.left[static_cast<size_t> (i)] = static_cast<float> (toneLevel * std::sin (phase));
-        out.right[static_cast<size_t> (i)] = static_cast<float> (toneLevel * std::sin (phase + lead));
-    }
-    return out;
-}
+using TestSignal = test_support::SwitchSignal;
 
 /** The signal through a router set up by `setUp`, with the steps taken from switchAt on; each
     step falls on a block start (blocks end where a step falls). */
@@ -411,7 +376,8 @@ Stereo renderSwitch (TestSignal signal, const CacheChange& setUp, const std::vec
     router.prepare (testRate, routerBlock);
     router.takeParameters (cache, 1u);
 
-    auto out = makeTestSignal (signal);
+    auto [left, right] = test_support::makeSwitchSignal (signal, switchTotal, testRate);
+    Stereo out { left, right };
     int channels = 2;
     size_t next = 0;
     for (int at = 0; at < switchTotal;)
@@ -511,8 +477,7 @@ std::vector<SwitchCase> everySwitchCase()
 {
     std::vector<SwitchCase> cases;
     for (const auto& s : routerSwitches())
-        for (const auto signal :
-             { TestSignal::sine60, TestSignal::sine60Wide, TestSignal::sine200, TestSignal::sine1k, TestSignal::pink })
+        for (const auto signal : test_support::everySwitchSignal)
             cases.push_back ({ s, signal });
     return cases;
 }
@@ -550,8 +515,8 @@ TEST_P (SwitchWhilePlaying, IsNoSteeperOrLouderThanSteadyPlayingAndNeverFallsSil
             continue;
         const auto pick = [left] (const Stereo& s) -> const Samples& { return left ? s.left : s.right; };
         const auto f = measureSwitch (pick (switched), pick (before), pick (steady), switchSettled, switchAt);
-        std::printf ("[ switch %s %s %s ] step %.2fx, peak %.2fx, quiet run %d\n", change.name, signalName (signal),
-                     left ? "left" : "right", f.step, f.peak, f.quietRun);
+        std::printf ("[ switch %s %s %s ] step %.2fx, peak %.2fx, quiet run %d\n", change.name,
+                     test_support::nameOf (signal), left ? "left" : "right", f.step, f.peak, f.quietRun);
         EXPECT_LE (f.step, 1.5f) << (left ? "left" : "right");
         EXPECT_LE (f.peak, 1.1f) << (left ? "left" : "right");
         EXPECT_LT (f.quietRun, 8) << (left ? "left" : "right");
@@ -559,8 +524,10 @@ TEST_P (SwitchWhilePlaying, IsNoSteeperOrLouderThanSteadyPlayingAndNeverFallsSil
 }
 
 INSTANTIATE_TEST_SUITE_P (SwitchesSignalsQualities, SwitchWhilePlaying, ::testing::ValuesIn (everySwitchCase()),
-                          [] (const auto& info)
-                          { return std::string (info.param.change.name) + "_" + signalName (info.param.signal); });
+                          [] (const auto& info) {
+                              return std::string (info.param.change.name) + "_"
+                                     + test_support::nameOf (info.param.signal);
+                          });
 
 namespace
 {
