@@ -97,14 +97,8 @@ constexpr SwitchSignal everySwitchSignal[] = { SwitchSignal::sine60, SwitchSigna
 
 inline const char* nameOf (SwitchSignal s)
 {
-    switch (s)
-    {
-        case SwitchSignal::sine60: return "60Hz";
-        case SwitchSignal::sine60Wide: return "60HzWide";
-        case SwitchSignal::sine200: return "200Hz";
-        case SwitchSignal::sine1k: return "1kHz";
-        default: return "pink";
-    }
+    const char* names[] = { "60Hz", "60HzWide", "200Hz", "1kHz", "pink" };
+    return names[static_cast<int> (s)];
 }
 
 /** Left and right channel of the signal. */

@@ -247,7 +247,7 @@ TEST (AudioPath, AProgramOfAnotherQualityTakesOverWhilePlaying)
         }
         return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + total);
     };
-    for (const auto [from, to] : { std::pair { 0, 3 }, std::pair { 3, 0 }, std::pair { 1, 9 }, std::pair { 9, 2 } })
+    for (const auto& [from, to] : { std::pair { 0, 3 }, std::pair { 3, 0 }, std::pair { 1, 9 }, std::pair { 9, 2 } })
     {
         const auto switched = render (from, to, changeAt);
         const auto figures = test_support::measureSwitch (switched, render (from, from, -1), render (to, to, -1),
