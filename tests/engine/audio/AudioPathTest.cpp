@@ -222,17 +222,18 @@ TEST (AudioPath, EveryProgramSoundsOnEveryQuality)
         }
 }
 
-// A program load changes "quality" while audio plays, like the host or the per-user engine mode:
-// the new quality takes over without a gap or a step beyond the programs' own.
-TEST (AudioPath, AProgramOfAnotherQualityTakesOverWhilePlaying)
+// "quality" changes while audio plays, whether the host, the per-user engine mode or a program
+// load sets it: the new quality takes over without a gap or a step beyond the tone's own.
+TEST (AudioPath, AQualityChangeTakesOverWhilePlaying)
 {
     constexpr int changeAt = 24 * 512;
     constexpr int total = changeAt + 12 * 512;
-    const auto render = [] (int program, int nextProgram, int at)
+    const auto render = [] (int quality, int nextQuality, int at)
     {
         Prepared prepared;
         auto& p = prepared.processor;
-        p.setCurrentProgram (program);
+        setPlain (p, "quality", static_cast<float> (quality));
+        setPlain (p, "drive", 6.0f);
         auto tone = test_support::toneOf (total, 60.0, 48000.0);
         juce::AudioBuffer<float> buffer (2, total);
         for (int c = 0; c < 2; ++c)
@@ -241,21 +242,22 @@ TEST (AudioPath, AProgramOfAnotherQualityTakesOverWhilePlaying)
         for (int start = 0; start < total; start += 512)
         {
             if (start == at)
-                p.setCurrentProgram (nextProgram);
+                setPlain (p, "quality", static_cast<float> (nextQuality));
             juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
             p.processBlock (block, midi);
         }
         return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + total);
     };
-    for (const auto& [from, to] : { std::pair { 0, 3 }, std::pair { 3, 0 }, std::pair { 1, 9 }, std::pair { 9, 2 } })
+    for (const auto& [from, to] : { std::pair { 1, 2 }, std::pair { 0, 1 }, std::pair { 3, 0 }, std::pair { 0, 3 } })
     {
         const auto switched = render (from, to, changeAt);
         const auto figures = test_support::measureSwitch (switched, render (from, from, -1), render (to, to, -1),
                                                           changeAt - 4 * 512, changeAt);
-        std::printf ("[ program %d -> %d at 60 Hz ] step %.2fx, peak %.2fx, quiet run %d\n", from, to, figures.step,
+        std::printf ("[ quality %d -> %d at 60 Hz ] step %.2fx, peak %.2fx, quiet run %d\n", from, to, figures.step,
                      figures.peak, figures.quietRun);
-        SCOPED_TRACE (testing::Message() << "program " << from << " to " << to);
+        SCOPED_TRACE (testing::Message() << "quality " << from << " to " << to);
         EXPECT_LE (figures.step, 1.5f);
+        EXPECT_LE (figures.peak, 1.1f);
         EXPECT_LT (figures.quietRun, 8);
     }
 }
