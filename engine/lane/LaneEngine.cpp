@@ -216,6 +216,62 @@ void LaneEngine::clearSecondChannel() noexcept
     resting = false;
 }
 
+void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
+{
+    if (! prepared || ! other.prepared || other.maxBlockSize != maxBlockSize || &other == this)
+        return;
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        *shapers[b] = *other.shapers[b];
+        *oversamplers[b] = *other.oversamplers[b];
+    }
+    *outputStage = *other.outputStage;
+    dcBlocker = other.dcBlocker; // same channel count: the states are copied in place
+    tapDcBlocker = other.tapDcBlocker;
+    splitter = other.splitter;
+    rawDelay = other.rawDelay;
+    dryDelay = other.dryDelay;
+    bandDelay = other.bandDelay;
+    oversampledAlign = other.oversampledAlign;
+    appliedFactor = other.appliedFactor;
+    blockInputGain = other.blockInputGain;
+    lastBypassActive = other.lastBypassActive;
+    crossfadeCount = other.crossfadeCount;
+    crossfadeToBypass = other.crossfadeToBypass;
+    crossfadeFromLight = other.crossfadeFromLight;
+    restartPending = other.restartPending;
+    lastPath = other.lastPath;
+    freshStart = other.freshStart;
+    stereoPairMode = other.stereoPairMode;
+    singleChannelMode = other.singleChannelMode;
+    restWhenSilent = other.restWhenSilent;
+    resting = false;
+    parameters = other.parameters;
+    parameters.quality = quality < 0 || quality > 3 ? 1 : quality;
+
+    // The new factor clears the oversamplers; their inputs take up the band history so that the
+    // shapers go on from where the other lane's stood, without a start from silence.
+    setOversampling (oversamplingForQuality (parameters.quality));
+    constexpr int length = AlignmentDelay::capacity;
+    std::array<std::array<float, length>, 2> history {};
+    for (int b = 0; b < numBands; ++b)
+    {
+        for (int c = 0; c < numActiveChannels(); ++c)
+            bandDelay[b][c].copyHistory (history[static_cast<size_t> (c)].data(), length);
+        for (int done = 0; done < length;)
+        {
+            const int chunk = std::min (maxBlockSize, length - done);
+            if (numActiveChannels() == 1)
+                oversamplers[b]->upsampleMono (history[0].data() + done, chunk, up[b][0].data());
+            else
+                oversamplers[b]->upsampleStereo (history[0].data() + done, history[1].data() + done, chunk,
+                                                 up[b][0].data(), up[b][1].data());
+            done += chunk;
+        }
+    }
+}
+
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
 {
     amounts.drive = clampedOr (amounts.drive, -24.0f, 24.0f, 0.0f);

@@ -76,6 +76,13 @@ public:
         channel starts feeding it two again, so nothing old plays out of it. */
     void clearSecondChannel() noexcept;
 
+    /** Takes over the running state of another lane prepared alike (split, delays, smoothers,
+        magnetisation, fades, parameters), so that from the next block on it continues that lane's
+        sound, but at `quality`: the band oversamplers start again at the new factor with their
+        inputs filled from the recent band history, so the lane is filled once the new latency has
+        passed. Analysis sinks stay as they were. Allocates nothing. */
+    void continueFrom (const LaneEngine& other, int quality) noexcept;
+
     /** process in two halves, so that several lanes can share one shaper chain: beginBlock does
         everything before the shapers and adds the lane's shaped channels to the bank; when it
         returns true, the caller runs the bank for n samples and then calls finishBlock. When it

@@ -9,17 +9,14 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
-    for (auto* buffer :
-         { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight })
+    for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight,
+                          &absentRight, &unusedRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
 
     for (auto& lane : lanes)
         lane.prepare (static_cast<float> (sampleRate), maxBlockSize);
-    laneBRanLastBlock = false;
-    laneARanSingleLastBlock = false;
-    handover = Handover::none;
-    lastRouting = Routing::none;
     prepared = true;
+    reset();
 }
 
 void LaneRouter::reset()
@@ -28,10 +25,16 @@ void LaneRouter::reset()
         return;
     for (auto& lane : lanes)
         lane.reset();
-    laneBRanLastBlock = false;
-    laneARanSingleLastBlock = false;
-    handover = Handover::none;
-    lastRouting = Routing::none;
+    handingOver = false;
+    // Lanes 1 and 2 start again as the first set, with the records the playing set had.
+    const auto first = current.lanes[0]->getParameters();
+    const auto second = current.lanes[1]->getParameters();
+    lanes[0].setParameters (first);
+    lanes[1].setParameters (second);
+    const int quality = first.quality;
+    current = { Routing::none, quality, { &lanes[0], &lanes[1] } };
+    incoming = { Routing::none, quality, { &lanes[2], &lanes[3] } };
+    attachSinks();
 }
 
 void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* xyLoopA, THDAnalyser* thdA,
@@ -39,16 +42,23 @@ void LaneRouter::setAnalysisSinks (SpectrumAnalyser* spectrumA, XYLoopCapture* x
 {
     firstSinks = { spectrumA, xyLoopA, thdA };
     secondSinks = { spectrumB, xyLoopB, thdB };
-    laneA->setAnalysisSinks (spectrumA, xyLoopA, thdA);
-    laneB->setAnalysisSinks (spectrumB, xyLoopB, thdB);
-    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
+    attachSinks();
+}
+
+void LaneRouter::attachSinks() noexcept
+{
+    for (auto& lane : lanes)
+        if (&lane != current.lanes[0] && &lane != current.lanes[1])
+            lane.setAnalysisSinks (nullptr, nullptr, nullptr);
+    current.lanes[0]->setAnalysisSinks (firstSinks.spectrum, firstSinks.xyLoop, firstSinks.thd);
+    current.lanes[1]->setAnalysisSinks (secondSinks.spectrum, secondSinks.xyLoop, secondSinks.thd);
 }
 
 void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
 {
     const auto first = makeLaneParameters (cache, seed);
-    laneA->setParameters (first);
-    laneB->setParameters (makeSecondLaneParameters (cache, first));
+    current.lanes[0]->setParameters (first);
+    current.lanes[1]->setParameters (makeSecondLaneParameters (cache, first));
 }
 
 // The cache fields each lane's record takes, and where: the lane and slot columns of the parameter table.
@@ -94,71 +104,121 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         const int m = std::min (numSamples - start, maxBlockSize);
         auto first = makeLaneParameters (cache, seed);
         first.bypass = first.bypass || hostBypassed;
-        float* left = channels[0] + start;
+        // The lane plays any other quality as Design.
+        const int quality = first.quality >= 0 && first.quality <= 3 ? first.quality : 1;
 
-        if (numChannels == 1)
+        float* left = channels[0] + start;
+        const bool mono = numChannels == 1;
+        // A mono block plays through stereo lanes with a silent second channel, which keeps the
+        // first one's course in every routing.
+        const float* inRight = mono ? absentRight.data() : channels[1] + start;
+        float* outRight = mono ? unusedRight.data() : channels[1] + start;
+        const Routing routing =
+            mono ? Routing::mono
+                 : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
+
+        steer (routing, quality);
+        if (! handingOver)
         {
-            processMono (left, m, first);
+            runSet (current, left, inRight, left, outRight, m, first, cache);
             continue;
         }
 
-        float* right = channels[1] + start;
-        if (cache.link)
-            processLinked (left, right, m, first, cache);
-        else
-            processDual (left, right, m, first, cache, cache.stereoMode == 1);
+        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, cache);
+        runSet (incoming, left, inRight, left, outRight, m, first, cache);
+        fade (handoverLeft.data(), left, left, m);
+        fade (handoverRight.data(), outRight, outRight, m);
+        handoverPosition += m;
+        if (handoverPosition >= fillLength + handoverFadeLength)
+            finishHandover();
     }
 }
 
-void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
-                                const ParameterCache& cache) noexcept
+void LaneRouter::steer (Routing routing, int quality) noexcept
 {
-    // Switched back before a handover ended: lane 1 never stopped playing the pair linked, so the fade
-    // turns round from where it got to.
-    if (handover == Handover::toUnlinked)
-        reverseHandover (Handover::toLinked);
-    else if (handover == Handover::toMidSide)
-        reverseHandover (Handover::fromMidSide);
-    if (handover == Handover::none && lastRouting == Routing::midSide)
-        startHandover (Handover::fromMidSide);
-    if (handover == Handover::fromMidSide)
+    if (current.routing == Routing::none)
     {
-        // The spare lane plays the pair linked while it fills; the coded lanes fade out into it.
-        runLinked (*spareLane, left, right, handoverLeft.data(), handoverRight.data(), n, first);
-        runDual (*laneA, left, right, left, right, n, first, cache, true);
-        fade (left, handoverLeft.data(), left, n);
-        fade (right, handoverRight.data(), right, n);
-        if (advanceHandover (n))
-        {
-            promoteSpareLane();
-            laneARanSingleLastBlock = false;
-            laneBRanLastBlock = false;
-            lastRouting = Routing::linked;
-        }
+        // The first block after prepare or reset: the lanes start with what it asks for.
+        current.routing = routing;
+        current.quality = quality;
         return;
     }
-
-    if (laneARanSingleLastBlock && lastRouting == Routing::unlinked)
-        startHandover (Handover::toLinked);
-    if (laneARanSingleLastBlock)
-        laneA->clearSecondChannel();
-    laneARanSingleLastBlock = false;
-    lastRouting = Routing::linked;
-
-    // Lane 2 goes on playing the right channel while lane 1's cleared second channel fills.
-    const bool handingOver = handover == Handover::toLinked;
-    if (handingOver)
-        std::copy (right, right + n, laneBInput.begin());
-
-    runLinked (*laneA, left, right, left, right, n, first);
-
-    if (handingOver)
+    if (! handingOver)
     {
-        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
-        fade (laneBOutput.data(), right, right, n);
-        advanceHandover (n);
+        if (! current.plays (routing, quality))
+            beginHandover (routing, quality);
+        return;
     }
-    laneBRanLastBlock = handingOver;
+    if (incoming.plays (routing, quality))
+        return;
+
+    const bool fading = handoverPosition > fillLength;
+    if (current.plays (routing, quality))
+    {
+        if (! fading)
+        {
+            handingOver = false; // nothing of the incoming set was heard yet
+            return;
+        }
+        // Back to what played before, which never stopped: the fade turns round from the same point.
+        const int faded = handoverPosition - fillLength;
+        std::swap (current, incoming);
+        handoverPosition = fillLength + std::max (handoverFadeLength - faded - 1, 0);
+        attachSinks();
+        return;
+    }
+    if (! fading)
+        beginHandover (routing, quality);
+    // Otherwise the change waits until the running fade has ended.
+}
+
+void LaneRouter::beginHandover (Routing routing, int quality) noexcept
+{
+    handingOver = true;
+    handoverPosition = 0;
+    incoming.routing = routing;
+    incoming.quality = quality;
+    if (routing == current.routing)
+    {
+        // Only the quality changes: the new lanes continue the running ones at the new
+        // oversampling and are filled once their latency has passed.
+        const int numLanes = usesSecondLane (current) ? 2 : 1;
+        for (int i = 0; i < numLanes; ++i)
+            incoming.lanes[static_cast<size_t> (i)]->continueFrom (*current.lanes[static_cast<size_t> (i)], quality);
+        fillLength = LaneEngine::latencyForQuality (quality);
+        return;
+    }
+    for (auto* lane : incoming.lanes)
+        lane->reset();
+    fillLength = settleLength;
+}
+
+void LaneRouter::finishHandover() noexcept
+{
+    handingOver = false;
+    std::swap (current, incoming);
+    attachSinks();
+}
+
+void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                         int n, const LaneParameters& first, const ParameterCache& cache) noexcept
+{
+    auto p = first;
+    p.quality = set.quality;
+    switch (set.routing)
+    {
+        case Routing::linked: runLinked (*set.lanes[0], inLeft, inRight, outLeft, outRight, n, p); break;
+        case Routing::unlinked:
+        case Routing::midSide:
+            runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, cache,
+                     set.routing == Routing::midSide);
+            break;
+        case Routing::mono:
+        case Routing::none:
+            runSingleChannel (*set.lanes[0], p, inLeft, outLeft, n);
+            std::copy (outLeft, outLeft + n, outRight);
+            break;
+    }
 }
 
 void LaneRouter::runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft,
@@ -170,68 +230,21 @@ void LaneRouter::runLinked (LaneEngine& lane, const float* inLeft, const float* 
     lane.process (inLeft, inRight, outLeft, outRight, n);
 }
 
-void LaneRouter::startHandover (Handover kind) noexcept
-{
-    handover = kind;
-    handoverPosition = 0;
-    handoverLength = laneA->getLatencySamples() + LaneEngine::crossfadeLength;
-    if (kind == Handover::fromMidSide || kind == Handover::toMidSide)
-        spareLane->reset();
-}
-
-void LaneRouter::reverseHandover (Handover kind) noexcept
-{
-    // The same point of the fade, seen from the other end.
-    const int faded = std::max (handoverPosition - (handoverLength - LaneEngine::crossfadeLength), 0);
-    handoverPosition = handoverLength - faded;
-    handover = kind == Handover::none || handoverPosition >= handoverLength ? Handover::none : kind;
-    // Between mid/side and linked the spare lane holds what lane 1 is heading back to.
-    if (handover == Handover::fromMidSide || handover == Handover::toMidSide)
-        promoteSpareLane();
-}
-
 void LaneRouter::fade (const float* from, const float* to, float* out, int n) const noexcept
 {
-    const int fadeStart = handoverLength - LaneEngine::crossfadeLength;
     for (int i = 0; i < n; ++i)
     {
-        const int position = handoverPosition + i;
-        if (position >= handoverLength)
-            out[i] = to[i];
-        else if (position < fadeStart)
+        const int faded = handoverPosition + i - fillLength;
+        if (faded < 0)
             out[i] = from[i];
+        else if (faded >= handoverFadeLength)
+            out[i] = to[i];
         else
         {
-            const float g =
-                static_cast<float> (position - fadeStart + 1) / static_cast<float> (LaneEngine::crossfadeLength);
+            const float g = static_cast<float> (faded + 1) / static_cast<float> (handoverFadeLength + 1);
             out[i] = from[i] + g * (to[i] - from[i]);
         }
     }
-}
-
-bool LaneRouter::advanceHandover (int n) noexcept
-{
-    handoverPosition += n;
-    if (handoverPosition < handoverLength)
-        return false;
-    handover = Handover::none;
-    return true;
-}
-
-void LaneRouter::promoteSpareLane() noexcept
-{
-    std::swap (laneA, spareLane);
-    laneA->setAnalysisSinks (firstSinks.spectrum, firstSinks.xyLoop, firstSinks.thd);
-    spareLane->setAnalysisSinks (nullptr, nullptr, nullptr);
-}
-
-void LaneRouter::processMono (float* mono, int n, const LaneParameters& first) noexcept
-{
-    handover = Handover::none;
-    runSingleChannel (*laneA, first, mono, mono, n);
-    laneARanSingleLastBlock = true;
-    laneBRanLastBlock = false;
-    lastRouting = Routing::mono;
 }
 
 void LaneRouter::runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out,
@@ -255,67 +268,9 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
     return lane.beginBlock (in, silence.data(), out, silence.data(), n, sharedShapers);
 }
 
-void LaneRouter::processDual (float* left, float* right, int n, const LaneParameters& first,
-                              const ParameterCache& cache, bool midSide) noexcept
-{
-    // Switched back before a handover ended: lanes 1 and 2 never stopped playing their channels, so the
-    // fade turns round from where it got to. A different routing simply takes over.
-    if (handover == Handover::toLinked)
-        reverseHandover (midSide ? Handover::none : Handover::toUnlinked);
-    else if (handover == Handover::fromMidSide)
-        reverseHandover (midSide ? Handover::toMidSide : Handover::none);
-    if (handover == Handover::none && lastRouting == Routing::linked)
-    {
-        // Lane 2 may already be playing the right channel (it handed it over only just now); then it
-        // needs no filling, only the fade.
-        const bool laneBPlaysRight = laneBRanLastBlock && ! midSide;
-        laneBRanLastBlock = laneBPlaysRight;
-        startHandover (midSide ? Handover::toMidSide : Handover::toUnlinked);
-        if (laneBPlaysRight)
-            handoverPosition = handoverLength - LaneEngine::crossfadeLength;
-    }
-
-    // A lane that sat idle holds stale history; it starts again from silence.
-    if (! laneBRanLastBlock)
-        laneB->reset();
-    laneBRanLastBlock = true;
-
-    if (handover == Handover::toMidSide)
-    {
-        // Lane 1 goes on playing the pair linked while the spare lane and lane 2 fill on mid and side.
-        runLinked (*laneA, left, right, handoverLeft.data(), handoverRight.data(), n, first);
-        runDual (*spareLane, left, right, left, right, n, first, cache, true);
-        fade (handoverLeft.data(), left, left, n);
-        fade (handoverRight.data(), right, right, n);
-        if (advanceHandover (n))
-        {
-            promoteSpareLane();
-            laneARanSingleLastBlock = true;
-            lastRouting = Routing::midSide;
-        }
-        return;
-    }
-
-    lastRouting = midSide ? Routing::midSide : Routing::unlinked;
-    if (handover == Handover::toUnlinked)
-    {
-        // Lane 1 goes on playing the pair linked while lane 2 fills from the right channel.
-        std::copy (right, right + n, laneBInput.begin());
-        runLinked (*laneA, left, right, left, right, n, first);
-        laneARanSingleLastBlock = false;
-        runSingleChannel (*laneB, makeSecondLaneParameters (cache, first), laneBInput.data(), laneBOutput.data(), n);
-        fade (right, laneBOutput.data(), right, n);
-        advanceHandover (n);
-        return;
-    }
-
-    runDual (*laneA, left, right, left, right, n, first, cache, midSide);
-    laneARanSingleLastBlock = true;
-}
-
-void LaneRouter::runDual (LaneEngine& first, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                          int n, const LaneParameters& firstParameters, const ParameterCache& cache,
-                          bool midSide) noexcept
+void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight,
+                          float* outLeft, float* outRight, int n, const LaneParameters& firstParameters,
+                          const ParameterCache& cache, bool midSide) noexcept
 {
     float* a = laneAInput.data();
     float* b = laneBInput.data();
@@ -328,12 +283,12 @@ void LaneRouter::runDual (LaneEngine& first, const float* inLeft, const float* i
     sharedShapers.clear();
     const bool firstShapes = beginSingleChannel (first, firstParameters, a, laneAOutput.data(), n);
     const bool secondShapes =
-        beginSingleChannel (*laneB, makeSecondLaneParameters (cache, firstParameters), b, laneBOutput.data(), n);
+        beginSingleChannel (second, makeSecondLaneParameters (cache, firstParameters), b, laneBOutput.data(), n);
     sharedShapers.process (n);
     if (firstShapes)
         first.finishBlock();
     if (secondShapes)
-        laneB->finishBlock();
+        second.finishBlock();
 
     const float* outA = laneAOutput.data();
     const float* outB = laneBOutput.data();

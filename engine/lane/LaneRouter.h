@@ -17,25 +17,36 @@ namespace tamberlune
     (lane 2) and decodes the result; a mono block runs lane 1 alone. When both
     lanes run, their shaped bands share one shaper chain.
 
-    Switching "link" while audio plays hands over without a gap: whatever played
-    before keeps playing for lane 1's latency plus 64 samples while the lane taking
-    over fills from the same input, and the last 64 samples fade linearly from one
-    to the other. In plain stereo only the right channel changes hands (lane 2 and
-    lane 1's second channel); to and from mid/side a spare lane fills as the new
-    lane 1 and then takes its place, analysers and all.
+    A change of routing ("link", "stereoMode", a mono block) or of "quality" while
+    audio plays never jumps: the lanes that played go on playing while a second set
+    of lanes takes up the new routing or quality on the same input, and once that
+    set is filled the output fades linearly from the one to the other over
+    handoverFadeLength samples. For a quality change the new set starts as a copy of
+    the running lanes at the new oversampling, so it is filled after its latency;
+    for a new routing it starts from silence and plays settleLength samples before
+    the fade. A change back to what played before turns the fade round from where
+    it got to; another change waits for the running one (before the fade has
+    begun, the set that fills simply starts again with it). A mono block runs
+    every set that plays on the one channel with the second one silent, so only
+    the mono routing itself takes over.
 
     Sub-blocks are at most 2048 samples, whatever the host prepares for, so a
     host that announces huge blocks still gets sound.
 
     Audio thread: process. Host threads, while no block runs: prepare, reset,
-    release, setAnalysisSinks. */
+    release, setAnalysisSinks, takeParameters. */
 class LaneRouter
 {
 public:
     static constexpr int maxSubBlockSize = 2048;
     static constexpr std::uint32_t secondLaneSeedMask = 0x9E3779B9u;
+    /** Length of the fade from one set of lanes to the other. Long enough that fading
+        between the two latencies of a quality change stays within the signal's own slope. */
+    static constexpr int handoverFadeLength = 256;
+    /** How long lanes that start from silence play before the fade into them. */
+    static constexpr int settleLength = 2048;
 
-    /** Prepares both lanes for min(maxBlockSize, 2048) samples. */
+    /** Prepares the lanes for min(maxBlockSize, 2048) samples. */
     void prepare (double sampleRate, int maxBlockSize);
     void reset();
     void release() noexcept { prepared = false; }
@@ -57,14 +68,17 @@ public:
     /** Lane 2's record: lane 1's with the lane-2 parameters and a derived seed. */
     static LaneParameters makeSecondLaneParameters (const ParameterCache& cache, const LaneParameters& first) noexcept;
 
-    /** Lane 1's latency for the quality it applied last. */
-    int getLatencySamples() const noexcept { return laneA->getLatencySamples(); }
-    int getTailSamples() const noexcept { return laneA->getTailSamples(); }
+    /** The latency of the quality lane 1 applied last (during a quality handover, the new one). */
+    int getLatencySamples() const noexcept
+    {
+        return handingOver ? LaneEngine::latencyForQuality (incoming.quality) : current.lanes[0]->getLatencySamples();
+    }
+    int getTailSamples() const noexcept { return current.lanes[0]->getTailSamples(); }
     /** Every lane that ran the last block is at rest: silence in gives zeros out without work. */
     bool isResting() const noexcept
     {
-        return laneA->isResting() && (! laneBRanLastBlock || laneB->isResting())
-               && (handover == Handover::none || spareLane->isResting());
+        return ! handingOver && current.lanes[0]->isResting()
+               && (! usesSecondLane (current) || current.lanes[1]->isResting());
     }
     int getSubBlockSize() const noexcept { return maxBlockSize; }
     double getSampleRate() const noexcept { return sampleRate; }
@@ -73,14 +87,6 @@ public:
                            SpectrumAnalyser* spectrumB, XYLoopCapture* xyLoopB, THDAnalyser* thdB) noexcept;
 
 private:
-    enum class Handover
-    {
-        none,
-        toLinked,    // lane 2 keeps the right channel while lane 1's second channel fills
-        toUnlinked,  // lane 1 keeps the right channel while lane 2 fills
-        fromMidSide, // the coded lanes keep playing while the spare fills linked
-        toMidSide    // lane 1 keeps playing linked while the spare and lane 2 fill coded
-    };
     enum class Routing
     {
         none,
@@ -89,6 +95,15 @@ private:
         midSide,
         mono
     };
+    /** Lanes playing one routing at one quality: lane 1, and lane 2 where the routing has one. */
+    struct LaneSet
+    {
+        Routing routing = Routing::none;
+        int quality = 1;
+        std::array<LaneEngine*, 2> lanes {};
+
+        bool plays (Routing r, int q) const noexcept { return routing == r && quality == q; }
+    };
     struct Sinks
     {
         SpectrumAnalyser* spectrum = nullptr;
@@ -96,45 +111,46 @@ private:
         THDAnalyser* thd = nullptr;
     };
 
-    void processLinked (float* left, float* right, int n, const LaneParameters& first,
-                        const ParameterCache& cache) noexcept;
-    void processDual (float* left, float* right, int n, const LaneParameters& first, const ParameterCache& cache,
-                      bool midSide) noexcept;
-    void processMono (float* mono, int n, const LaneParameters& first) noexcept;
+    static bool usesSecondLane (const LaneSet& set) noexcept
+    {
+        return set.routing == Routing::unlinked || set.routing == Routing::midSide;
+    }
+
+    /** Starts, restarts, turns round or leaves the handover for what this sub-block asks for. */
+    void steer (Routing routing, int quality) noexcept;
+    /** A second set of lanes starts taking over `routing` at `quality`. */
+    void beginHandover (Routing routing, int quality) noexcept;
+    /** The incoming set plays on alone; lane 1's and lane 2's analysers move to it. */
+    void finishHandover() noexcept;
+    void attachSinks() noexcept;
+
+    void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
+                 const LaneParameters& first, const ParameterCache& cache) noexcept;
     void runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
                     const LaneParameters& first) noexcept;
-    /** `first` on the left (or mid) channel and lane 2 on the right (or side), sharing one shaper chain. */
-    void runDual (LaneEngine& first, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
-                  const LaneParameters& firstParameters, const ParameterCache& cache, bool midSide) noexcept;
+    /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
+    void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
+                  float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                  bool midSide) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
 
-    void startHandover (Handover kind) noexcept;
-    /** Turns the running handover round into `kind`, which hands back to what played before, from
-        the same point of the fade; ends it when the fade had not begun or `kind` is none. */
-    void reverseHandover (Handover kind) noexcept;
-    /** out = `from` until the last 64 samples of the handover, then a linear fade to `to`, at the
-        handover's current position. out may be either input. */
+    /** out = `from` while the incoming set fills, then a linear fade to `to`, at the handover's
+        current position. out may be either input. */
     void fade (const float* from, const float* to, float* out, int n) const noexcept;
-    /** Moves the handover on by n samples; true when that ended it. */
-    bool advanceHandover (int n) noexcept;
-    /** The spare lane becomes lane 1, taking lane 1's analysers; the old lane 1 becomes the spare. */
-    void promoteSpareLane() noexcept;
 
-    std::array<LaneEngine, 3> lanes;
-    LaneEngine* laneA = &lanes[0];
-    LaneEngine* laneB = &lanes[1];
-    LaneEngine* spareLane = &lanes[2]; // fills as the new lane 1 while a mid/side switch hands over
+    // Two sets of two lanes: the one playing and the one taking over.
+    std::array<LaneEngine, 4> lanes;
+    LaneSet current { Routing::none, 1, { &lanes[0], &lanes[1] } };
+    LaneSet incoming { Routing::none, 1, { &lanes[2], &lanes[3] } };
     Sinks firstSinks, secondSinks;
     ShaperBank sharedShapers; // both lanes' bands in one chain
-    std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput, handoverLeft, handoverRight;
+    std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput, handoverLeft, handoverRight,
+        absentRight, unusedRight;
     double sampleRate = 48000.0;
     int maxBlockSize = 512;
     bool prepared = false;
-    bool laneBRanLastBlock = false;
-    bool laneARanSingleLastBlock = false; // lane 1's second channel has not been fed since
-    Handover handover = Handover::none;
-    Routing lastRouting = Routing::none;
-    int handoverPosition = 0, handoverLength = 0;
+    bool handingOver = false;
+    int handoverPosition = 0, fillLength = 0;
 };
 } // namespace tamberlune

@@ -2,10 +2,12 @@
 // latency and tail, host blocks of any size and the host's own bypass.
 #include "AudioPathTestSupport.h"
 #include "FactoryPresets.h"
+#include "support/SwitchFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace tamberlune::testing;
 
@@ -135,7 +137,9 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
          { std::pair { 3, 53 }, std::pair { 0, 0 }, std::pair { 2, 45 }, std::pair { 1, 30 } })
     {
         setPlain (p, "quality", static_cast<float> (quality));
-        auto buffer = noiseBuffer (2, 64, 0.1f, 6);
+        // Long enough for the lanes to hand over to the new quality (a change that comes while
+        // the fade of the one before runs waits for it).
+        auto buffer = noiseBuffer (2, 1024, 0.1f, 6);
         processInBlocks (p, buffer, 64);
         EXPECT_EQ (p.getLatencySamples(), latency) << quality;
     }
@@ -216,4 +220,44 @@ TEST (AudioPath, EveryProgramSoundsOnEveryQuality)
             EXPECT_GT (channelDb (buffer, 0), -40.0f) << program << " " << quality;
             EXPECT_LT (peakOf (buffer), 8.5f);
         }
+}
+
+// "quality" changes while audio plays, whether the host, the per-user engine mode or a program
+// load sets it: the new quality takes over without a gap or a step beyond the tone's own.
+TEST (AudioPath, AQualityChangeTakesOverWhilePlaying)
+{
+    constexpr int changeAt = 24 * 512;
+    constexpr int total = changeAt + 12 * 512;
+    const auto render = [] (int quality, int nextQuality, int at)
+    {
+        Prepared prepared;
+        auto& p = prepared.processor;
+        setPlain (p, "quality", static_cast<float> (quality));
+        setPlain (p, "drive", 6.0f);
+        auto tone = test_support::toneOf (total, 60.0, 48000.0);
+        juce::AudioBuffer<float> buffer (2, total);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, tone.data(), total);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < total; start += 512)
+        {
+            if (start == at)
+                setPlain (p, "quality", static_cast<float> (nextQuality));
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
+            p.processBlock (block, midi);
+        }
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + total);
+    };
+    for (const auto& [from, to] : { std::pair { 1, 2 }, std::pair { 0, 1 }, std::pair { 3, 0 }, std::pair { 0, 3 } })
+    {
+        const auto switched = render (from, to, changeAt);
+        const auto figures = test_support::measureSwitch (switched, render (from, from, -1), render (to, to, -1),
+                                                          changeAt - 4 * 512, changeAt);
+        std::printf ("[ quality %d -> %d at 60 Hz ] step %.2fx, peak %.2fx, quiet run %d\n", from, to, figures.step,
+                     figures.peak, figures.quietRun);
+        SCOPED_TRACE (testing::Message() << "quality " << from << " to " << to);
+        EXPECT_LE (figures.step, 1.5f);
+        EXPECT_LE (figures.peak, 1.1f);
+        EXPECT_LT (figures.quietRun, 8);
+    }
 }

@@ -1,5 +1,6 @@
 // Sound that never jumps: the crossovers jumping to new frequencies, every way out
 // of bypass and the light path, re-linking a pair, and the X-Y loop's two inputs.
+#include "../../support/SwitchFigures.h"
 #include "LaneRouter.h"
 #include "LaneTestSupport.h"
 #include "XYLoopCapture.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace lanetest;
 using tamberlune::LaneEngine;
@@ -17,6 +20,10 @@ using tamberlune::LaneParameters;
 using tamberlune::LaneRouter;
 using tamberlune::ParameterCache;
 using tamberlune::XYLoopCapture;
+using test_support::largestStepOf;
+using test_support::measureSwitch;
+using test_support::peakOf;
+using test_support::pinkNoise;
 
 namespace
 {
@@ -26,18 +33,12 @@ constexpr float toneLevel = 0.5f;
 
 float peak (const Samples& s, int from, int to)
 {
-    float worst = 0.0f;
-    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
-        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)]));
-    return worst;
+    return peakOf (s, from, to);
 }
 
 float largestStep (const Samples& s, int from, int to)
 {
-    float worst = 0.0f;
-    for (int i = std::max (from, 1); i < std::min (to, static_cast<int> (s.size())); ++i)
-        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)] - s[static_cast<size_t> (i - 1)]));
-    return worst;
+    return largestStepOf (s, from, to);
 }
 
 /** A 1 kHz tone through a lane in 64-sample blocks, with `after` taking over at sample changeAt. */
@@ -240,9 +241,9 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         }
         else
         {
-            // What was still on its way out when the host stopped may play, on both channels alike;
-            // nothing after it.
-            const int inFlight = router.getLatencySamples() + LaneEngine::crossfadeLength;
+            // What was still on its way out when the host stopped may play while the lanes that played
+            // it hand over; nothing after it.
+            const int inFlight = LaneRouter::settleLength + LaneRouter::handoverFadeLength;
             EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
         }
     }
@@ -252,6 +253,7 @@ TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
 {
     constexpr int changeAt = 9600;
     constexpr int total = 19200;
+    constexpr int handoverEnd = LaneRouter::settleLength + LaneRouter::handoverFadeLength + 512;
     struct Case
     {
         const char* label;
@@ -294,16 +296,238 @@ TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
                 const float steadyStep = std::max ({ ownStep, largestStep (*channel, changeAt - 2400, changeAt),
                                                      largestStep (*channel, changeAt + 4800, changeAt + 9600),
                                                      largestStep (other, changeAt + 4800, changeAt + 9600) });
-                const float switchStep = largestStep (*channel, changeAt - 1, changeAt + 1024);
+                const float switchStep = largestStep (*channel, changeAt - 1, changeAt + handoverEnd);
                 std::printf ("[ relink while playing: %s q%d %s ] largest step %.4f, the tone's own %.4f\n", c.label,
                              quality, channel == &signal.left ? "left" : "right", switchStep, steadyStep);
                 EXPECT_LT (switchStep, 1.1f * steadyStep);
                 // No gap: the tone is there all along.
-                for (int start = changeAt; start < changeAt + 1024; start += 48)
+                for (int start = changeAt; start < changeAt + handoverEnd; start += 48)
                     EXPECT_GT (peak (*channel, start, start + 48), 0.5f * steadyPeak) << start;
             }
         }
 }
+
+namespace
+{
+// Switches made while audio plays, through the router: 512-sample blocks, drive 6 dB and crossovers at
+// 200 Hz and 3 kHz on both lanes, compared with steady renders of the settings before and after.
+constexpr int routerBlock = 512;
+constexpr int switchAt = 24 * routerBlock;
+constexpr int switchTotal = switchAt + 12 * routerBlock;
+constexpr int switchSettled = switchAt - 4 * routerBlock;
+
+using CacheChange = std::function<void (ParameterCache&)>;
+
+/** One change of a switch: at `at` samples after the switch, `change` (if any) and from then on
+    `channels` channels per block (0: as before). */
+struct SwitchStep
+{
+    int at;
+    CacheChange change;
+    int channels = 0;
+};
+
+struct RouterSwitch
+{
+    const char* name;
+    CacheChange before;
+    std::vector<SwitchStep> steps;
+    bool monoOnTheWay = false; // a mono block leaves the right channel to the host: only the left counts
+};
+
+CacheChange setQuality (int quality)
+{
+    return [quality] (ParameterCache& c) { c.quality = quality; };
+}
+
+CacheChange setRouting (bool link, int stereoMode)
+{
+    return [link, stereoMode] (ParameterCache& c)
+    {
+        c.link = link;
+        c.stereoMode = stereoMode;
+    };
+}
+
+CacheChange both (CacheChange a, CacheChange b)
+{
+    return [a, b] (ParameterCache& c)
+    {
+        a (c);
+        b (c);
+    };
+}
+
+using TestSignal = test_support::SwitchSignal;
+
+/** The signal through a router set up by `setUp`, with the steps taken from switchAt on; each
+    step falls on a block start (blocks end where a step falls). */
+Stereo renderSwitch (TestSignal signal, const CacheChange& setUp, const std::vector<SwitchStep>& steps)
+{
+    ParameterCache cache;
+    cache.drive = 6.0f;
+    cache.drive2 = 6.0f;
+    cache.lowMidHz1 = 200.0f;
+    cache.lowMidHz2 = 200.0f;
+    cache.midHighHz1 = 3000.0f;
+    cache.midHighHz2 = 3000.0f;
+    setUp (cache);
+    LaneRouter router;
+    router.prepare (testRate, routerBlock);
+    router.takeParameters (cache, 1u);
+
+    auto [left, right] = test_support::makeSwitchSignal (signal, switchTotal, testRate);
+    Stereo out { left, right };
+    int channels = 2;
+    size_t next = 0;
+    for (int at = 0; at < switchTotal;)
+    {
+        for (; next < steps.size() && switchAt + steps[next].at == at; ++next)
+        {
+            if (steps[next].change)
+                steps[next].change (cache);
+            if (steps[next].channels > 0)
+                channels = steps[next].channels;
+        }
+        int end = std::min (at + routerBlock, switchTotal);
+        if (next < steps.size())
+            end = std::min (end, switchAt + steps[next].at);
+        float* pointers[2] = { out.left.data() + at, out.right.data() + at };
+        router.process (pointers, channels, end - at, cache, 1u);
+        at = end;
+    }
+    return out;
+}
+
+std::vector<RouterSwitch> routerSwitches()
+{
+    std::vector<RouterSwitch> switches;
+    // Quality, in every routing.
+    struct Routing
+    {
+        const char* name;
+        bool link;
+        int stereoMode;
+        int channels;
+    };
+    const std::vector<std::pair<int, int>> qualityPairs { { 1, 2 }, { 0, 1 }, { 3, 0 }, { 0, 3 }, { 2, 1 } };
+    static const char* qualityNames[] = { "Live", "Design", "Mix", "Master" };
+    static std::vector<std::string> names;
+    names.reserve (64);
+    for (const auto& routing : { Routing { "Linked", true, 0, 2 }, Routing { "Unlinked", false, 0, 2 },
+                                 Routing { "MidSide", false, 1, 2 }, Routing { "Mono", true, 0, 1 } })
+        for (const auto& [from, to] : qualityPairs)
+        {
+            names.push_back (std::string ("quality") + qualityNames[from] + "To" + qualityNames[to] + routing.name);
+            RouterSwitch s { names.back().c_str(),
+                             both (setRouting (routing.link, routing.stereoMode), setQuality (from)),
+                             { { 0, setQuality (to) } } };
+            if (routing.channels == 1)
+            {
+                // Mono throughout: the steady renders are mono too.
+                s.steps.insert (s.steps.begin(), { -switchAt, nullptr, 1 });
+                s.monoOnTheWay = true;
+            }
+            switches.push_back (s);
+        }
+
+    // Routing, at every quality.
+    for (int quality = 0; quality < 4; ++quality)
+    {
+        const auto at = [quality] (CacheChange c) { return both (setQuality (quality), std::move (c)); };
+        const auto add = [&] (const char* name, RouterSwitch s)
+        {
+            names.push_back (std::string (name) + "Q" + std::to_string (quality));
+            s.name = names.back().c_str();
+            s.before = at (s.before);
+            switches.push_back (s);
+        };
+        add ("stereoModeOnUnlinked", { "", setRouting (false, 0), { { 0, setRouting (false, 1) } } });
+        add ("stereoModeOffUnlinked", { "", setRouting (false, 1), { { 0, setRouting (false, 0) } } });
+        add ("linkOnFromStereo", { "", setRouting (false, 0), { { 0, setRouting (true, 0) } } });
+        add ("linkOffToStereo", { "", setRouting (true, 0), { { 0, setRouting (false, 0) } } });
+        add ("linkOnFromMidSide", { "", setRouting (false, 1), { { 0, setRouting (true, 1) } } });
+        add ("linkOffToMidSide", { "", setRouting (true, 1), { { 0, setRouting (false, 1) } } });
+        add ("stereoModeDuringLinkOff",
+             { "", setRouting (true, 0), { { 0, setRouting (false, 0) }, { 40, setRouting (false, 1) } } });
+        add ("linkBackDuringTheFade",
+             { "",
+               setRouting (true, 0),
+               { { 0, setRouting (false, 0) }, { LaneRouter::settleLength + 100, setRouting (true, 0) } } });
+        add ("monoBlockInMidSideHandover",
+             { "",
+               setRouting (true, 1),
+               { { 0, setRouting (false, 1) }, { 512, nullptr, 1 }, { 1024, nullptr, 2 } },
+               true });
+        add ("qualityDuringLinkOff",
+             { "", setRouting (true, 0), { { 0, setRouting (false, 1) }, { 512, setQuality ((quality + 2) % 4) } } });
+        add ("linkOffDuringQuality",
+             { "", setRouting (true, 0), { { 0, setQuality ((quality + 1) % 4) }, { 40, setRouting (false, 1) } } });
+    }
+    return switches;
+}
+
+struct SwitchCase
+{
+    RouterSwitch change;
+    TestSignal signal;
+};
+
+std::vector<SwitchCase> everySwitchCase()
+{
+    std::vector<SwitchCase> cases;
+    for (const auto& s : routerSwitches())
+        for (const auto signal : test_support::everySwitchSignal)
+            cases.push_back ({ s, signal });
+    return cases;
+}
+} // namespace
+
+class SwitchWhilePlaying : public ::testing::TestWithParam<SwitchCase>
+{};
+
+TEST_P (SwitchWhilePlaying, IsNoSteeperOrLouderThanSteadyPlayingAndNeverFallsSilent)
+{
+    const auto& [change, signal] = GetParam();
+    // The steady renders: the settings before all along, and those after all along (every
+    // step's change, in the channel count the switch ends with).
+    std::vector<SwitchStep> steadyBefore, steadyAfter;
+    CacheChange after = change.before;
+    int finalChannels = 2;
+    for (const auto& step : change.steps)
+    {
+        if (step.change)
+            after = both (after, step.change);
+        if (step.channels > 0)
+            finalChannels = step.channels;
+        if (step.at < 0)
+            steadyBefore.push_back (step);
+    }
+    if (finalChannels == 1)
+        steadyAfter.push_back ({ -switchAt, nullptr, 1 });
+
+    const auto switched = renderSwitch (signal, change.before, change.steps);
+    const auto before = renderSwitch (signal, change.before, steadyBefore);
+    const auto steady = renderSwitch (signal, after, steadyAfter);
+    for (const bool left : { true, false })
+    {
+        if (! left && change.monoOnTheWay)
+            continue;
+        const auto pick = [left] (const Stereo& s) -> const Samples& { return left ? s.left : s.right; };
+        const auto f = measureSwitch (pick (switched), pick (before), pick (steady), switchSettled, switchAt);
+        std::printf ("[ switch %s %s %s ] step %.2fx, peak %.2fx, quiet run %d\n", change.name,
+                     test_support::nameOf (signal), left ? "left" : "right", f.step, f.peak, f.quietRun);
+        EXPECT_LE (f.step, 1.5f) << (left ? "left" : "right");
+        EXPECT_LE (f.peak, 1.1f) << (left ? "left" : "right");
+        EXPECT_LT (f.quietRun, 8) << (left ? "left" : "right");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (SwitchesSignalsQualities, SwitchWhilePlaying, ::testing::ValuesIn (everySwitchCase()),
+                          [] (const auto& info) {
+                              return std::string (info.param.change.name) + "_"
+                                     + test_support::nameOf (info.param.signal);
+                          });
 
 namespace
 {

@@ -1,0 +1,135 @@
+#pragma once
+
+// How a switch made while audio plays sounds next to steady playing: the largest
+// sample-to-sample step and the peak around the switch, each divided by the larger
+// of the same figure in steady renders of the settings before and after. Plain C++,
+// shared by the engine tests and the hosted-module tests.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace test_support
+{
+inline float peakOf (const std::vector<float>& s, int from, int to)
+{
+    float worst = 0.0f;
+    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)]));
+    return worst;
+}
+
+inline float largestStepOf (const std::vector<float>& s, int from, int to)
+{
+    float worst = 0.0f;
+    for (int i = std::max (from, 1); i < std::min (to, static_cast<int> (s.size())); ++i)
+        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)] - s[static_cast<size_t> (i - 1)]));
+    return worst;
+}
+
+/** The longest run of samples, from `from` on, that are all below `threshold` in size. */
+inline int longestQuietRun (const std::vector<float>& s, int from, int to, float threshold)
+{
+    int longest = 0, run = 0;
+    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+    {
+        run = std::abs (s[static_cast<size_t> (i)]) < threshold ? run + 1 : 0;
+        longest = std::max (longest, run);
+    }
+    return longest;
+}
+
+/** level · sin (2π · hz · i / rate + phase), i = 0 … n − 1. */
+inline std::vector<float> toneOf (int n, double hz, double rate, double phase = 0.0, float level = 0.5f)
+{
+    std::vector<float> out (static_cast<size_t> (std::max (n, 0)));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float> (level * std::sin (2.0 * M_PI * hz * static_cast<double> (i) / rate + phase));
+    return out;
+}
+
+/** Pink noise (-3 dB per octave, Kellet's filter on white noise) of about `rms`. */
+inline std::vector<float> pinkNoise (int n, float rms, std::uint32_t seed)
+{
+    std::vector<float> out (static_cast<size_t> (std::max (n, 0)));
+    std::uint32_t state = seed != 0 ? seed : 1u;
+    double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
+    double sumOfSquares = 0.0;
+    for (auto& v : out)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const double white = static_cast<double> (state >> 8) / 8388608.0 - 1.0;
+        b0 = 0.99886 * b0 + white * 0.0555179;
+        b1 = 0.99332 * b1 + white * 0.0750759;
+        b2 = 0.96900 * b2 + white * 0.1538520;
+        b3 = 0.86650 * b3 + white * 0.3104856;
+        b4 = 0.55000 * b4 + white * 0.5329522;
+        b5 = -0.7616 * b5 - white * 0.0168980;
+        const double pink = b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362;
+        b6 = white * 0.115926;
+        v = static_cast<float> (pink);
+        sumOfSquares += pink * pink;
+    }
+    const double scale = out.empty() ? 0.0 : rms / std::sqrt (sumOfSquares / static_cast<double> (out.size()));
+    for (auto& v : out)
+        v = static_cast<float> (v * scale);
+    return out;
+}
+
+/** The signals a switch is heard with: 60 Hz (both channels alike, and with the right channel a
+    radian ahead so that the side carries signal too), 200 Hz (on the low/mid crossover of the
+    tests), 1 kHz, all at 0.5, and pink noise of 0.15 RMS on each channel. */
+enum class SwitchSignal
+{
+    sine60,
+    sine60Wide,
+    sine200,
+    sine1k,
+    pink
+};
+
+constexpr SwitchSignal everySwitchSignal[] = { SwitchSignal::sine60, SwitchSignal::sine60Wide, SwitchSignal::sine200,
+                                               SwitchSignal::sine1k, SwitchSignal::pink };
+
+inline const char* nameOf (SwitchSignal s)
+{
+    const char* names[] = { "60Hz", "60HzWide", "200Hz", "1kHz", "pink" };
+    return names[static_cast<int> (s)];
+}
+
+/** Left and right channel of the signal. */
+inline std::pair<std::vector<float>, std::vector<float>> makeSwitchSignal (SwitchSignal s, int n, double rate)
+{
+    if (s == SwitchSignal::pink)
+        return { pinkNoise (n, 0.15f, 11), pinkNoise (n, 0.15f, 12) };
+    const double hz = s == SwitchSignal::sine200 ? 200.0 : (s == SwitchSignal::sine1k ? 1000.0 : 60.0);
+    const double lead = s == SwitchSignal::sine60Wide ? 1.0 : 0.0;
+    return { toneOf (n, hz, rate), toneOf (n, hz, rate, lead) };
+}
+
+struct SwitchFigures
+{
+    float step = 0.0f; // largest step around the switch / the larger steady one
+    float peak = 0.0f; // peak around the switch / the larger steady one
+    int quietRun = 0;  // longest run of near-silence around the switch
+};
+
+/** Figures of one channel: `switched` changes at changeAt; the steady renders hold the settings
+    before and after throughout. Each is judged from `settled` on, to the end. */
+inline SwitchFigures measureSwitch (const std::vector<float>& switched, const std::vector<float>& before,
+                                    const std::vector<float>& after, int settled, int changeAt)
+{
+    const int end = static_cast<int> (switched.size());
+    const float steadyStep = std::max (largestStepOf (before, settled, end), largestStepOf (after, settled, end));
+    const float steadyPeak = std::max (peakOf (before, settled, end), peakOf (after, settled, end));
+    SwitchFigures f;
+    f.step = largestStepOf (switched, settled, end) / std::max (steadyStep, 1.0e-9f);
+    f.peak = peakOf (switched, settled, end) / std::max (steadyPeak, 1.0e-9f);
+    f.quietRun = longestQuietRun (switched, changeAt, end, 5.0e-3f * steadyPeak);
+    return f;
+}
+} // namespace test_support
