@@ -160,3 +160,51 @@ TEST_F (ChartLabelLayout, NoMarkOrLabelCoversALabelAtAnySizeLayoutOrTab)
     std::cout << "label sweep: " << total.overlappingLabels << " overlapping labels, " << total.marksOverLabels
               << " tags or mix boxes over labels, " << total.truncatedLabels << " truncated labels\n";
 }
+
+TEST_F (ChartLabelLayout, OnlyTheSpectrumTabDrawsTheFrequencyAndLevelAxes)
+{
+    const juce::StringArray axisTexts { "20", "50", "100", "200", "500", "1k", "2k", "5k", "10k", "20k", "-12", "-36" };
+    struct Case
+    {
+        Tab tab;
+        bool axes;
+    };
+    for (const auto c : { Case { Tab::Spectrum, true }, Case { Tab::XYLoop, false }, Case { Tab::Thd, false } })
+    {
+        SCOPED_TRACE ("tab " + juce::String ((int) c.tab));
+        auto& v = view (0);
+        v.setTab (c.tab);
+        const auto plot = v.getPlotArea();
+
+        juce::StringArray texts;
+        for (const auto& label : v.getLabels())
+            texts.add (label.text);
+        for (const auto& text : axisTexts)
+            EXPECT_EQ (texts.contains (text), c.axes) << text;
+
+        // The 1 kHz grid line: its column differs from the one beside it only
+        // where a line is drawn (the lower half of the plot holds nothing else
+        // there on any tab without audio).
+        const auto image = v.createComponentSnapshot (v.getLocalBounds(), true, 1.0f);
+        const int x = juce::roundToInt (Editor::CurveView::frequencyToX (1000.0f, plot));
+        int differing = 0;
+        for (int y = juce::roundToInt (plot.getCentreY()) + 10; y < juce::roundToInt (plot.getBottom()) - 10; ++y)
+            differing += image.getPixelAt (x, y) != image.getPixelAt (x + 4, y) ? 1 : 0;
+        EXPECT_EQ (differing > 0, c.axes) << differing << " rows differ";
+    }
+
+    // The X-Y loop labels each end of its two axes once: one "+1" at the top.
+    view (0).setTab (Tab::XYLoop);
+    const auto plot = view (0).getPlotArea();
+    int topPlusOnes = 0;
+    juce::StringArray loopTexts;
+    for (const auto& label : view (0).getLabels())
+    {
+        if (label.text == "-1" || label.text == "+1")
+            loopTexts.add (label.text);
+        if (label.text == "+1" && label.inkBounds().getCentreY() < plot.getY() + 14.0f)
+            ++topPlusOnes;
+    }
+    EXPECT_EQ (topPlusOnes, 1);
+    EXPECT_EQ (loopTexts.joinIntoString (" "), "-1 +1 +1 -1");
+}
