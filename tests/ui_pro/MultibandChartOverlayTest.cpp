@@ -385,6 +385,17 @@ TEST_F (OverlayFixture, TagsAndMixBoxesMoveTheLeastWayOffKeepClearAreas)
         EXPECT_FALSE (overlay.getTag (0).getBounds().toFloat().intersects (c.area));
     }
 
+    // A tag standing aside still drags its handle by exactly the pointer's movement.
+    overlay.setKeepClearAreas ({ cases[0].area });
+    auto& tag = overlay.getTag (0);
+    ASSERT_EQ (tag.getHandleOffset(), lowX() - tag.getX());
+    const int before = lowX();
+    tag.mouseDown (support::mouseAt (tag, 3, 30));
+    tag.mouseDrag (support::mouseAt (tag, 3 + 25, 30));
+    tag.mouseUp (support::mouseAt (tag, 3 + 25, 30));
+    EXPECT_NEAR (overlay.getLowCrossover(), 20.0f * std::pow (1000.0f, (float) (before + 25) / 400.0f), 0.01f);
+    overlay.setCrossovers (250.0f, 2500.0f);
+
     // Nowhere to go: the tag stays where it would be without the area.
     overlay.setKeepClearAreas ({ overlay.getLocalBounds().toFloat() });
     EXPECT_EQ (overlay.getTag (0).getBounds(), tag0);

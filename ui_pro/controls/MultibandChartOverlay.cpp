@@ -83,7 +83,8 @@ void MultibandChartOverlay::FrequencyTag::paint (juce::Graphics& g)
 
 void MultibandChartOverlay::FrequencyTag::mouseDown (const juce::MouseEvent& e)
 {
-    grabX = e.getPosition().x;
+    // Kept relative to the handle's line, which need not cross the tag's middle.
+    grabX = e.getPosition().x - handleOffset;
     if (onDragStart)
         onDragStart();
 }
@@ -92,7 +93,7 @@ void MultibandChartOverlay::FrequencyTag::mouseDrag (const juce::MouseEvent& e)
 {
     const int parentX = getX() + e.getPosition().x;
     if (onDrag)
-        onDrag (parentX - grabX + tagWidth / 2);
+        onDrag (parentX - grabX);
 }
 
 void MultibandChartOverlay::FrequencyTag::mouseUp (const juce::MouseEvent&)
@@ -186,7 +187,11 @@ void MultibandChartOverlay::updateAllowedRanges()
 void MultibandChartOverlay::updateTagBounds()
 {
     for (int i = 0; i < 2; ++i)
-        tags[(size_t) i].setBounds (tagBoundsFor (i));
+    {
+        const auto bounds = tagBoundsFor (i);
+        tags[(size_t) i].setBounds (bounds);
+        tags[(size_t) i].setHandleOffset (handles[(size_t) i].getHandleX() - bounds.getX());
+    }
     noteMarks();
 }
 

@@ -51,6 +51,11 @@ public:
         void setFrequency (float hz);
         float getFrequency() const noexcept { return frequency; }
 
+        /** Where the handle's line crosses the tag, from its left edge: the middle
+            unless the tag stands aside to keep a label clear. */
+        void setHandleOffset (int x) noexcept { handleOffset = x; }
+        int getHandleOffset() const noexcept { return handleOffset; }
+
         /** "Create band" at the end stops, else the frequency in Hz or kHz. */
         static juce::String textFor (float hz);
 
@@ -62,6 +67,7 @@ public:
     private:
         float frequency = 0.0f;
         int grabX = 0;
+        int handleOffset = tagWidth / 2;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyTag)
     };
