@@ -69,6 +69,14 @@ TamberluneAudioProcessorEditor::CurveView::CurveView()
     // The tab buttons and the legend's chips reach into the overlay: they keep
     // their presses, ahead of its mix boxes and frequency tags.
     overlay.isClaimedBelow = [this] (juce::Point<int> p) { return isViewControlAt (p + overlay.getPosition()); };
+
+    // The THD chart leaves out the labels under the tags and mix boxes: where
+    // they moved away, the labels come back.
+    overlay.onMarksMoved = [this]
+    {
+        if (tab == Tab::Thd)
+            repaint();
+    };
 }
 
 bool TamberluneAudioProcessorEditor::CurveView::isViewControlAt (juce::Point<int> p) const
@@ -209,9 +217,7 @@ float TamberluneAudioProcessorEditor::CurveView::loopPointAlpha (int i, int n)
 void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
 {
     const auto plot = getPlotArea();
-    const auto range = tab == Tab::Spectrum ? juce::Range<float> (spectrumMinDb, spectrumMaxDb)
-                       : tab == Tab::Thd    ? juce::Range<float> (thdMinDb, thdMaxDb)
-                                            : juce::Range<float> (loopMin, loopMax);
+    const auto range = gridRange();
 
     if (keepStaticArt)
         staticArt.draw (*this, g, static_cast<int> (tab),
@@ -255,38 +261,146 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
         g.fillRect (plot);
     }
 
-    g.setFont (style::sansFont (fontHeight));
-    const auto labelColour = palette.textPrimary.withAlpha (0.8f);
-
+    // Only the spectrum has a frequency and a dB axis: the X-Y loop draws its
+    // own axes and the THD chart its own level scale and harmonic names.
+    const bool spectrumAxes = tab == Tab::Spectrum;
     for (const auto& line : gridFrequencies)
     {
-        const auto x = frequencyToX (line.hz, plot);
+        if (! spectrumAxes)
+            break;
         g.setColour (line.major ? majorGrid : minorGrid);
-        g.drawVerticalLine (juce::roundToInt (x), plot.getY(), plot.getBottom());
-
-        g.setColour (labelColour);
-        const int labelX = juce::jlimit (0, juce::jmax (getWidth() - 32, 0), juce::roundToInt (x - 16.0f));
-        g.drawText (frequencyLabel (line.hz), labelX, juce::roundToInt (plot.getBottom() + 2.0f), 32, 14,
-                    juce::Justification::centred, false);
+        g.drawVerticalLine (juce::roundToInt (frequencyToX (line.hz, plot)), plot.getY(), plot.getBottom());
     }
 
-    // The THD chart brings its own dB scale; a second one here would pile its
-    // labels onto the chart's in the same margin.
     const float step = max - min <= 36.0f ? 6.0f : 12.0f;
-    for (float v = max; tab != Tab::Thd && v >= min - 0.01f; v -= step)
+    for (float v = max; spectrumAxes && v >= min - 0.01f; v -= step)
     {
-        const auto y = dbToY (v, plot, min, max);
         const bool major = std::abs (v) < 0.01f || std::fmod (std::abs (v), 24.0f) < 0.01f;
         g.setColour (major ? majorGrid : minorGrid);
-        g.drawHorizontalLine (juce::roundToInt (y), plot.getX(), plot.getRight());
-
-        g.setColour (labelColour);
-        g.drawText (levelLabel (v), 0, juce::roundToInt (y - 7.0f), juce::roundToInt (plot.getX() - 4.0f), 14,
-                    juce::Justification::centredRight, false);
+        g.drawHorizontalLine (juce::roundToInt (dbToY (v, plot, min, max)), plot.getX(), plot.getRight());
     }
+
+    g.setColour (palette.textPrimary.withAlpha (0.8f));
+    for (const auto& label : gridLabels (plot, min, max))
+        label.draw (g);
 
     g.setColour (palette.border.withAlpha (0.55f));
     g.drawRect (plot, 0.7f);
+}
+
+juce::Range<float> TamberluneAudioProcessorEditor::CurveView::gridRange() const
+{
+    return tab == Tab::Spectrum ? juce::Range<float> (spectrumMinDb, spectrumMaxDb)
+           : tab == Tab::Thd    ? juce::Range<float> (thdMinDb, thdMaxDb)
+                                : juce::Range<float> (loopMin, loopMax);
+}
+
+std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::gridLabels (juce::Rectangle<float> plot,
+                                                                                         float min, float max) const
+{
+    std::vector<controls::ChartLabel> labels;
+    if (tab != Tab::Spectrum)
+        return labels;
+
+    const auto font = style::sansFont (fontHeight);
+    for (const auto& line : gridFrequencies)
+    {
+        const auto x = frequencyToX (line.hz, plot);
+        const int labelX = juce::jlimit (0, juce::jmax (getWidth() - 32, 0), juce::roundToInt (x - 16.0f));
+        labels.push_back ({ frequencyLabel (line.hz),
+                            { labelX, juce::roundToInt (plot.getBottom() + 2.0f), 32, 14 },
+                            juce::Justification::centred,
+                            font });
+    }
+
+    const auto frequencyLabels = labels.size();
+    const float step = max - min <= 36.0f ? 6.0f : 12.0f;
+    for (float v = max; v >= min - 0.01f; v -= step)
+    {
+        const auto y = dbToY (v, plot, min, max);
+        controls::ChartLabel label { levelLabel (v),
+                                     { 0, juce::roundToInt (y - 7.0f), juce::roundToInt (plot.getX() - 4.0f), 14 },
+                                     juce::Justification::centredRight,
+                                     font };
+
+        // The lowest level meets the 20 Hz label in the corner: lift it clear.
+        for (size_t i = 0; i < frequencyLabels; ++i)
+        {
+            const auto overlap = label.inkBounds().getBottom() - labels[i].inkBounds().getY();
+            if (label.inkBounds().intersects (labels[i].inkBounds()))
+                label.box.translate (0, -(int) std::ceil (overlap));
+        }
+        labels.push_back (label);
+    }
+    return labels;
+}
+
+std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::loopLabels (
+    juce::Rectangle<float> plot) const
+{
+    const auto font = style::sansFont (fontHeight);
+    const auto left = juce::Justification::centredLeft;
+    const auto right = juce::Justification::centredRight;
+    const int midX = juce::roundToInt (plot.getCentreX()), midY = juce::roundToInt (plot.getCentreY());
+    const int plotX = juce::roundToInt (plot.getX()), plotY = juce::roundToInt (plot.getY());
+    const int plotRight = juce::roundToInt (plot.getRight()), plotBottom = juce::roundToInt (plot.getBottom());
+
+    return { { "-1", { plotX + 2, midY + 2, 24, 12 }, left, font },
+             { "+1", { plotRight - 26, midY + 2, 24, 12 }, right, font },
+             { "+1", { midX - 28, plotY + 2, 24, 12 }, right, font },
+             { "-1", { midX - 28, plotBottom - 14, 24, 12 }, right, font } };
+}
+
+controls::ChartLabel TamberluneAudioProcessorEditor::CurveView::tabLabel (int i) const
+{
+    return { tabTexts[i], getTabBounds (i), juce::Justification::centred, style::sansFont (fontHeight, true) };
+}
+
+controls::THDChartSnapshot TamberluneAudioProcessorEditor::CurveView::thdRecord() const
+{
+    controls::THDChartSnapshot record;
+    if (processor == nullptr)
+        return record;
+
+    const auto& analyser = lane == 0 ? processor->thdA : processor->thdB;
+    tamberlune::THDAnalyser::Snapshot result;
+    analyser.copySnapshot (result);
+
+    record.hasData = result.valid;
+    record.thdPercent = result.thdPercent;
+    record.fundamentalHz = result.fundamentalHz;
+    record.harmonicDb[0] = result.fundamentalDb;
+    for (size_t h = 0; h < result.harmonicsDb.size(); ++h)
+        record.harmonicDb[h + 1] = result.harmonicsDb[h];
+    return record;
+}
+
+std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::getLabels() const
+{
+    const auto plot = getPlotArea();
+    const auto range = gridRange();
+    auto labels = gridLabels (plot, range.getStart(), range.getEnd());
+
+    for (int i = 0; i < numTabs; ++i)
+        labels.push_back (tabLabel (i));
+
+    if (tab == Tab::XYLoop && processor != nullptr)
+        for (auto& label : loopLabels (plot))
+            labels.push_back (std::move (label));
+
+    if (tab == Tab::Thd && processor != nullptr)
+        for (auto& label : controls::THDChartComponent::labelsFor (plot, thdRecord(), 1.0f, overlayMarks()))
+            labels.push_back (std::move (label));
+
+    return labels;
+}
+
+std::vector<juce::Rectangle<int>> TamberluneAudioProcessorEditor::CurveView::getLegendChips() const
+{
+    if (tab != Tab::Spectrum)
+        return {};
+    const auto chips = controls::SpectrumChartComponent::getLegendItemBounds (getPlotArea());
+    return { chips.begin(), chips.end() };
 }
 
 void TamberluneAudioProcessorEditor::CurveView::updateOverlayVisibility()
@@ -298,8 +412,6 @@ void TamberluneAudioProcessorEditor::CurveView::paintTabs (juce::Graphics& g)
 {
     const auto& palette = style::palette();
     const auto accent = accentColour (accentRole);
-    g.setFont (style::sansFont (fontHeight, true));
-
     for (int i = 0; i < numTabs; ++i)
     {
         const auto box = getTabBounds (i);
@@ -313,7 +425,7 @@ void TamberluneAudioProcessorEditor::CurveView::paintTabs (juce::Graphics& g)
         g.drawRoundedRectangle (outline, 3.0f, active ? 1.2f : 0.8f);
 
         g.setColour (active ? palette.textPrimary : palette.textMuted);
-        g.drawText (tabTexts[i], box, juce::Justification::centred, true);
+        tabLabel (i).draw (g);
     }
 }
 
@@ -365,15 +477,9 @@ void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, 
     g.setColour (loopDiagonal);
     g.drawLine (plot.getX(), plot.getBottom(), plot.getRight(), plot.getY(), 1.0f);
 
-    const auto labelColour = style::palette().textMuted.withAlpha (0.75f);
-    g.setColour (labelColour);
-    g.setFont (style::sansFont (fontHeight));
-    const auto left = juce::Justification::centredLeft;
-    const auto right = juce::Justification::centredRight;
-    g.drawText ("-1", juce::roundToInt (plot.getX()) + 2, juce::roundToInt (midY) + 2, 24, 12, left, false);
-    g.drawText ("+1", juce::roundToInt (plot.getRight()) - 26, juce::roundToInt (midY) + 2, 24, 12, right, false);
-    g.drawText ("+1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getY()) + 2, 24, 12, right, false);
-    g.drawText ("-1", juce::roundToInt (midX) - 28, juce::roundToInt (plot.getBottom()) - 14, 24, 12, right, false);
+    g.setColour (style::palette().textMuted.withAlpha (0.75f));
+    for (const auto& label : loopLabels (plot))
+        label.draw (g);
 
     const int n = juce::jlimit (0, (int) snapshot.points.size(), snapshot.numPoints);
     if (n <= 0)
@@ -398,19 +504,9 @@ void TamberluneAudioProcessorEditor::CurveView::paintThd (juce::Graphics& g, juc
     if (processor == nullptr)
         return;
 
-    const auto& analyser = lane == 0 ? processor->thdA : processor->thdB;
-    tamberlune::THDAnalyser::Snapshot result;
-    analyser.copySnapshot (result);
-
-    controls::THDChartSnapshot record;
-    record.hasData = result.valid;
-    record.thdPercent = result.thdPercent;
-    record.fundamentalHz = result.fundamentalHz;
-    record.harmonicDb[0] = result.fundamentalDb;
-    for (size_t h = 0; h < result.harmonicsDb.size(); ++h)
-        record.harmonicDb[h + 1] = result.harmonicsDb[h];
-
-    controls::THDChartComponent::paintChart (g, plot, record, static_cast<style::AccentColorRole> (accentRole), 1.0f);
+    const auto record = thdRecord();
+    controls::THDChartComponent::paintChart (g, plot, record, static_cast<style::AccentColorRole> (accentRole), 1.0f,
+                                             overlayMarks());
 }
 
 void TamberluneAudioProcessorEditor::CurveView::resized()
@@ -439,6 +535,45 @@ void TamberluneAudioProcessorEditor::CurveView::updateOverlayBounds()
     const int margin = controls::MultibandChartOverlay::margin;
     overlay.setBounds (area.getX(), area.getY() - margin, juce::jmax (area.getWidth(), 0),
                        juce::jmax (area.getHeight() + 2 * margin, 0));
+
+    // The overlay's tags and mix boxes keep off the tab buttons, the legend's
+    // chips and the axis labels; labels that change with the analysis (the THD
+    // values) give way to them instead.
+    std::vector<juce::Rectangle<float>> keepClear;
+    const auto origin = overlay.getPosition().toFloat();
+    for (int i = 0; i < numTabs; ++i)
+        keepClear.push_back (getTabBounds (i).toFloat() - origin);
+    for (const auto& chip : getLegendChips())
+        keepClear.push_back (chip.toFloat() - origin);
+
+    const auto plot = getPlotArea();
+    const auto range = gridRange();
+    auto axisLabels = gridLabels (plot, range.getStart(), range.getEnd());
+    if (tab == Tab::Thd)
+    {
+        const auto chart = controls::THDChartComponent::layoutFor (plot, 1.0f);
+        axisLabels = controls::THDChartComponent::levelScaleLabels (chart, 1.0f);
+        for (int j = 0; j < controls::THDChartSnapshot::numLevels; ++j)
+            axisLabels.push_back (controls::THDChartComponent::harmonicName (chart, j, 1.0f));
+    }
+    for (const auto& label : axisLabels)
+        keepClear.push_back (label.inkBounds() - origin);
+
+    overlay.setKeepClearAreas (std::move (keepClear));
+}
+
+std::vector<juce::Rectangle<float>> TamberluneAudioProcessorEditor::CurveView::overlayMarks() const
+{
+    std::vector<juce::Rectangle<float>> marks;
+    if (! overlay.isVisible())
+        return marks;
+
+    const auto origin = overlay.getPosition().toFloat();
+    for (int i = 0; i < 2; ++i)
+        marks.push_back (overlay.getTag (i).getBounds().toFloat() + origin);
+    for (const auto& box : overlay.getShownMixBoxes())
+        marks.push_back (box + origin);
+    return marks;
 }
 
 void TamberluneAudioProcessorEditor::CurveView::mouseDown (const juce::MouseEvent& e)

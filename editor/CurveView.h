@@ -2,7 +2,11 @@
 
 #include "ClickThroughBandOverlay.h"
 #include "TamberluneAudioProcessorEditor.h"
+#include "ui_pro/controls/ChartLabel.h"
+#include "ui_pro/controls/THDChartSnapshot.h"
 #include "ui_pro/primitives/StaticArtCache.h"
+
+#include <vector>
 
 /** One lane's analysis view with three tabs: the input/output spectrum, the
     X-Y loop of the gained input against the shaped signal, and the harmonic
@@ -78,6 +82,12 @@ public:
         (before its margins): the whole plot, or the THD chart's bars. */
     juce::Rectangle<int> getOverlayArea() const;
 
+    /** Every text the view lays out for the current tab, in view coordinates:
+        the tab names, the axis labels and the chart's own read-outs. */
+    std::vector<quarnwell::ui_pro::controls::ChartLabel> getLabels() const;
+    /** The spectrum legend's chips (none on the other tabs), in view coordinates. */
+    std::vector<juce::Rectangle<int>> getLegendChips() const;
+
     /** x of a frequency on the 20 Hz - 20 kHz log axis of the plot. */
     static float frequencyToX (float frequency, juce::Rectangle<float> plot);
     /** y of a level clamped to min..max, max at the top of the plot. */
@@ -91,6 +101,16 @@ public:
 
 private:
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min, float max);
+    /** The axis labels of the current tab's grid. */
+    std::vector<quarnwell::ui_pro::controls::ChartLabel> gridLabels (juce::Rectangle<float> plot, float min,
+                                                                     float max) const;
+    std::vector<quarnwell::ui_pro::controls::ChartLabel> loopLabels (juce::Rectangle<float> plot) const;
+    quarnwell::ui_pro::controls::ChartLabel tabLabel (int i) const;
+    /** The lane's THD result as the chart takes it. */
+    quarnwell::ui_pro::controls::THDChartSnapshot thdRecord() const;
+    juce::Range<float> gridRange() const;
+    /** The overlay's tags and mix boxes in view coordinates; none while it is hidden. */
+    std::vector<juce::Rectangle<float>> overlayMarks() const;
     void paintTabs (juce::Graphics& g);
     void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot);

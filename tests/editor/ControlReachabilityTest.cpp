@@ -156,8 +156,9 @@ TEST_F (ControlReachability, NoControlHidesAnothersPresses)
 TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
 {
     // The points where two controls meet, named: the switches' left edges under
-    // the MIX knob's slot, the THD tab under the low band's mix box, the DIFF chip
-    // under the 20 kHz tag.
+    // the MIX knob's slot, the THD tab's lower edge under the overlay (whose low
+    // band's mix box moves aside), the DIFF chip under the overlay (whose 20 kHz
+    // tag moves below it).
     setPlain ("lowMidHz1", 500.0f);
     setPlain ("midHighHz1", 5000.0f);
     tick();
@@ -168,7 +169,9 @@ TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
                             .toNearestInt()
                             .translated (overlay.getX(), overlay.getY());
     const auto thdTab = view.getTabBounds (2);
-    ASSERT_TRUE (lowBox.intersects (thdTab)) << "the case needs the box over the tab";
+    const auto tabUnderOverlay = thdTab.getIntersection (overlay.getBounds());
+    ASSERT_FALSE (tabUnderOverlay.isEmpty()) << "the case needs the overlay over the tab";
+    EXPECT_FALSE (lowBox.intersects (thdTab)) << lowBox.toString() << " covers the tab";
 
     // LINK L/R and M/S over the right end of the MIX knob's slot.
     auto& global = editor.getScaffold().getGlobalIoPanel();
@@ -182,8 +185,8 @@ TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
         EXPECT_EQ (editor.getComponentAt (both.getCentre()), button);
     }
 
-    // A press on the overlap switches the tab instead of starting a mix drag.
-    const auto overlap = editor.getLocalPoint (&view, lowBox.getIntersection (thdTab).getCentre());
+    // A press on the tab where the overlay lies switches the tab and starts no mix drag.
+    const auto overlap = editor.getLocalPoint (&view, tabUnderOverlay.getCentre());
     auto* hit = editor.getComponentAt (overlap);
     ASSERT_EQ (hit, &view);
     view.mouseDown (test_support::mouseAt (view, (float) view.getLocalPoint (&editor, overlap).x,
@@ -191,19 +194,21 @@ TEST_F (ControlReachability, TheOverlappingPointsReachTheirControls)
     EXPECT_EQ (view.getTab(), Tab::Thd);
     EXPECT_FLOAT_EQ (overlay.getBandMix (0), 100.0f);
 
-    // Outside the tab the box still takes its presses.
+    // The box, beside the tabs now, takes its presses.
     const auto boxOnly = editor.getLocalPoint (&view, juce::Point<int> (lowBox.getCentreX(), lowBox.getBottom() - 2));
     view.setTab (Tab::Spectrum);
     EXPECT_EQ (editor.getComponentAt (boxOnly), &overlay);
 
-    // The 20 kHz tag hangs over the DIFF chip's right end: the chip keeps it.
+    // The 20 kHz tag stands below the DIFF chip; the chip keeps its presses
+    // where the overlay lies over it.
     setPlain ("midHighHz1", 20000.0f);
     tick();
     const auto diff = controls::SpectrumChartComponent::getLegendItemBounds (view.getPlotArea())[2];
     const auto tag = overlay.getTag (1).getBoundsInParent().translated (overlay.getX(), overlay.getY());
-    ASSERT_TRUE (tag.intersects (diff));
-    const auto underTag = editor.getLocalPoint (&view, tag.getIntersection (diff).getCentre());
-    EXPECT_EQ (editor.getComponentAt (underTag), &view);
+    EXPECT_FALSE (tag.intersects (diff)) << tag.toString() << " covers " << diff.toString();
+    ASSERT_TRUE (overlay.getBounds().contains (diff.getCentre()));
+    EXPECT_EQ (editor.getComponentAt (editor.getLocalPoint (&view, diff.getCentre())), &view);
+    EXPECT_EQ (editor.getComponentAt (editor.getLocalPoint (&view, tag.getCentre())), &overlay.getTag (1));
 }
 
 TEST_F (ControlReachability, ThePresetBrowserFitsTheWindowAtEverySize)

@@ -101,6 +101,34 @@ int main (int argc, char** argv)
         std::cout << (lanesWritten ? "wrote " : "FAILED ") << lanesFile.getFullPathName() << "\n";
         failures += lanesWritten ? 0 : 1;
 
+        // Both lanes on the THD tab, with the crossovers moved off their end stops,
+        // at the design and the largest size: the charts' area only.
+        frame->getCurveView (0).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::Thd);
+        frame->getCurveView (1).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::Thd);
+        for (const auto& [id, hz] : { std::pair { "lowMidHz2", 250.0f }, std::pair { "midHighHz2", 2500.0f } })
+            if (auto* crossover = processor.getValueTreeState().getParameter (id))
+                crossover->setValueNotifyingHost (crossover->convertTo0to1 (hz));
+        frame->refreshAll();
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            feedSomeAudio (processor, 3);
+            frame->timerCallback();
+        }
+        for (const auto& [width, height] : { std::pair { 1672, 868 }, std::pair { 3344, 1736 } })
+        {
+            frame->setSize (width, height);
+            const auto charts = frame->getLocalArea (&frame->getCurveView (0), frame->getCurveView (0).getLocalBounds())
+                                    .getUnion (frame->getLocalArea (&frame->getCurveView (1),
+                                                                    frame->getCurveView (1).getLocalBounds()));
+            const auto image = frame->createComponentSnapshot (charts, true, 1.0f);
+            const auto file = folder.getChildFile ("editor-two-lane-thd-" + juce::String (width) + "x"
+                                                   + juce::String (height) + ".png");
+            const bool written = writePng (image, file) && file.getSize() > 0;
+            std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+            failures += written ? 0 : 1;
+        }
+        frame->setSize (1672, 868);
+
         // The support panel, slid all the way in.
         frame->openSupportPanel();
         juce::Thread::sleep (260);

@@ -347,3 +347,76 @@ TEST (DraggableCrossoverHandle, RangesClampingAndGestures)
     EXPECT_FLOAT_EQ (handle.applyFrequencyGesture (5000.0f), 5000.0f); // unchanged: no change reported
     EXPECT_EQ (events, (std::vector<juce::String> { "start", "5000", "end", "start", "end" }));
 }
+
+TEST_F (OverlayFixture, TagsAndMixBoxesMoveTheLeastWayOffKeepClearAreas)
+{
+    overlay.setCrossovers (250.0f, 2500.0f);
+    const auto tag0 = overlay.getTag (0).getBounds(), tag1 = overlay.getTag (1).getBounds();
+    const auto lowBox = overlay.mixBoxBounds (0, lowX(), highX());
+    EXPECT_EQ (tag0, juce::Rectangle<int> (lowX() - 11, 15, 22, 74)); // where they sit with nothing to avoid
+    EXPECT_EQ (lowBox.getY(), 0.0f);
+
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<float> area;
+        juce::Rectangle<int> expectedTag0;
+        juce::Rectangle<float> expectedLowBox;
+    };
+    const Case cases[] = {
+        // A label left of the low tag: the tag slides right, still on its handle line.
+        { "beside the tag", { (float) tag0.getX() - 20, 40, 26, 10 }, tag0.withX (tag0.getX() + 6), lowBox },
+        // A label across the tag's whole reach sideways: the tag moves below it.
+        { "across the tag", { (float) tag0.getX() - 30, 20, 80, 10 }, tag0.withY (30), lowBox },
+        // A button over the top of the low band's box: the box moves along the band
+        // when that is shorter than down along its mix line.
+        { "over the box", lowBox.withTrimmedRight (20).translated (0, -12), tag0, lowBox.withY (6) },
+        { "beside the box", lowBox.withWidth (10).translated (-6, 0), tag0, lowBox.withX (lowBox.getX() + 4) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        overlay.setKeepClearAreas ({ c.area });
+        EXPECT_EQ (overlay.getTag (0).getBounds(), c.expectedTag0);
+        EXPECT_EQ (overlay.getTag (1).getBounds(), tag1);
+        EXPECT_EQ (overlay.mixBoxBounds (0, lowX(), highX()), c.expectedLowBox);
+        for (const auto& box : overlay.getShownMixBoxes())
+            EXPECT_FALSE (box.intersects (c.area)) << box.toString();
+        EXPECT_FALSE (overlay.getTag (0).getBounds().toFloat().intersects (c.area));
+    }
+
+    // A tag standing aside still drags its handle by exactly the pointer's movement.
+    overlay.setKeepClearAreas ({ cases[0].area });
+    auto& tag = overlay.getTag (0);
+    ASSERT_EQ (tag.getHandleOffset(), lowX() - tag.getX());
+    const int before = lowX();
+    tag.mouseDown (support::mouseAt (tag, 3, 30));
+    tag.mouseDrag (support::mouseAt (tag, 3 + 25, 30));
+    tag.mouseUp (support::mouseAt (tag, 3 + 25, 30));
+    EXPECT_NEAR (overlay.getLowCrossover(), 20.0f * std::pow (1000.0f, (float) (before + 25) / 400.0f), 0.01f);
+    overlay.setCrossovers (250.0f, 2500.0f);
+
+    // Nowhere to go: the tag stays where it would be without the area.
+    overlay.setKeepClearAreas ({ overlay.getLocalBounds().toFloat() });
+    EXPECT_EQ (overlay.getTag (0).getBounds(), tag0);
+    overlay.setKeepClearAreas ({});
+    EXPECT_EQ (overlay.getTag (0).getBounds(), tag0);
+}
+
+TEST_F (OverlayFixture, TagsStayInsideALowOverlayAndReportWhenMarksMove)
+{
+    int moves = 0;
+    overlay.onMarksMoved = [&moves] { ++moves; };
+
+    overlay.setSize (400, 75); // shorter than the tag's usual 15 + 74
+    EXPECT_EQ (overlay.getTag (0).getBounds(), juce::Rectangle<int> (-11, 1, 22, 74));
+    EXPECT_EQ (moves, 1);
+
+    overlay.setCrossovers (20.0f, 20000.0f); // unchanged: no report
+    EXPECT_EQ (moves, 1);
+    overlay.setBandMix (1, 40.0f);
+    EXPECT_EQ (moves, 2);
+    overlay.setKeepClearAreas ({ { -20.0f, 0.0f, 20.0f, 75.0f } }); // a level scale left of the plot
+    EXPECT_EQ (overlay.getTag (0).getBounds(), juce::Rectangle<int> (0, 1, 22, 74));
+    EXPECT_EQ (moves, 3);
+}

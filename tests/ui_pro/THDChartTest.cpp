@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using quarnwell::ui_pro::controls::THDChartComponent;
@@ -87,6 +88,11 @@ TEST (THDChart, LevelsAndTexts)
         EXPECT_EQ (THDChartComponent::valueLabel (c.j, THDChartComponent::displayedLevel (s, c.j)), c.label) << c.j;
     }
 
+    // Values show a tenth of a dB at most, so none is cut short over its dot.
+    for (const auto& [level, text] : { std::pair { -43.6621f, "-43.7" }, std::pair { -39.823f, "-39.8" },
+                                       std::pair { -0.04f, "0" }, std::pair { -69.96f, "-70" } })
+        EXPECT_EQ (THDChartComponent::valueLabel (2, level), text) << level;
+
     EXPECT_EQ (THDChartComponent::thdText (s), "0.500%");
     EXPECT_EQ (THDChartComponent::thdText ({}), "---%");
     EXPECT_EQ (THDChartComponent::fundamentalText (999.6f), "F0 1000 Hz");
@@ -135,4 +141,65 @@ TEST (THDChart, ComponentStoresItsInputs)
     EXPECT_EQ (probe.count(), 3);
     EXPECT_FLOAT_EQ (chart.getScale(), 0.25f);
     EXPECT_TRUE (chart.getSnapshot().hasData);
+}
+
+TEST (THDChart, LevelScaleShowsOnlyLabelsOneLabelHeightApart)
+{
+    struct Case
+    {
+        float areaHeight, scale;
+        const char* labels;
+    };
+    for (const auto& c : { Case { 300.0f, 1.0f, "0 -20 -40 -60 -80 -100" }, // plot 218: 43.6 per 20 dB
+                           Case { 139.0f, 1.0f, "0 -40 -80" },              // two lanes: 11.4 per 20 dB
+                           Case { 278.0f, 2.0f, "0 -40 -80" },              // the same at twice the size
+                           Case { 100.0f, 1.0f, "0 -100" },                 // plot 18: 7.2 per 40 dB
+                           Case { 90.0f, 1.0f, "0" } })                     // plot 8
+    {
+        SCOPED_TRACE (c.areaHeight);
+        const auto layout = THDChartComponent::layoutFor ({ 40.0f, 0.0f, 1048.0f * c.scale, c.areaHeight }, c.scale);
+        const auto labels = THDChartComponent::levelScaleLabels (layout, c.scale);
+        juce::StringArray texts;
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            texts.add (labels[i].text);
+            EXPECT_TRUE (labels[i].fits());
+            if (i > 0)
+            {
+                EXPECT_GE (labels[i].box.getY() - labels[i - 1].box.getY(), labels[i].box.getHeight());
+            }
+        }
+        EXPECT_EQ (texts.joinIntoString (" "), c.labels);
+    }
+}
+
+TEST (THDChart, LabelsUnderCoveredAreasAreLeftOut)
+{
+    const auto all = THDChartComponent::labelsFor (area, measured(), 1.0f);
+    const auto layout = THDChartComponent::layoutFor (area, 1.0f);
+    const auto h5 = THDChartComponent::harmonicName (layout, 4, 1.0f);
+    ASSERT_NE (std::find_if (all.begin(), all.end(), [] (const auto& l) { return l.text == "H5"; }), all.end());
+
+    const std::vector<juce::Rectangle<float>> covered { h5.inkBounds().reduced (2.0f) };
+    const auto left = THDChartComponent::labelsFor (area, measured(), 1.0f, covered);
+    EXPECT_EQ (left.size(), all.size() - 1);
+    EXPECT_EQ (std::find_if (left.begin(), left.end(), [] (const auto& l) { return l.text == "H5"; }), left.end());
+
+    // What is painted follows: the name's pixels stay empty under the cover.
+    const auto inkPixels = [&h5] (const juce::Image& image)
+    {
+        int n = 0;
+        const auto ink = h5.inkBounds().toNearestInt();
+        for (int y = ink.getY(); y < ink.getBottom(); ++y)
+            for (int x = ink.getX(); x < ink.getRight(); ++x)
+                n += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        return n;
+    };
+    const auto covering =
+        support::imageOf (680, 330,
+                          [&] (juce::Graphics& g) {
+                              THDChartComponent::paintChart (g, area, measured(), style::linkedLaneRole, 1.0f, covered);
+                          });
+    EXPECT_GT (inkPixels (paintOf (measured())), 0);
+    EXPECT_EQ (inkPixels (covering), 0);
 }

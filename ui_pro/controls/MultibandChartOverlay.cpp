@@ -2,7 +2,9 @@
 
 #include "ui_pro/style/FontFactory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quarnwell::ui_pro::controls
 {
@@ -81,7 +83,8 @@ void MultibandChartOverlay::FrequencyTag::paint (juce::Graphics& g)
 
 void MultibandChartOverlay::FrequencyTag::mouseDown (const juce::MouseEvent& e)
 {
-    grabX = e.getPosition().x;
+    // Kept relative to the handle's line, which need not cross the tag's middle.
+    grabX = e.getPosition().x - handleOffset;
     if (onDragStart)
         onDragStart();
 }
@@ -90,7 +93,7 @@ void MultibandChartOverlay::FrequencyTag::mouseDrag (const juce::MouseEvent& e)
 {
     const int parentX = getX() + e.getPosition().x;
     if (onDrag)
-        onDrag (parentX - grabX + tagWidth / 2);
+        onDrag (parentX - grabX);
 }
 
 void MultibandChartOverlay::FrequencyTag::mouseUp (const juce::MouseEvent&)
@@ -183,8 +186,105 @@ void MultibandChartOverlay::updateAllowedRanges()
 
 void MultibandChartOverlay::updateTagBounds()
 {
-    for (size_t i = 0; i < 2; ++i)
-        tags[i].setBounds (handles[i].getHandleX() - tagWidth / 2, tagTop, tagWidth, tagHeight);
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto bounds = tagBoundsFor (i);
+        tags[(size_t) i].setBounds (bounds);
+        tags[(size_t) i].setHandleOffset (handles[(size_t) i].getHandleX() - bounds.getX());
+    }
+    noteMarks();
+}
+
+namespace
+{
+/** The candidate closest to the preferred spot (by the sum of the two shifts) that
+    the test accepts, or nothing. */
+template <typename Value, typename Accept>
+std::optional<juce::Point<Value>> nearestAccepted (juce::Point<Value> preferred, const std::vector<Value>& xs,
+                                                   const std::vector<Value>& ys, Accept accept)
+{
+    std::optional<juce::Point<Value>> best;
+    Value bestCost {};
+    for (const auto x : xs)
+        for (const auto y : ys)
+        {
+            const Value cost = std::abs (x - preferred.x) + std::abs (y - preferred.y);
+            if ((! best || cost < bestCost) && accept (juce::Point<Value> { x, y }))
+            {
+                best = juce::Point<Value> { x, y };
+                bestCost = cost;
+            }
+        }
+    return best;
+}
+
+template <typename Value>
+void keepWithin (std::vector<Value>& values, Value lo, Value hi)
+{
+    values.erase (std::remove_if (values.begin(), values.end(), [lo, hi] (Value v) { return v < lo || v > hi; }),
+                  values.end());
+}
+} // namespace
+
+bool MultibandChartOverlay::isClear (juce::Rectangle<float> area) const
+{
+    return std::none_of (keepClear.begin(), keepClear.end(),
+                         [area] (const juce::Rectangle<float>& r) { return r.intersects (area); });
+}
+
+juce::Rectangle<int> MultibandChartOverlay::tagBoundsFor (int i) const
+{
+    // Above its handle, and inside the overlay's height where that allows.
+    const int hx = handles[(size_t) i].getHandleX();
+    const int top = juce::jmax (0, juce::jmin (tagTop, getHeight() - tagHeight));
+    const juce::Rectangle<int> preferred (hx - tagWidth / 2, top, tagWidth, tagHeight);
+    if (isClear (preferred.toFloat()))
+        return preferred;
+
+    // Sideways only as far as the handle's line stays on the tag; up or down
+    // only inside the overlay. Each edge of a nearby area is a place to try.
+    std::vector<int> xs { preferred.getX(), juce::jlimit (0, juce::jmax (getWidth() - tagWidth, 0), preferred.getX()) };
+    std::vector<int> ys { top };
+    for (const auto& r : keepClear)
+    {
+        xs.push_back ((int) std::ceil (r.getRight()));
+        xs.push_back ((int) std::floor (r.getX()) - tagWidth);
+        ys.push_back ((int) std::ceil (r.getBottom()));
+        ys.push_back ((int) std::floor (r.getY()) - tagHeight);
+    }
+    keepWithin (xs, hx - tagWidth + 1, hx);
+    keepWithin (ys, 0, juce::jmax (getHeight() - tagHeight, top));
+
+    const auto place =
+        nearestAccepted (preferred.getPosition(), xs, ys,
+                         [this] (juce::Point<int> p) {
+                             return isClear ({ (float) p.x, (float) p.y, (float) tagWidth, (float) tagHeight });
+                         });
+    return place ? preferred.withPosition (*place) : preferred;
+}
+
+void MultibandChartOverlay::setKeepClearAreas (std::vector<juce::Rectangle<float>> areas)
+{
+    if (areas == keepClear)
+        return;
+    keepClear = std::move (areas);
+    updateTagBounds();
+    repaint();
+}
+
+void MultibandChartOverlay::noteMarks()
+{
+    std::vector<juce::Rectangle<float>> marks;
+    for (const auto& tag : tags)
+        marks.push_back (tag.getBounds().toFloat());
+    for (const auto& box : getShownMixBoxes())
+        marks.push_back (box);
+
+    if (marks == notedMarks)
+        return;
+    notedMarks = std::move (marks);
+    if (onMarksMoved)
+        onMarksMoved();
 }
 
 //==============================================================================
@@ -222,6 +322,7 @@ void MultibandChartOverlay::setBandMix (int band, float percent)
         return;
 
     bandMix[(size_t) band] = mix;
+    noteMarks();
     repaint();
 }
 
@@ -280,13 +381,43 @@ juce::Rectangle<float> MultibandChartOverlay::mixBoxBounds (int band, int lowX, 
     const float start = (float) span.start, end = (float) span.end;
     const float upper = juce::jmax (start, juce::jmin ((float) getWidth() - mixBoxWidth, end - mixBoxWidth));
     const float x = juce::jlimit (start, upper, (start + end) / 2.0f - mixBoxWidth / 2.0f);
-    return { x, y - mixBoxHeight / 2.0f, mixBoxWidth, mixBoxHeight };
+    const juce::Rectangle<float> preferred (x, y - mixBoxHeight / 2.0f, mixBoxWidth, mixBoxHeight);
+    if (isClear (preferred))
+        return preferred;
+
+    // Along the band, or up or down as far as the mix line stays inside the box.
+    std::vector<float> xs { preferred.getX() }, ys { preferred.getY() };
+    for (const auto& r : keepClear)
+    {
+        xs.push_back (r.getRight());
+        xs.push_back (r.getX() - mixBoxWidth);
+        ys.push_back (r.getBottom());
+        ys.push_back (r.getY() - mixBoxHeight);
+    }
+    keepWithin (xs, start, upper);
+    keepWithin (ys, y - mixBoxHeight + 1.0f, y - 1.0f);
+
+    const auto place = nearestAccepted (preferred.getPosition(), xs, ys,
+                                        [this] (juce::Point<float> p) {
+                                            return isClear ({ p.x, p.y, mixBoxWidth, mixBoxHeight });
+                                        });
+    return place ? preferred.withPosition (*place) : preferred;
 }
 
 bool MultibandChartOverlay::bandIsWideEnough (int band, int lowX, int highX) const
 {
     const auto span = spanOf (band, lowX, highX, getWidth());
     return span.end - span.start >= minimumBandWidth;
+}
+
+std::vector<juce::Rectangle<float>> MultibandChartOverlay::getShownMixBoxes() const
+{
+    std::vector<juce::Rectangle<float>> boxes;
+    const int lowX = handles[0].getHandleX(), highX = handles[1].getHandleX();
+    for (int band = 0; band < 3; ++band)
+        if (bandIsWideEnough (band, lowX, highX))
+            boxes.push_back (mixBoxBounds (band, lowX, highX));
+    return boxes;
 }
 
 int MultibandChartOverlay::mixBoxAt (juce::Point<int> p) const
@@ -387,6 +518,7 @@ void MultibandChartOverlay::mouseDrag (const juce::MouseEvent& e)
     if (! juce::exactlyEqual (mix, bandMix[(size_t) dragBand]))
     {
         bandMix[(size_t) dragBand] = mix;
+        noteMarks();
         if (onMixChanged)
             onMixChanged (static_cast<Band> (dragBand), mix);
     }

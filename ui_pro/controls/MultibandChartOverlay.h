@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace quarnwell::ui_pro::controls
 {
@@ -50,6 +51,11 @@ public:
         void setFrequency (float hz);
         float getFrequency() const noexcept { return frequency; }
 
+        /** Where the handle's line crosses the tag, from its left edge: the middle
+            unless the tag stands aside to keep a label clear. */
+        void setHandleOffset (int x) noexcept { handleOffset = x; }
+        int getHandleOffset() const noexcept { return handleOffset; }
+
         /** "Create band" at the end stops, else the frequency in Hz or kHz. */
         static juce::String textFor (float hz);
 
@@ -61,6 +67,7 @@ public:
     private:
         float frequency = 0.0f;
         int grabX = 0;
+        int handleOffset = tagWidth / 2;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyTag)
     };
@@ -102,11 +109,25 @@ public:
     void setBandColours (juce::Colour low, juce::Colour mid, juce::Colour high);
     juce::Colour getBandColour (int band) const noexcept;
 
+    /** Areas, in overlay coordinates, that the tags and mix boxes leave uncovered:
+        the labels and controls of the chart below. A tag or box that would cover
+        one moves by the least distance that clears them all, a tag staying on its
+        handle's line and a box on its band and its mix line; where no such place
+        exists it stays where it would be without them. */
+    void setKeepClearAreas (std::vector<juce::Rectangle<float>> areas);
+    const std::vector<juce::Rectangle<float>>& getKeepClearAreas() const noexcept { return keepClear; }
+    /** Called after a tag or mix box moved, appeared or vanished, so that an owner
+        can redraw what it uncovered. */
+    std::function<void()> onMarksMoved;
+
     /** The mix box of a band (clamped to 0..2) for the given crossover positions. */
     juce::Rectangle<float> mixBoxBounds (int band, int lowX, int highX) const;
+    /** The mix boxes that are shown now (bands at least minimumBandWidth wide). */
+    std::vector<juce::Rectangle<float>> getShownMixBoxes() const;
 
     HitForwardingHandle& getHandle (int i) noexcept { return handles[(size_t) (i != 0)]; }
     FrequencyTag& getTag (int i) noexcept { return tags[(size_t) (i != 0)]; }
+    const FrequencyTag& getTag (int i) const noexcept { return tags[(size_t) (i != 0)]; }
 
     void resized() override;
     void paint (juce::Graphics& g) override;
@@ -121,6 +142,10 @@ private:
     void handleFrequencyChanged (int i, float hz);
     void updateAllowedRanges();
     void updateTagBounds();
+    juce::Rectangle<int> tagBoundsFor (int i) const;
+    bool isClear (juce::Rectangle<float> area) const;
+    /** Calls onMarksMoved when the tags or the shown mix boxes differ from the last call. */
+    void noteMarks();
     bool bandIsWideEnough (int band, int lowX, int highX) const;
     /** The band whose (visible) mix box holds p, or -1. */
     int mixBoxAt (juce::Point<int> p) const;
@@ -132,6 +157,8 @@ private:
                                               juce::Colour (0xFF8A92A0u) };
     int selectedBand = 1;
     int dragBand = -1;
+    std::vector<juce::Rectangle<float>> keepClear;
+    std::vector<juce::Rectangle<float>> notedMarks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandChartOverlay)
 };

@@ -3,6 +3,7 @@
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarnwell::ui_pro::controls
@@ -80,13 +81,124 @@ juce::String THDChartComponent::valueLabel (int j, float displayedDb)
 {
     if (j < 1 || ! (displayedDb > valueLabelThresholdDb))
         return {};
-    return juce::String (displayedDb, 0);
+    // To a tenth of a dB, without a trailing ".0": "-43.7", "-30", never longer
+    // than "-69.9", so it always fits over its dot.
+    const float tenths = std::round (displayedDb * 10.0f) / 10.0f;
+    return juce::String (juce::exactlyEqual (tenths, 0.0f) ? 0.0f : tenths, 0);
 }
 
 //==============================================================================
-void THDChartComponent::paintHeader (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
-                                     const THDChartSnapshot& snapshot, juce::Colour accent, float s)
+namespace
 {
+ChartLabel makeLabel (juce::String text, juce::Rectangle<float> box, juce::Justification justification, juce::Font font)
+{
+    return { std::move (text), box.toNearestInt(), justification, font };
+}
+
+void drawUnlessCovered (juce::Graphics& g, const ChartLabel& label, const std::vector<juce::Rectangle<float>>& covered)
+{
+    if (! label.touchesAny (covered))
+        label.draw (g);
+}
+} // namespace
+
+THDChartComponent::HeaderLabels THDChartComponent::headerLabels (const Layout& layout, const THDChartSnapshot& snapshot,
+                                                                 float s)
+{
+    const auto area = layout.area;
+    const float x = area.getX(), y = area.getY(), w = area.getWidth(), hh = layout.header.getHeight();
+
+    HeaderLabels labels;
+    labels.thd = makeLabel (thdText (snapshot), { x, y, juce::jmax (w - 0.46f * w, 0.0f), hh },
+                            juce::Justification::centred, style::sansFont (28.0f * s, true));
+    labels.caption =
+        makeLabel ("THD-F", { x, y, w, 20.0f * s }, juce::Justification::centred, style::sansFont (12.5f * s, true));
+    if (! snapshot.hasData)
+        return labels;
+
+    const juce::Rectangle<float> box (x + w - 0.44f * w + 8.0f * s, y + 5.0f * s,
+                                      juce::jmax (0.44f * w - 16.0f * s, 0.0f), juce::jmax (hh - 10.0f * s, 0.0f));
+    const float firstRow = juce::jmin (21.0f * s, box.getHeight());
+    const float secondRow = juce::jmin (21.0f * s, box.getHeight() - firstRow);
+    labels.fundamental = makeLabel (fundamentalText (snapshot.fundamentalHz), box.withHeight (firstRow),
+                                    juce::Justification::centredLeft, style::sansFont (12.5f * s, true));
+    labels.amplitude =
+        makeLabel (amplitudeText (snapshot.harmonicDb[0]), box.withTrimmedTop (firstRow).withHeight (secondRow),
+                   juce::Justification::centredLeft, style::sansFont (12.5f * s, true));
+    return labels;
+}
+
+std::vector<ChartLabel> THDChartComponent::levelScaleLabels (const Layout& layout, float s)
+{
+    // Every 20 dB where the labels stand at least one label height apart, else
+    // every 40 dB, else the two ends, else the top alone.
+    const float labelHeight = 12.0f * s;
+    const float pitch20 = 0.2f * layout.plotHeight;
+    int stepDb = 200;
+    for (const int candidate : { 20, 40, 100 })
+        if (pitch20 * (float) candidate / 20.0f >= labelHeight)
+        {
+            stepDb = candidate;
+            break;
+        }
+
+    std::vector<ChartLabel> labels;
+    for (int n = 0; n >= -100; n -= stepDb)
+    {
+        const float y = layout.yForLevel ((float) n);
+        labels.push_back (makeLabel (
+            juce::String (n), { 0.0f, y - 6.0f * s, juce::jmax (layout.area.getX() - 4.0f * s, 0.0f), 12.0f * s },
+            juce::Justification::centredRight, style::sansFont (8.5f * s)));
+    }
+    return labels;
+}
+
+ChartLabel THDChartComponent::harmonicValue (const Layout& layout, int j, float displayedDb, float s)
+{
+    const float x = layout.columnCentreX (j), y = layout.yForLevel (displayedDb);
+    return makeLabel (valueLabel (j, displayedDb), { x - 15.0f * s, y - 17.0f * s, 30.0f * s, 11.0f * s },
+                      juce::Justification::centred, style::sansFont (8.0f * s));
+}
+
+ChartLabel THDChartComponent::harmonicName (const Layout& layout, int j, float s)
+{
+    const float x = layout.columnCentreX (j);
+    return makeLabel ("H" + juce::String (j + 1), { x - 14.0f * s, layout.plotBottom + 3.0f * s, 28.0f * s, 12.0f * s },
+                      juce::Justification::centred, style::sansFont (8.5f * s, true));
+}
+
+std::vector<ChartLabel> THDChartComponent::labelsFor (juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
+                                                      float scale, const std::vector<juce::Rectangle<float>>& covered)
+{
+    const auto layout = layoutFor (area, scale);
+    std::vector<ChartLabel> all;
+
+    const auto header = headerLabels (layout, snapshot, scale);
+    for (const auto* label : { &header.thd, &header.caption, &header.fundamental, &header.amplitude })
+        if (label->text.isNotEmpty())
+            all.push_back (*label);
+
+    for (auto& label : levelScaleLabels (layout, scale))
+        all.push_back (std::move (label));
+
+    for (int j = 0; j < THDChartSnapshot::numLevels; ++j)
+    {
+        auto value = harmonicValue (layout, j, displayedLevel (snapshot, j), scale);
+        if (value.text.isNotEmpty())
+            all.push_back (std::move (value));
+        all.push_back (harmonicName (layout, j, scale));
+    }
+
+    all.erase (std::remove_if (all.begin(), all.end(),
+                               [&covered] (const ChartLabel& label) { return label.touchesAny (covered); }),
+               all.end());
+    return all;
+}
+
+void THDChartComponent::paintHeader (juce::Graphics& g, const Layout& layout, const THDChartSnapshot& snapshot,
+                                     juce::Colour accent, float s, const std::vector<juce::Rectangle<float>>& covered)
+{
+    const auto area = layout.area;
     const float x = area.getX(), y = area.getY(), w = area.getWidth(), hh = layout.header.getHeight();
     const auto dim = style::palette().textMuted;
 
@@ -95,61 +207,43 @@ void THDChartComponent::paintHeader (juce::Graphics& g, juce::Rectangle<float> a
     g.fillRoundedRectangle (x + 4.0f * s, y + 2.0f * s, juce::jmax (w - 8.0f * s, 0.0f),
                             juce::jmax (hh - 4.0f * s, 0.0f), 5.0f * s);
 
-    g.setFont (style::sansFont (28.0f * s, true));
+    const auto labels = headerLabels (layout, snapshot, s);
     g.setColour (snapshot.hasData ? accent : dim);
-    g.drawText (thdText (snapshot), juce::Rectangle<float> (x, y, juce::jmax (w - 0.46f * w, 0.0f), hh).toNearestInt(),
-                juce::Justification::centred, true);
+    drawUnlessCovered (g, labels.thd, covered);
 
-    g.setFont (style::sansFont (12.5f * s, true));
     g.setColour (white.withAlpha (0.88f));
-    g.drawText ("THD-F", juce::Rectangle<float> (x, y, w, 20.0f * s).toNearestInt(), juce::Justification::centred,
-                true);
+    drawUnlessCovered (g, labels.caption, covered);
 
     if (! snapshot.hasData)
         return;
 
-    const juce::Rectangle<float> box (x + w - 0.44f * w + 8.0f * s, y + 5.0f * s,
-                                      juce::jmax (0.44f * w - 16.0f * s, 0.0f), juce::jmax (hh - 10.0f * s, 0.0f));
-    const float firstRow = juce::jmin (21.0f * s, box.getHeight());
-    const float secondRow = juce::jmin (21.0f * s, box.getHeight() - firstRow);
-
     g.setColour (white.withAlpha (0.92f));
-    g.drawText (fundamentalText (snapshot.fundamentalHz), box.withHeight (firstRow).toNearestInt(),
-                juce::Justification::centredLeft, true);
-    g.drawText (amplitudeText (snapshot.harmonicDb[0]),
-                box.withTrimmedTop (firstRow).withHeight (secondRow).toNearestInt(), juce::Justification::centredLeft,
-                true);
+    drawUnlessCovered (g, labels.fundamental, covered);
+    drawUnlessCovered (g, labels.amplitude, covered);
 }
 
-void THDChartComponent::paintGrid (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout, float s)
+void THDChartComponent::paintGrid (juce::Graphics& g, const Layout& layout, float s,
+                                   const std::vector<juce::Rectangle<float>>& covered)
 {
-    const auto dim = style::palette().textMuted;
-    g.setFont (style::sansFont (8.5f * s));
-
+    const auto area = layout.area;
     for (int n = 0; n >= -100; n -= 10)
     {
         const float y = layout.yForLevel ((float) n);
-        const bool major = n % 20 == 0;
-
-        g.setColour (juce::Colour (major ? 0x18FFFFFFu : 0x0BFFFFFFu));
+        g.setColour (juce::Colour (n % 20 == 0 ? 0x18FFFFFFu : 0x0BFFFFFFu));
         g.fillRect (juce::Rectangle<float> (area.getX(), (float) juce::roundToInt (y), area.getWidth(), 1.0f));
-
-        if (major)
-        {
-            g.setColour (dim.withAlpha (0.72f));
-            g.drawText (
-                juce::String (n),
-                juce::Rectangle<float> (0.0f, y - 6.0f * s, juce::jmax (area.getX() - 4.0f * s, 0.0f), 12.0f * s)
-                    .toNearestInt(),
-                juce::Justification::centredRight, true);
-        }
     }
+
+    g.setColour (style::palette().textMuted.withAlpha (0.72f));
+    for (const auto& label : levelScaleLabels (layout, s))
+        drawUnlessCovered (g, label, covered);
 }
 
-void THDChartComponent::paintHarmonics (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
-                                        const THDChartSnapshot& snapshot, juce::Colour accent, float s)
+void THDChartComponent::paintHarmonics (juce::Graphics& g, const Layout& layout, const THDChartSnapshot& snapshot,
+                                        juce::Colour accent, float s,
+                                        const std::vector<juce::Rectangle<float>>& covered)
 {
     constexpr int n = THDChartSnapshot::numLevels;
+    const auto area = layout.area;
     const auto dim = style::palette().textMuted;
     const float bottom = layout.plotBottom, bw = layout.barWidth, dr = layout.dotRadius;
 
@@ -190,33 +284,34 @@ void THDChartComponent::paintHarmonics (juce::Graphics& g, juce::Rectangle<float
         g.setColour (c.withAlpha (fundamental ? 0.72f : 1.0f));
         g.fillEllipse (x - dr, y - dr, 2.0f * dr, 2.0f * dr);
 
-        const auto value = valueLabel (j, displayedLevel (snapshot, j));
-        if (value.isNotEmpty())
+        const auto value = harmonicValue (layout, j, displayedLevel (snapshot, j), s);
+        if (value.text.isNotEmpty())
         {
-            g.setFont (style::sansFont (8.0f * s));
             g.setColour (dim.withAlpha (0.72f));
-            g.drawText (value,
-                        juce::Rectangle<float> (x - 15.0f * s, y - 17.0f * s, 30.0f * s, 11.0f * s).toNearestInt(),
-                        juce::Justification::centred, true);
+            drawUnlessCovered (g, value, covered);
         }
 
-        g.setFont (style::sansFont (8.5f * s, true));
         g.setColour (fundamental ? dim.withAlpha (0.70f) : accent.withAlpha (0.88f));
-        g.drawText ("H" + juce::String (j + 1),
-                    juce::Rectangle<float> (x - 14.0f * s, bottom + 3.0f * s, 28.0f * s, 12.0f * s).toNearestInt(),
-                    juce::Justification::centred, true);
+        drawUnlessCovered (g, harmonicName (layout, j, s), covered);
     }
 }
 
 void THDChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
                                     style::AccentColorRole accentRole, float scale)
 {
+    paintChart (g, area, snapshot, accentRole, scale, {});
+}
+
+void THDChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
+                                    style::AccentColorRole accentRole, float scale,
+                                    const std::vector<juce::Rectangle<float>>& covered)
+{
     const auto accent = style::colourFor (accentRole);
     const auto layout = layoutFor (area, scale);
 
-    paintHeader (g, area, layout, snapshot, accent, scale);
-    paintGrid (g, area, layout, scale);
-    paintHarmonics (g, area, layout, snapshot, accent, scale);
+    paintHeader (g, layout, snapshot, accent, scale, covered);
+    paintGrid (g, layout, scale, covered);
+    paintHarmonics (g, layout, snapshot, accent, scale, covered);
 }
 
 //==============================================================================

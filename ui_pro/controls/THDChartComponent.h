@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartLabel.h"
 #include "THDChartSnapshot.h"
 #include "ui_pro/style/AccentColorRole.h"
 
@@ -36,6 +37,22 @@ public:
 
     static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
                             style::AccentColorRole accentRole, float scale);
+    /** The same, leaving out every label whose text meets one of the covered areas
+        (marks an owner lays over the chart, in the same coordinates as area). */
+    static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
+                            style::AccentColorRole accentRole, float scale,
+                            const std::vector<juce::Rectangle<float>>& covered);
+
+    /** Every text paintChart draws for these inputs: the header's read-outs, the
+        level scale, the harmonics' values and names. */
+    static std::vector<ChartLabel> labelsFor (juce::Rectangle<float> area, const THDChartSnapshot& snapshot,
+                                              float scale, const std::vector<juce::Rectangle<float>>& covered = {});
+    /** The labels of the level scale that are drawn: every 20 dB while they stand at
+        least one label height apart, else every 40 dB, else 0 and -100 dB, else 0 dB
+        alone. They sit in the margin left of the area. */
+    static std::vector<ChartLabel> levelScaleLabels (const Layout& layout, float scale);
+    /** The names H1 ... H12 under the columns. */
+    static ChartLabel harmonicName (const Layout& layout, int j, float scale);
 
     static Layout layoutFor (juce::Rectangle<float> area, float scale);
 
@@ -46,7 +63,7 @@ public:
     static juce::String thdText (const THDChartSnapshot& snapshot);
     static juce::String fundamentalText (float fundamentalHz);
     static juce::String amplitudeText (float fundamentalDb);
-    /** The number drawn over a harmonic's dot; empty when none is drawn. */
+    /** The number drawn over a harmonic's dot, to a tenth of a dB; empty when none is drawn. */
     static juce::String valueLabel (int j, float displayedDb);
 
     void setSnapshot (const THDChartSnapshot& newSnapshot);
@@ -60,11 +77,19 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    static void paintHeader (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
-                             const THDChartSnapshot& snapshot, juce::Colour accent, float s);
-    static void paintGrid (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout, float s);
-    static void paintHarmonics (juce::Graphics& g, juce::Rectangle<float> area, const Layout& layout,
-                                const THDChartSnapshot& snapshot, juce::Colour accent, float s);
+    struct HeaderLabels
+    {
+        ChartLabel thd, caption, fundamental, amplitude; // the last two only with data
+    };
+    static HeaderLabels headerLabels (const Layout& layout, const THDChartSnapshot& snapshot, float s);
+    static ChartLabel harmonicValue (const Layout& layout, int j, float displayedDb, float s);
+
+    static void paintHeader (juce::Graphics& g, const Layout& layout, const THDChartSnapshot& snapshot,
+                             juce::Colour accent, float s, const std::vector<juce::Rectangle<float>>& covered);
+    static void paintGrid (juce::Graphics& g, const Layout& layout, float s,
+                           const std::vector<juce::Rectangle<float>>& covered);
+    static void paintHarmonics (juce::Graphics& g, const Layout& layout, const THDChartSnapshot& snapshot,
+                                juce::Colour accent, float s, const std::vector<juce::Rectangle<float>>& covered);
 
     THDChartSnapshot snapshot;
     style::AccentColorRole accentRole = style::linkedLaneRole;
