@@ -4,7 +4,8 @@
 #    modules and every test (engine, UI, editor, host, CLAP); the first report
 #    ends the program, so any report fails the run;
 #  - build-nojuce: the plain C++ DSP library alone (-DTAMBERLUNE_WITH_JUCE=OFF)
-#    with its tests, as the quick DSP loop builds it.
+#    with its tests, as the quick DSP loop builds it, but with clang, so that the
+#    library keeps building with both compilers.
 # Expects install-deps.sh and fetch-juce.sh to have run (configure.sh does both).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,6 +30,7 @@ cmake --build "$asan" -j "$jobs"
     'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
     sh "$jobs" )
 
-cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF
+cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$nojuce" -j "$jobs"
 ( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
