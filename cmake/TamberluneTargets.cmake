@@ -50,6 +50,24 @@ function(tamberlune_add_juce_library name)
   tamberlune_own_target(${name})
 endfunction()
 
+# JUCE's and GoogleTest's headers, compiled once per build tree for the test programs
+# on the plug-in's shared code: reading them is most of each test file's compile time.
+# The first program made compiles them, the others reuse its result (gcc takes a
+# precompiled header only with the compile flags it was made with, and a library's
+# differ from a program's). A program whose flags do not fit fails to build, rather
+# than reading the headers again unnoticed.
+function(tamberlune_precompile_juce_headers target)
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  get_property(holder GLOBAL PROPERTY TAMBERLUNE_PRECOMPILED_HEADERS_HOLDER)
+  if(holder)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  else()
+    target_precompile_headers(${target} PRIVATE
+      <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY TAMBERLUNE_PRECOMPILED_HEADERS_HOLDER ${target})
+  endif()
+endfunction()
+
 # A GoogleTest program on the plain C++ DSP library (no JUCE).
 #   tamberlune_add_dsp_test(name SOURCES ... [INCLUDES ...])
 function(tamberlune_add_dsp_test name)
@@ -76,6 +94,7 @@ function(tamberlune_add_juce_test name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
+  tamberlune_precompile_juce_headers(${name})
   set(properties "")
   if(arg_LABELS)
     list(APPEND properties LABELS "${arg_LABELS}")
@@ -137,9 +156,13 @@ function(tamberlune_add_bench name)
 endfunction()
 
 # A program that paints pictures into a folder for a look by eye. Not a test (it
-# compares nothing): built with everything so that it keeps compiling, run by
-# scripts/snapshots.sh; the "snapshots" target builds them all.
+# compares nothing): built with everything so that it keeps compiling (unless
+# TAMBERLUNE_SNAPSHOTS is off), run by scripts/snapshots.sh; the "snapshots" target
+# builds them all.
 function(tamberlune_add_snapshot name)
+  if(NOT TAMBERLUNE_SNAPSHOTS)
+    return()
+  endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

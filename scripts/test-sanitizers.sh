@@ -18,10 +18,13 @@ nojuce="${TAMBERLUNE_NOJUCE_BUILD_DIR:-$root/build-nojuce}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# Line tables are all the reports need (-g1 builds and links faster than -g).
+# Line tables are all the reports need (-g1 builds and links faster than -g). Only
+# what runs here is built: no benchmarks, no snapshot programs (which compare
+# nothing) and no ThreadSanitizer programs (the main tree runs those).
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF
+  -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
+  -DTAMBERLUNE_SNAPSHOTS=OFF
 cmake --build "$asan" -j "$jobs"
 # The main run already scans each module 24 times; fewer here keep the stage short.
 ( cd "$asan"
@@ -30,7 +33,8 @@ cmake --build "$asan" -j "$jobs"
     'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
     sh "$jobs" )
 
+# Its ThreadSanitizer programs are the main tree's, which runs them.
 cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMBERLUNE_TSAN_TESTS=OFF
 cmake --build "$nojuce" -j "$jobs"
 ( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
