@@ -18,6 +18,7 @@ nojuce="${TAMBERLUNE_NOJUCE_BUILD_DIR:-$root/build-nojuce}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+start=$(date +%s)
 # Line tables are all the reports need (-g1 builds and links faster than -g). Only
 # what runs here is built: no benchmarks, no snapshot programs (which compare
 # nothing) and no ThreadSanitizer programs (the main tree runs those).
@@ -32,9 +33,12 @@ cmake --build "$asan" -j "$jobs"
   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
     'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
     sh "$jobs" )
+echo "sanitizers: sanitizer tree built and tested in $(( $(date +%s) - start )) s"
 
+start=$(date +%s)
 # Its ThreadSanitizer programs are the main tree's, which runs them.
 cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMBERLUNE_TSAN_TESTS=OFF
 cmake --build "$nojuce" -j "$jobs"
 ( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
+echo "sanitizers: JUCE-free tree built and tested in $(( $(date +%s) - start )) s"
