@@ -51,21 +51,27 @@ function(tamberlune_add_juce_library name)
 endfunction()
 
 # JUCE's and GoogleTest's headers, compiled once per build tree for the test programs
-# on the plug-in's shared code: reading them is most of each test file's compile time.
-# The first program made compiles them, the others reuse its result (gcc takes a
-# precompiled header only with the compile flags it was made with, and a library's
-# differ from a program's). A program whose flags do not fit fails to build, rather
-# than reading the headers again unnoticed.
+# on the plug-in's shared code (TAMBERLUNE_PRECOMPILED_HEADERS): reading them is much
+# of each test file's compile time, and more so with sanitizers.
+# A small program of their own compiles them and the test programs reuse the result
+# (gcc takes a precompiled header only with the compile flags it was made with, and
+# a library's differ from a program's), so building one test program costs them
+# once, not another test program. A program whose flags do not fit fails to build,
+# rather than reading the headers again unnoticed.
 function(tamberlune_precompile_juce_headers target)
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
-  get_property(holder GLOBAL PROPERTY TAMBERLUNE_PRECOMPILED_HEADERS_HOLDER)
-  if(holder)
-    target_precompile_headers(${target} REUSE_FROM ${holder})
-  else()
-    target_precompile_headers(${target} PRIVATE
+  set(holder tamberlune_precompiled_test_headers)
+  if(NOT TARGET ${holder})
+    set(main ${CMAKE_BINARY_DIR}/precompiled-test-headers/main.cpp)
+    file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
+    add_executable(${holder} ${main})
+    target_link_libraries(${holder} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest)
+    target_precompile_headers(${holder} PRIVATE
       <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
-    set_property(GLOBAL PROPERTY TAMBERLUNE_PRECOMPILED_HEADERS_HOLDER ${target})
+    tamberlune_own_target(${holder})
+    target_compile_options(${holder} PRIVATE -Winvalid-pch)
   endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 # A GoogleTest program on the plain C++ DSP library (no JUCE).
@@ -94,7 +100,9 @@ function(tamberlune_add_juce_test name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
-  tamberlune_precompile_juce_headers(${name})
+  if(TAMBERLUNE_PRECOMPILED_HEADERS)
+    tamberlune_precompile_juce_headers(${name})
+  endif()
   set(properties "")
   if(arg_LABELS)
     list(APPEND properties LABELS "${arg_LABELS}")

@@ -21,11 +21,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 start=$(date +%s)
 # Line tables are all the reports need (-g1 builds and links faster than -g). Only
 # what runs here is built: no benchmarks, no snapshot programs (which compare
-# nothing) and no ThreadSanitizer programs (the main tree runs those).
+# nothing) and no ThreadSanitizer programs (the main tree runs those). The test
+# programs share precompiled JUCE headers: unoptimised code with sanitizers spends
+# more of each file's compile time on them than the main tree does.
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
-  -DTAMBERLUNE_SNAPSHOTS=OFF
+  -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON
 cmake --build "$asan" -j "$jobs"
 # The main run already scans each module 24 times; fewer here keep the stage short.
 ( cd "$asan"
