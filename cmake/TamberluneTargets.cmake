@@ -50,6 +50,30 @@ function(tamberlune_add_juce_library name)
   tamberlune_own_target(${name})
 endfunction()
 
+# JUCE's and GoogleTest's headers, compiled once per build tree for the test programs
+# on the plug-in's shared code (TAMBERLUNE_PRECOMPILED_HEADERS): reading them is much
+# of each test file's compile time, and more so with sanitizers.
+# A small program of their own compiles them and the test programs reuse the result
+# (gcc takes a precompiled header only with the compile flags it was made with, and
+# a library's differ from a program's), so building one test program costs them
+# once, not another test program. A program whose flags do not fit fails to build,
+# rather than reading the headers again unnoticed.
+function(tamberlune_precompile_juce_headers target)
+  set(holder tamberlune_precompiled_test_headers)
+  if(NOT TARGET ${holder})
+    set(main ${CMAKE_BINARY_DIR}/precompiled-test-headers/main.cpp)
+    file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
+    add_executable(${holder} ${main})
+    target_link_libraries(${holder} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest)
+    target_precompile_headers(${holder} PRIVATE
+      <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
+    tamberlune_own_target(${holder})
+    target_compile_options(${holder} PRIVATE -Winvalid-pch)
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
 # A GoogleTest program on the plain C++ DSP library (no JUCE).
 #   tamberlune_add_dsp_test(name SOURCES ... [INCLUDES ...])
 function(tamberlune_add_dsp_test name)
@@ -76,6 +100,9 @@ function(tamberlune_add_juce_test name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
+  if(TAMBERLUNE_PRECOMPILED_HEADERS)
+    tamberlune_precompile_juce_headers(${name})
+  endif()
   set(properties "")
   if(arg_LABELS)
     list(APPEND properties LABELS "${arg_LABELS}")
@@ -137,9 +164,13 @@ function(tamberlune_add_bench name)
 endfunction()
 
 # A program that paints pictures into a folder for a look by eye. Not a test (it
-# compares nothing): built with everything so that it keeps compiling, run by
-# scripts/snapshots.sh; the "snapshots" target builds them all.
+# compares nothing): built with everything so that it keeps compiling (unless
+# TAMBERLUNE_SNAPSHOTS is off), run by scripts/snapshots.sh; the "snapshots" target
+# builds them all.
 function(tamberlune_add_snapshot name)
+  if(NOT TAMBERLUNE_SNAPSHOTS)
+    return()
+  endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -6,8 +6,8 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev
   libpng-dev libjpeg-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libxsimd-dev
-  xvfb xauth openbox fonts-dejavu-core dpf-source clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth openbox fonts-dejavu-core dpf-source clang libclang-rt-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

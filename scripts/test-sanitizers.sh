@@ -4,7 +4,8 @@
 #    modules and every test (engine, UI, editor, host, CLAP); the first report
 #    ends the program, so any report fails the run;
 #  - build-nojuce: the plain C++ DSP library alone (-DTAMBERLUNE_WITH_JUCE=OFF)
-#    with its tests, as the quick DSP loop builds it.
+#    with its tests, as the quick DSP loop builds it, but with clang, so that the
+#    library keeps building with both compilers.
 # Expects install-deps.sh and fetch-juce.sh to have run (configure.sh does both).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,10 +18,16 @@ nojuce="${TAMBERLUNE_NOJUCE_BUILD_DIR:-$root/build-nojuce}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# Line tables are all the reports need (-g1 builds and links faster than -g).
+start=$(date +%s)
+# Line tables are all the reports need (-g1 builds and links faster than -g). Only
+# what runs here is built: no benchmarks, no snapshot programs (which compare
+# nothing) and no ThreadSanitizer programs (the main tree runs those). The test
+# programs share precompiled JUCE headers: unoptimised code with sanitizers spends
+# more of each file's compile time on them than the main tree does.
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF
+  -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
+  -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON
 cmake --build "$asan" -j "$jobs"
 # The main run already scans each module 24 times; fewer here keep the stage short.
 ( cd "$asan"
@@ -28,7 +35,12 @@ cmake --build "$asan" -j "$jobs"
   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
     'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
     sh "$jobs" )
+echo "sanitizers: sanitizer tree built and tested in $(( $(date +%s) - start )) s"
 
-cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF
+start=$(date +%s)
+# Its ThreadSanitizer programs are the main tree's, which runs them.
+cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMBERLUNE_TSAN_TESTS=OFF
 cmake --build "$nojuce" -j "$jobs"
 ( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
+echo "sanitizers: JUCE-free tree built and tested in $(( $(date +%s) - start )) s"

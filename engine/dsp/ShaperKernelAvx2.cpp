@@ -1,15 +1,21 @@
-// The shaper kernel with AVX2: eight lanes in one register. The code below the target pragma is
-// built for AVX2 but not FMA, so every lane rounds exactly as in the SSE2 kernel; everything
-// included comes before the pragma, so no shared inline function is built for AVX2 here. Only
-// called where the processor reports AVX2.
+// The shaper kernel with AVX2: eight lanes in one register. Every function below the target
+// pragmas (the kernel template included) is built for AVX2 but not FMA, so every lane rounds
+// exactly as in the SSE2 kernel; the rest of the file, and everything it includes, is built for
+// the baseline, so no shared inline function is built for AVX2 here. gcc and clang spell the
+// pragma differently; both give the functions the target attribute. Only called where the
+// processor reports AVX2.
 #include "LangevinFraction.h"
 #include "ShaperKernelJob.h"
 
 #include <cmath>
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace tamberlune
 {
@@ -82,4 +88,8 @@ void runShaperKernelAvx2 (ShaperKernelJob& job) noexcept
 }
 } // namespace tamberlune
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

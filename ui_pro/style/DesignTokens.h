@@ -9,8 +9,13 @@
 namespace quarnwell::ui_pro::style
 {
 
-/** The one table of sizes, colours, font heights and per-control metrics of
-    the component library. Built once on first use and never changed.
+/** The shared table of sizes, colours, font heights and per-control metrics of
+    the component library: the palette, the accents and the metrics that its
+    controls have in common. Built once on first use and never changed.
+
+    Not every colour is here: some painters keep fixed shades of their own beside
+    the code that draws them (panel fills, highlights and shadows, chart and meter
+    details, the support panel's cards), and the editor has a few of its own.
 
     Lengths are design units of the 1672 x 951 design canvas, font sizes are
     font heights in the same units, colours are ARGB. Components read these
@@ -220,7 +225,7 @@ struct DesignTokens
 /** Fills a fresh table with the library's values. */
 DesignTokens createDesignTokens();
 
-/** The one table, built on the first call. */
+/** The shared table, built on the first call. */
 const DesignTokens& tokens();
 
 /** The whole table; callers read its canvas section. */
