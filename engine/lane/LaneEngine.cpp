@@ -192,7 +192,8 @@ void LaneEngine::reset()
     freshStart = true;
     lastBypassActive = true;
     crossfadeCount = 0;
-    crossfadeFromLight = false;
+    crossfadePartnerIsLight = false;
+    crossfadeTowardsPartner = false;
     restartPending = false;
     lastPath = Path::none;
     resting = false;
@@ -304,11 +305,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
 
     const bool bypassActive = parameters.bypass || parameters.laneBypass;
     if (lastPath != Path::none && bypassActive != lastBypassActive)
-    {
-        crossfadeCount = crossfadeLength;
-        crossfadeToBypass = bypassActive;
-        crossfadeFromLight = false;
-    }
+        startCrossfade (false, bypassActive);
     lastBypassActive = bypassActive;
 
     const bool silentInput = inputIsSilent (in1, in2, n);
@@ -339,11 +336,18 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
         return false;
     }
 
-    if (! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f)
+    const bool lightWanted = ! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f;
+    if (lastPath == Path::full)
     {
-        // Back on the light path before a fade out of it ended: it simply continues.
-        if (crossfadeFromLight)
-            crossfadeCount = 0;
+        // The full path keeps playing until a fade out of it has ended, so the wet part never stops at once.
+        const bool leavingFull = crossfadeCount > 0 && crossfadeTowardsPartner;
+        if (lightWanted && ! leavingFull)
+            startCrossfade (true, true);
+        else if (! lightWanted && crossfadeCount > 0 && crossfadePartnerIsLight && crossfadeTowardsPartner)
+            startCrossfade (true, false);
+    }
+    else if (lightWanted)
+    {
         processLightPath (out1, out2, n);
         keepBandHistory (n);
         guard.process (out1, out2, n, bypassActive);
@@ -351,15 +355,12 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
         endBlock (Path::light, out1, out2, n, restCandidate);
         return false;
     }
-
-    // Leaving the light path fades from what it would have played into the full path.
-    if (lastPath == Path::light && crossfadeCount <= 0)
+    else if (lastPath == Path::light && crossfadeCount <= 0)
     {
-        crossfadeCount = crossfadeLength;
-        crossfadeToBypass = false;
-        crossfadeFromLight = true;
+        // Leaving the light path fades from what it would have played into the full path.
+        startCrossfade (true, false);
     }
-    if (crossfadeCount > 0 && crossfadeFromLight)
+    if (crossfadeCount > 0 && crossfadePartnerIsLight)
         takeLightPartner (n);
 
     beginFullPath (n, bank);
@@ -376,7 +377,9 @@ void LaneEngine::finishBlock() noexcept
 
     if (taps.hasSinks())
         feedTaps (out1, out2, n);
-    endBlock (Path::full, out1, out2, n, restCandidate);
+    // Once a fade into the light path has ended, the lane plays the light path.
+    const bool handedToLight = crossfadePartnerIsLight && crossfadeTowardsPartner && crossfadeCount <= 0;
+    endBlock (handedToLight ? Path::light : Path::full, out1, out2, n, restCandidate);
 }
 
 void LaneEngine::endBlock (Path path, const float* out1, const float* out2, int n, bool restCandidate) noexcept
@@ -761,18 +764,28 @@ void LaneEngine::mixBand (int band, int n) noexcept
     }
 }
 
+void LaneEngine::startCrossfade (bool partnerIsLight, bool towardsPartner) noexcept
+{
+    // Turning back during a fade continues from where it stands rather than from its start.
+    const bool turnsBack =
+        crossfadeCount > 0 && crossfadePartnerIsLight == partnerIsLight && crossfadeTowardsPartner != towardsPartner;
+    crossfadeCount = turnsBack ? crossfadeLength - crossfadeCount : crossfadeLength;
+    crossfadePartnerIsLight = partnerIsLight;
+    crossfadeTowardsPartner = towardsPartner;
+}
+
 void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
 {
     if (crossfadeCount <= 0)
         return;
 
     float* outputs[2] = { out1, out2 };
-    const ChannelBuffers& partner = crossfadeFromLight ? lightPartner : raw;
+    const ChannelBuffers& partner = crossfadePartnerIsLight ? lightPartner : raw;
     int j = 0;
     for (; j < n && crossfadeCount > 0; ++j, --crossfadeCount)
     {
         const float fraction = static_cast<float> (crossfadeCount) / static_cast<float> (crossfadeLength);
-        const float w = crossfadeToBypass ? fraction : 1.0f - fraction;
+        const float w = crossfadeTowardsPartner ? fraction : 1.0f - fraction;
         for (int c = 0; c < 2; ++c)
         {
             float v = (1.0f - w) * partner[c][j] + w * outputs[c][j];
@@ -782,10 +795,10 @@ void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
         }
     }
 
-    // A crossfade into bypass that ends inside the block hands over to the raw
-    // input right away rather than at the next block.
-    if (crossfadeToBypass && crossfadeCount == 0)
+    // A crossfade that ends inside the block hands over to its partner (the raw input
+    // or the light path) right away rather than at the next block.
+    if (crossfadeTowardsPartner && crossfadeCount == 0)
         for (int c = 0; c < 2; ++c)
-            std::copy (raw[c].begin() + j, raw[c].begin() + n, outputs[c] + j);
+            std::copy (partner[c].begin() + j, partner[c].begin() + n, outputs[c] + j);
 }
 } // namespace tamberlune

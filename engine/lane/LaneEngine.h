@@ -136,6 +136,7 @@ private:
     void setOversampling (int factor) noexcept;
     void upsampleBand (int band, int n) noexcept;
     void mixBand (int band, int n) noexcept;
+    void startCrossfade (bool partnerIsLight, bool towardsPartner) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
     float bandMix (int band) const noexcept;
@@ -182,9 +183,9 @@ private:
     bool prepared = false;
     bool lastBypassActive = true;
     int crossfadeCount = 0;
-    bool crossfadeToBypass = false;
-    bool crossfadeFromLight = false; // the crossfade's other signal is the light path's, not the raw input
-    bool restartPending = false;     // a channel was cleared: prime the band paths again
+    bool crossfadePartnerIsLight = false; // the crossfade's other signal is the light path's, not the raw input
+    bool crossfadeTowardsPartner = false; // the crossfade ends at its partner (out of the full or light path)
+    bool restartPending = false;          // a channel was cleared: prime the band paths again
     Path lastPath = Path::none;
 
     StateSnapshot restSnapshot; // the states before a silent block

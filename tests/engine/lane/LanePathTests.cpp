@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P (
     Switches, LaneCrossfade,
     ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; },
                                        [] (LaneParameters&) {} },
-                       CrossfadeCase { "laneBypassFromLightPath", [] (LaneParameters& p) { p.laneBypass = true; },
-                                       [] (LaneParameters& p) { p.enabled = false; } }),
+                       // The full path plays on under the fade, so the wet part is not cut at once.
+                       CrossfadeCase { "laneBypassFromFullPath", [] (LaneParameters& p) { p.laneBypass = true; },
+                                       [] (LaneParameters&) {} }),
     [] (const auto& info) { return std::string (info.param.label); });
 
 TEST (LanePaths, BandMixZeroLeavesThatBandUnshaped)
