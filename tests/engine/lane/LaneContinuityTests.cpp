@@ -177,23 +177,29 @@ TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
         cache.drive = 6.0f;
         LaneRouter router;
         router.prepare (testRate, block);
-        auto signal = sine (28800, toneLevel, toneHz);
+        // The bypass settles on the plain input once the split's phase has glided away: a third of
+        // a second at the lowest split of 20 Hz.
+        constexpr int total = 48000, bypassFrom = 9600, bypassTo = 38400, settledFrom = 26400;
+        auto signal = sine (total, toneLevel, toneHz);
         const float ownStep = largestStep (signal.left, 0, 4800);
-        for (int start = 0; start < 28800; start += block)
+        for (int start = 0; start < total; start += block)
         {
             float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
-            const bool hostBypassed = start >= 9600 && start < 19200;
+            const bool hostBypassed = start >= bypassFrom && start < bypassTo;
             router.process (channels, 2, block, cache, 1u, hostBypassed);
         }
         const float steadyStep = std::max (ownStep, largestStep (signal.left, 4800, 9600));
         std::printf ("[ host bypass q%d ] largest step into %.4f, out of %.4f, the tone's own %.4f\n", quality,
-                     largestStep (signal.left, 9599, 10600), largestStep (signal.left, 19199, 20200), steadyStep);
-        EXPECT_LT (largestStep (signal.left, 9599, 10600), 1.1f * steadyStep) << "into the host's bypass";
-        EXPECT_LT (largestStep (signal.left, 19199, 20200), 1.1f * steadyStep) << "out of the host's bypass";
+                     largestStep (signal.left, bypassFrom - 1, bypassFrom + 1000),
+                     largestStep (signal.left, bypassTo - 1, bypassTo + 1000), steadyStep);
+        EXPECT_LT (largestStep (signal.left, bypassFrom - 1, bypassFrom + 1000), 1.1f * steadyStep)
+            << "into the host's bypass";
+        EXPECT_LT (largestStep (signal.left, bypassTo - 1, bypassTo + 1000), 1.1f * steadyStep)
+            << "out of the host's bypass";
         // While bypassed the lanes play the input, delayed by the latency.
-        const auto input = sine (28800, toneLevel, toneHz);
+        const auto input = sine (total, toneLevel, toneHz);
         const int latency = router.getLatencySamples();
-        for (int i = 12000; i < 19200; ++i)
+        for (int i = settledFrom; i < bypassTo; ++i)
             ASSERT_EQ (signal.left[static_cast<size_t> (i)], input.left[static_cast<size_t> (i - latency)]) << i;
     }
 }
