@@ -373,7 +373,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
         endBlock (Path::light, out1, out2, n, restCandidate);
         return false;
     }
-    else
+    else if (lastPath == Path::light)
     {
         // Leaving the light path fades from what it would have played into the full path.
         startCrossfade (false);
