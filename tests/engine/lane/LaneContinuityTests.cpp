@@ -481,11 +481,10 @@ TEST_P (LaneSwitches, NoStepOrPeakBeyondTheSignalsOwn)
     for (auto channel : { &Stereo::left, &Stereo::right })
     {
         const float ownStep =
-            std::max (maxSampleStep (steadyBefore.*channel, from, to), maxSampleStep (steadyAfter.*channel, from, to));
-        const float ownPeak =
-            std::max (maxMagnitude (steadyBefore.*channel, from, to), maxMagnitude (steadyAfter.*channel, from, to));
-        const float step = maxSampleStep (switched.*channel, from - 1, to) / ownStep;
-        const float level = maxMagnitude (switched.*channel, from, to) / ownPeak;
+            std::max (largestStep (steadyBefore.*channel, from, to), largestStep (steadyAfter.*channel, from, to));
+        const float ownPeak = std::max (peak (steadyBefore.*channel, from, to), peak (steadyAfter.*channel, from, to));
+        const float step = largestStep (switched.*channel, from - 1, to) / ownStep;
+        const float level = peak (switched.*channel, from, to) / ownPeak;
         std::printf ("[ lane switch %s %s q%d %s ] step %.2fx, peak %.3fx\n", change.label, signalName (signal),
                      quality, channel == &Stereo::left ? "left" : "right", step, level);
         EXPECT_LE (step, 1.5f);

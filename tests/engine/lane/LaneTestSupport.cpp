@@ -120,7 +120,7 @@ bool allFinite (const Samples& s)
 }
 } // namespace lanetest
 
-// ---- Switches while playing: signals and the figures a change is judged by ----
+// ---- Switches while playing: the signals they are heard with ----
 namespace lanetest
 {
 Stereo pinkNoise (int n, float amplitude, std::uint32_t seed)
@@ -139,21 +139,5 @@ Stereo pinkNoise (int n, float amplitude, std::uint32_t seed)
         }
     }
     return white;
-}
-
-float maxSampleStep (const Samples& s, int from, int to)
-{
-    float worst = 0.0f;
-    for (int i = std::max (from, 1); i < std::min (to, static_cast<int> (s.size())); ++i)
-        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)] - s[static_cast<size_t> (i - 1)]));
-    return worst;
-}
-
-float maxMagnitude (const Samples& s, int from, int to)
-{
-    float worst = 0.0f;
-    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
-        worst = std::max (worst, std::abs (s[static_cast<size_t> (i)]));
-    return worst;
 }
 } // namespace lanetest

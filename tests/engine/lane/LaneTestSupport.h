@@ -40,13 +40,9 @@ double magnitudeDb (const Samples& h, double hz, double rate);
 bool allFinite (const Samples& s);
 } // namespace lanetest
 
-// ---- Switches while playing: signals and the figures a change is judged by ----
+// ---- Switches while playing: the signals they are heard with ----
 namespace lanetest
 {
 /** Pink noise (white noise through a -3 dB/octave filter), about amplitude at its peaks. */
 Stereo pinkNoise (int n, float amplitude, std::uint32_t seed);
-
-/** The largest sample-to-sample step and the largest magnitude over [from, to). */
-float maxSampleStep (const Samples& s, int from, int to);
-float maxMagnitude (const Samples& s, int from, int to);
 } // namespace lanetest
