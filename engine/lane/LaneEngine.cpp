@@ -133,7 +133,8 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     const auto size = static_cast<size_t> (maxBlockSize);
     for (int c = 0; c < 2; ++c)
     {
-        for (auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c], &tapInput[c] })
+        for (auto* buffer :
+             { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &lightPartner[c], &phaseMatched[c], &tapInput[c] })
             buffer->assign (size, 0.0f);
         for (auto& band : bands)
             band[c].assign (size, 0.0f);
@@ -142,6 +143,7 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     }
 
     splitter.prepare (static_cast<double> (sampleRate));
+    bypassAllPass.prepare (static_cast<double> (sampleRate));
     for (int b = 0; b < numBands; ++b)
     {
         shapers[b]->prepare (sampleRate, maxBlockSize);
@@ -190,9 +192,10 @@ void LaneEngine::reset()
     }
 
     freshStart = true;
-    lastBypassActive = true;
     crossfadeCount = 0;
-    crossfadeFromLight = false;
+    crossfadeTowardsLight = false;
+    bypassAllPass.reset();
+    bypassPosition = 0;
     restartPending = false;
     lastPath = Path::none;
     resting = false;
@@ -203,6 +206,7 @@ void LaneEngine::clearSecondChannel() noexcept
     if (! prepared)
         return;
     splitter.resetChannel (1);
+    bypassAllPass.clearChannel (1);
     rawDelay[1].reset();
     dryDelay[1].reset();
     for (int b = 0; b < numBands; ++b)
@@ -359,13 +363,10 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
         return false;
 
     const bool bypassActive = parameters.bypass || parameters.laneBypass;
-    if (lastPath != Path::none && bypassActive != lastBypassActive)
-    {
-        crossfadeCount = crossfadeLength;
-        crossfadeToBypass = bypassActive;
-        crossfadeFromLight = false;
-    }
-    lastBypassActive = bypassActive;
+    const int direction = bypassDirection (bypassActive);
+    const int bypassStart = bypassPosition;
+    bypassPosition = std::clamp (bypassStart + direction * n, 0, bypassEnd);
+    const bool settled = direction == 0;
 
     const bool silentInput = inputIsSilent (in1, in2, n);
     if (resting && silentInput && restSettingsUnchanged (n))
@@ -377,7 +378,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
 
     // A silent block that repeats the path of the one before may bring the lane to rest: keep the
     // states to compare. A delay that holds one value puts out the same wherever its ring stands.
-    const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0
+    const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0 && settled
                                && ! restartPending && delaysHoldOneValue();
     if (restCandidate)
     {
@@ -387,52 +388,90 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
 
     takeInput (in1, in2, n);
 
-    if (bypassActive && crossfadeCount <= 0)
+    // Bypass plays the raw input in the split's phase while it fades and glides.
+    if (settled && bypassPosition == bypassEnd)
+        bypassAllPass.holdInput (raw[0][static_cast<size_t> (n - 1)], raw[1][static_cast<size_t> (n - 1)]);
+    else
     {
-        passThrough (out1, out2, n);
+        for (int c = 0; c < 2; ++c)
+            copySamples (raw[c].data(), phaseMatched[c].data(), n);
+        bypassAllPass.process (phaseMatched[0].data(), phaseMatched[1].data(), n, bypassStart - crossfadeLength,
+                               direction);
+    }
+
+    if (std::min (bypassStart, bypassPosition) >= crossfadeLength)
+    {
+        // Nothing of the processed signal is heard in this block.
+        if (settled)
+            passThrough (out1, out2, n);
+        else
+            playPhaseMatched (out1, out2, n);
         keepBandHistory (n);
         endBlock (Path::passThrough, out1, out2, n, restCandidate);
         return false;
     }
 
-    if (! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f)
+    const bool lightWanted = ! parameters.enabled || parameters.laneBypass || parameters.mix == 0.0f;
+    if (lastPath == Path::full)
     {
-        // Back on the light path before a fade out of it ended: it simply continues.
-        if (crossfadeFromLight)
-            crossfadeCount = 0;
+        // The full path keeps playing until a fade out of it has ended, so the wet part never stops at once.
+        if (lightWanted && ! (crossfadeCount > 0 && crossfadeTowardsLight))
+            startCrossfade (true);
+        else if (! lightWanted && crossfadeCount > 0 && crossfadeTowardsLight)
+            startCrossfade (false);
+    }
+    else if (lightWanted)
+    {
         processLightPath (out1, out2, n);
         keepBandHistory (n);
         guard.process (out1, out2, n, bypassActive);
-        applyCrossfade (out1, out2, n);
+        applyBypassFade (out1, out2, n, bypassStart, direction);
         endBlock (Path::light, out1, out2, n, restCandidate);
         return false;
     }
-
-    // Leaving the light path fades from what it would have played into the full path.
-    if (lastPath == Path::light && crossfadeCount <= 0)
+    else if (lastPath == Path::light)
     {
-        crossfadeCount = crossfadeLength;
-        crossfadeToBypass = false;
-        crossfadeFromLight = true;
+        // Leaving the light path fades from what it would have played into the full path.
+        startCrossfade (false);
     }
-    if (crossfadeCount > 0 && crossfadeFromLight)
+    if (crossfadeCount > 0)
         takeLightPartner (n);
 
     beginFullPath (n, bank);
-    pending = { out1, out2, n, bypassActive, restCandidate };
+    pending = { out1, out2, n, bypassActive, restCandidate, bypassStart, direction };
     return true;
 }
 
 void LaneEngine::finishBlock() noexcept
 {
-    const auto [out1, out2, n, bypassActive, restCandidate] = pending;
+    const auto [out1, out2, n, bypassActive, restCandidate, bypassStart, direction] = pending;
     finishFullPath (out1, out2, n);
     guard.process (out1, out2, n, bypassActive);
     applyCrossfade (out1, out2, n);
+    applyBypassFade (out1, out2, n, bypassStart, direction);
 
     if (taps.hasSinks())
         feedTaps (out1, out2, n);
-    endBlock (Path::full, out1, out2, n, restCandidate);
+    // Once a fade into the light path has ended, the lane plays the light path.
+    const bool handedToLight = crossfadeTowardsLight && crossfadeCount <= 0;
+    endBlock (handedToLight ? Path::light : Path::full, out1, out2, n, restCandidate);
+}
+
+int LaneEngine::bypassDirection (bool bypassActive) noexcept
+{
+    bypassAllPass.setSplit (parameters.lowMidHz, parameters.midHighHz);
+    const int end = crossfadeLength + bypassAllPass.glideLength();
+    if (lastPath == Path::none)
+        bypassPosition = bypassActive ? end : 0;
+    else if (bypassPosition >= bypassEnd)
+        bypassPosition = end; // settled in bypass stays there when the split moves
+    else
+        bypassPosition = std::min (bypassPosition, end);
+    bypassEnd = end;
+
+    if (bypassActive)
+        return bypassPosition < end ? 1 : 0;
+    return bypassPosition > 0 ? -1 : 0;
 }
 
 void LaneEngine::endBlock (Path path, const float* out1, const float* out2, int n, bool restCandidate) noexcept
@@ -465,6 +504,7 @@ template <typename Visitor>
 void LaneEngine::visitRestState (Visitor&& visit) const
 {
     visit (splitter);
+    visit (bypassAllPass);
     for (int b = 0; b < numBands; ++b)
     {
         visit (*shapers[b]);
@@ -817,31 +857,70 @@ void LaneEngine::mixBand (int band, int n) noexcept
     }
 }
 
+void LaneEngine::startCrossfade (bool towardsLight) noexcept
+{
+    // Turning back during a fade continues from where it stands rather than from its start.
+    const bool turnsBack = crossfadeCount > 0 && crossfadeTowardsLight != towardsLight;
+    crossfadeCount = turnsBack ? crossfadeLength - crossfadeCount : crossfadeLength;
+    crossfadeTowardsLight = towardsLight;
+}
+
 void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
 {
     if (crossfadeCount <= 0)
         return;
 
     float* outputs[2] = { out1, out2 };
-    const ChannelBuffers& partner = crossfadeFromLight ? lightPartner : raw;
     int j = 0;
     for (; j < n && crossfadeCount > 0; ++j, --crossfadeCount)
     {
         const float fraction = static_cast<float> (crossfadeCount) / static_cast<float> (crossfadeLength);
-        const float w = crossfadeToBypass ? fraction : 1.0f - fraction;
+        const float w = crossfadeTowardsLight ? fraction : 1.0f - fraction;
         for (int c = 0; c < 2; ++c)
         {
-            float v = (1.0f - w) * partner[c][j] + w * outputs[c][j];
+            float v = (1.0f - w) * lightPartner[c][static_cast<size_t> (j)] + w * outputs[c][j];
             if (std::abs (v) < FLT_MIN)
                 v = 0.0f;
             outputs[c][j] = v;
         }
     }
 
-    // A crossfade into bypass that ends inside the block hands over to the raw
-    // input right away rather than at the next block.
-    if (crossfadeToBypass && crossfadeCount == 0)
+    // A fade into the light path that ends inside the block hands over right away.
+    if (crossfadeTowardsLight && crossfadeCount == 0)
         for (int c = 0; c < 2; ++c)
-            std::copy (raw[c].begin() + j, raw[c].begin() + n, outputs[c] + j);
+            std::copy (lightPartner[c].begin() + j, lightPartner[c].begin() + n, outputs[c] + j);
+}
+
+void LaneEngine::applyBypassFade (float* out1, float* out2, int n, int start, int direction) noexcept
+{
+    if (direction == 0 && start == 0)
+        return;
+
+    // Positions up to crossfadeLength fade from the processed signal to the raw input in the
+    // split's phase; beyond, that signal alone plays while it glides to the plain input.
+    float* outputs[2] = { out1, out2 };
+    for (int j = 0; j < n; ++j)
+    {
+        const int position = std::clamp (start + direction * (j + 1), 0, bypassEnd);
+        if (position <= 0)
+            continue;
+        const float w =
+            static_cast<float> (std::min (position, crossfadeLength)) / static_cast<float> (crossfadeLength);
+        for (int c = 0; c < 2; ++c)
+        {
+            const float partner = phaseMatched[c][static_cast<size_t> (j)];
+            float v = position >= crossfadeLength ? partner : (1.0f - w) * outputs[c][j] + w * partner;
+            if (std::abs (v) < FLT_MIN)
+                v = 0.0f;
+            outputs[c][j] = v;
+        }
+    }
+}
+
+void LaneEngine::playPhaseMatched (float* out1, float* out2, int n) noexcept
+{
+    copySamples (phaseMatched[0].data(), out1, n);
+    copySamples (phaseMatched[1].data(), out2, n);
+    taps.feedPassThrough (stereoPairMode, out1, out2, n);
 }
 } // namespace tamberlune

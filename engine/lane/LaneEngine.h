@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignmentDelay.h"
+#include "BypassAllPass.h"
 #include "DcBlocker.h"
 #include "LaneAnalysisTaps.h"
 #include "LaneParameters.h"
@@ -21,7 +22,7 @@ class ShaperBank;
 
 /** One processing lane: input gain, a three-band split, per band oversampling
     around a magnetic shaper, band blend, DC blocker, dry/wet mix with output
-    trim, output guard and a 64-sample bypass crossfade, for one or two channels.
+    trim, output guard and a bypass that fades in phase, for one or two channels.
 
     Silence costs next to nothing: a block of digital silence on any path (full,
     light or pass-through) that puts out only zeros, starts and ends with every
@@ -39,9 +40,15 @@ class ShaperBank;
 
     The band split, the dry path and the delays keep running on every path, so
     leaving pass-through or the light path never restarts them from silence:
-    the oversamplers and shapers are first run over the recent band history,
-    then a 64-sample crossfade leads from what the lane played before (the raw
-    input or the light path's output) into the full path.
+    the oversamplers and shapers are first run over the recent band history.
+    Every switch between the full and the light path is a 64-sample crossfade;
+    the full path plays on until a fade out of it has ended.
+
+    Bypass fades between signals in phase: 64 samples from the processed signal
+    into the raw input through the split's all-passes (BypassAllPass), which then
+    glide to the plain input, after which bypass plays the delayed input bit for
+    bit. Leaving bypass runs the same way backwards. The glide takes longer the
+    lower the low/mid split: about a third of a second at 20 Hz, 35 ms at 200 Hz.
 
     Audio thread only, except the constructor, prepare and reset, which the host
     calls while no block is processed. */
@@ -143,7 +150,11 @@ private:
     void setOversampling (int factor) noexcept;
     void upsampleBand (int band, int n) noexcept;
     void mixBand (int band, int n) noexcept;
+    void startCrossfade (bool towardsLight) noexcept;
     void applyCrossfade (float* out1, float* out2, int n) noexcept;
+    int bypassDirection (bool bypassActive) noexcept;
+    void applyBypassFade (float* out1, float* out2, int n, int start, int direction) noexcept;
+    void playPhaseMatched (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
     float bandMix (int band) const noexcept;
     int numActiveChannels() const noexcept { return singleChannelMode ? 1 : 2; }
@@ -165,6 +176,7 @@ private:
     DcBlocker dcBlocker;
     DcBlocker tapDcBlocker; // gives the analysers' dry input the wet signal's DC blocking
     ThreeBandSplitter splitter;
+    BypassAllPass bypassAllPass;
 
     std::array<AlignmentDelay, 2> rawDelay, dryDelay;
     std::array<std::array<AlignmentDelay, 2>, numBands> bandDelay;
@@ -176,6 +188,7 @@ private:
     ChannelBuffers wet;          // blended bands
     ChannelBuffers shaped;       // one shaped band back at the base rate
     ChannelBuffers lightPartner; // what the light path would play, while fading out of it
+    ChannelBuffers phaseMatched; // the raw input in the split's phase, on its way into or out of bypass
     ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
     std::array<ChannelBuffers, numBands> up; // each band at the oversampled rate, shaped in place
@@ -187,11 +200,11 @@ private:
     int appliedFactor = 1;
     float blockInputGain = 1.0f;
     bool prepared = false;
-    bool lastBypassActive = true;
     int crossfadeCount = 0;
-    bool crossfadeToBypass = false;
-    bool crossfadeFromLight = false; // the crossfade's other signal is the light path's, not the raw input
-    bool restartPending = false;     // a channel was cleared: prime the band paths again
+    bool crossfadeTowardsLight = false; // the crossfade between the full and the light path ends at the light one
+    int bypassPosition = 0;             // 0 the processed signal … bypassEnd the raw input
+    int bypassEnd = 0;
+    bool restartPending = false; // a channel was cleared: prime the band paths again
     Path lastPath = Path::none;
 
     StateSnapshot restSnapshot; // the states before a silent block
@@ -207,6 +220,8 @@ private:
         int n = 0;
         bool bypassActive = false;
         bool restCandidate = false;
+        int bypassStart = 0;
+        int bypassDirection = 0;
     };
     PendingBlock pending; // between beginBlock and finishBlock
     bool resting = false;

@@ -12,6 +12,10 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double butterworthDamping = 1.4142135623730951; // 1 / Q with Q = 1/√2
 // With silence at the input, states below this (-300 dB) are cleared.
 constexpr float restThreshold = 1.0e-15f;
+// Sections started from silence run this many of their time constants before they are heard.
+constexpr double settleTimeConstants = 6.0;
+// A handover fades over at least this many periods of the lowest split frequency it involves.
+constexpr double fadePeriods = 2.0;
 
 bool isSilent (const float* x, int n) noexcept
 {
@@ -103,6 +107,13 @@ void ThreeBandSplitter::Sections::clear() noexcept
             stage.fill (0.0f);
 }
 
+void ThreeBandSplitter::Sections::clearStages (size_t from, size_t to) noexcept
+{
+    for (auto* states : { &s1, &s2 })
+        for (size_t stage = from; stage < to; ++stage)
+            (*states)[stage].fill (0.0f);
+}
+
 void ThreeBandSplitter::Sections::clearChannel (int channel) noexcept
 {
     const auto lane = static_cast<size_t> (channel);
@@ -182,10 +193,36 @@ void ThreeBandSplitter::startMove() noexcept
         return;
     }
 
-    incoming.clear();
-    incoming.lowMid = lowMidMoves ? tune (targetLowMidHz, sampleRate) : active.lowMid;
-    incoming.midHigh = midHighMoves ? tune (targetMidHighHz, sampleRate) : active.midHigh;
-    handoverCount = handoverLength;
+    // The new set starts from the running one; only the sections that move start from silence, and
+    // they run unheard until what starting from silence stirs up has died away.
+    incoming = active;
+    double settleHz = sampleRate, fadeHz = sampleRate;
+    if (lowMidMoves)
+    {
+        incoming.lowMid = tune (targetLowMidHz, sampleRate);
+        incoming.clearStages (0, 2);
+        settleHz = std::min (settleHz, static_cast<double> (targetLowMidHz));
+        fadeHz = std::min ({ fadeHz, settleHz, static_cast<double> (active.lowMid.hz) });
+    }
+    if (midHighMoves)
+    {
+        incoming.midHigh = tune (targetMidHighHz, sampleRate);
+        incoming.clearStages (2, 4);
+        settleHz = std::min (settleHz, static_cast<double> (targetMidHighHz));
+        fadeHz = std::min ({ fadeHz, settleHz, static_cast<double> (active.midHigh.hz) });
+    }
+    // The fade turns the phase below the split from the old course to the new one; it lasts long
+    // enough for the lowest split involved that the turn adds little to the signal's own steps.
+    fadeLength = std::max (handoverLength, static_cast<int> (std::ceil (fadePeriods * sampleRate / fadeHz)));
+    handoverCount = fadeLength + settleSamples (settleHz, sampleRate);
+}
+
+int ThreeBandSplitter::settleSamples (double hz, double rate) noexcept
+{
+    // The cascaded Butterworth sections decay with time constant 1 / (damping / 2 * 2 pi f).
+    const double f = std::clamp (hz, 1.0, std::max (1.0, std::min (20000.0, 0.45 * 0.5 * rate)));
+    const double timeConstant = rate / (0.5 * butterworthDamping * 2.0 * pi * f);
+    return static_cast<int> (std::ceil (settleTimeConstants * timeConstant));
 }
 
 void ThreeBandSplitter::process (const float* in0, const float* in1, const Outputs& out, int n) noexcept
@@ -249,8 +286,8 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
         next.midHigh = broadcast (incoming.midHigh);
     }
 
-    const float step = 1.0f / static_cast<float> (handoverLength);
-    float weight = static_cast<float> (handoverLength - handoverCount) * step;
+    const float step = 1.0f / static_cast<float> (fadeLength);
+    float weight = static_cast<float> (fadeLength - handoverCount) * step;
 
     alignas (16) float lanes[8];
     for (int i = start; i < start + n; ++i)
@@ -266,7 +303,7 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
             __m128 nextMidHigh, nextLow;
             splitSample (x, next, damping, twiceDamping, nextMidHigh, nextLow);
             weight += step;
-            const __m128 w = _mm_set1_ps (weight);
+            const __m128 w = _mm_set1_ps (std::max (weight, 0.0f)); // 0 while the new set settles
             midHigh = _mm_add_ps (midHigh, _mm_mul_ps (w, _mm_sub_ps (nextMidHigh, midHigh)));
             low = _mm_add_ps (low, _mm_mul_ps (w, _mm_sub_ps (nextLow, low)));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace tamberlune
 {
@@ -19,11 +20,14 @@ namespace tamberlune
     that sum, so blending bands and dry in any proportion is flat in magnitude.
 
     Small moves (up to a semitone), and any move while the sections hold
-    nothing, retune the running sections. A larger move
-    starts a second set of sections at the new frequencies and crossfades to it
-    over handoverLength samples, so the energy stored at the old frequencies
-    never rings out at the new ones. Requests that arrive during a handover are
-    applied when it ends. No transcendental function runs per sample: tuning
+    nothing, retune the running sections. A larger move starts a second set of
+    sections at the new frequencies, so the energy stored at the old frequencies
+    never rings out at the new ones: the set copies the sections that keep their
+    frequency, runs unheard until the moved ones, started from silence, have
+    settled, then takes over in a crossfade of at least handoverLength samples
+    and two periods of the lowest split frequency involved, so the phase below
+    the split turns slowly. Requests that arrive during a handover are applied
+    when it ends. No transcendental function runs per sample: tuning
     costs one tangent per crossover and move.
 
     Both channels run side by side in one vector loop (x86 SSE).
@@ -90,6 +94,7 @@ private:
         Tuning lowMid, midHigh;
 
         void clear() noexcept;
+        void clearStages (size_t from, size_t to) noexcept;
         void clearChannel (int channel) noexcept;
         bool isFinite() const noexcept;
         bool isClear() const noexcept;
@@ -100,11 +105,13 @@ private:
     void run (const float* in0, const float* in1, const Outputs& out, int start, int n) noexcept;
     void startMove() noexcept;
     static bool isSmallMove (float fromHz, float toHz) noexcept;
+    static int settleSamples (double hz, double sampleRate) noexcept;
 
     Sections active, incoming;
     double sampleRate = 48000.0;
     float targetLowMidHz = defaultLowMidHz;
     float targetMidHighHz = defaultMidHighHz;
     int handoverCount = 0;
+    int fadeLength = handoverLength; // of the running handover
 };
 } // namespace tamberlune

@@ -179,27 +179,32 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
     Prepared prepared;
     auto& p = prepared.processor;
     setPlain (p, "quality", 3.0f);
-    const auto input = noiseBuffer (2, 3072, 0.5f, 8);
+    // The lanes fade into bypass in the split's phase, which then glides to the plain input: a
+    // third of a second at the lowest split of 20 Hz. From there on the input exactly.
+    constexpr int bypassed = 20480, settled = 18432, back = 1024 + bypassed;
+    const auto input = noiseBuffer (2, back + 1024, 0.5f, 8);
     auto buffer = input;
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 0, 1024);
     p.processBlock (first, midi);
     ASSERT_EQ (p.getLatencySamples(), 53);
-    juce::AudioBuffer<float> second (buffer.getArrayOfWritePointers(), 2, 1024, 1024);
-    p.processBlockBypassed (second, midi);
-    // After the lanes' 64-sample fade into bypass, the input exactly.
+    for (int start = 1024; start < back; start += 1024)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 1024);
+        p.processBlockBypassed (block, midi);
+    }
     for (int c = 0; c < 2; ++c)
-        for (int i = 1024 + 64; i < 2048; ++i)
+        for (int i = 1024 + settled; i < back; ++i)
             ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i - 53)) << c << " " << i;
 
     // Back from the host's bypass the lanes continue: no silence while their delays refill.
-    juce::AudioBuffer<float> third (buffer.getArrayOfWritePointers(), 2, 2048, 1024);
+    juce::AudioBuffer<float> third (buffer.getArrayOfWritePointers(), 2, back, 1024);
     p.processBlock (third, midi);
     EXPECT_EQ (p.getLatencySamples(), 53);
     for (int c = 0; c < 2; ++c)
     {
         float early = 0.0f;
-        for (int i = 2048; i < 2048 + 53; ++i)
+        for (int i = back; i < back + 53; ++i)
             early = std::max (early, std::abs (buffer.getSample (c, i)));
         EXPECT_GT (early, 0.2f) << c;
     }

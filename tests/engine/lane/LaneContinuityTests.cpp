@@ -178,23 +178,29 @@ TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
         cache.drive = 6.0f;
         LaneRouter router;
         router.prepare (testRate, block);
-        auto signal = sine (28800, toneLevel, toneHz);
+        // The bypass settles on the plain input once the split's phase has glided away: a third of
+        // a second at the lowest split of 20 Hz.
+        constexpr int total = 48000, bypassFrom = 9600, bypassTo = 38400, settledFrom = 26400;
+        auto signal = sine (total, toneLevel, toneHz);
         const float ownStep = largestStep (signal.left, 0, 4800);
-        for (int start = 0; start < 28800; start += block)
+        for (int start = 0; start < total; start += block)
         {
             float* channels[2] = { signal.left.data() + start, signal.right.data() + start };
-            const bool hostBypassed = start >= 9600 && start < 19200;
+            const bool hostBypassed = start >= bypassFrom && start < bypassTo;
             router.process (channels, 2, block, cache, 1u, hostBypassed);
         }
         const float steadyStep = std::max (ownStep, largestStep (signal.left, 4800, 9600));
         std::printf ("[ host bypass q%d ] largest step into %.4f, out of %.4f, the tone's own %.4f\n", quality,
-                     largestStep (signal.left, 9599, 10600), largestStep (signal.left, 19199, 20200), steadyStep);
-        EXPECT_LT (largestStep (signal.left, 9599, 10600), 1.1f * steadyStep) << "into the host's bypass";
-        EXPECT_LT (largestStep (signal.left, 19199, 20200), 1.1f * steadyStep) << "out of the host's bypass";
+                     largestStep (signal.left, bypassFrom - 1, bypassFrom + 1000),
+                     largestStep (signal.left, bypassTo - 1, bypassTo + 1000), steadyStep);
+        EXPECT_LT (largestStep (signal.left, bypassFrom - 1, bypassFrom + 1000), 1.1f * steadyStep)
+            << "into the host's bypass";
+        EXPECT_LT (largestStep (signal.left, bypassTo - 1, bypassTo + 1000), 1.1f * steadyStep)
+            << "out of the host's bypass";
         // While bypassed the lanes play the input, delayed by the latency.
-        const auto input = sine (28800, toneLevel, toneHz);
+        const auto input = sine (total, toneLevel, toneHz);
         const int latency = router.getLatencySamples();
-        for (int i = 12000; i < 19200; ++i)
+        for (int i = settledFrom; i < bypassTo; ++i)
             ASSERT_EQ (signal.left[static_cast<size_t> (i)], input.left[static_cast<size_t> (i - latency)]) << i;
     }
 }
@@ -609,3 +615,136 @@ TEST (XYLoop, LoopOpensWithHysteresis)
         previous = area;
     }
 }
+
+// ---- Switches inside one lane at low frequencies, at a crossover and on noise ----
+// Blocks of 512, one change at a block boundary; the step and the peak around it are held
+// against the largest of steady renders of the old and the new settings over the same span.
+namespace
+{
+struct LaneSwitch
+{
+    const char* label;
+    std::function<void (LaneParameters&)> before, after;
+    float crossoverHz; // where the tone "at the crossover" sits
+};
+
+enum class SwitchSignal
+{
+    sixtyHertz,
+    atCrossover,
+    oneKilohertz,
+    pinkNoise
+};
+
+constexpr int switchBlock = 512;
+constexpr int switchAt = 48 * switchBlock;
+constexpr int switchSpan = 9600;                         // 200 ms after the change
+constexpr int switchTotal = switchAt + 20 * switchBlock; // whole blocks, past the span
+
+Stereo switchInput (SwitchSignal signal, float crossoverHz)
+{
+    switch (signal)
+    {
+        case SwitchSignal::sixtyHertz: return sine (switchTotal, toneLevel, 60.0f);
+        case SwitchSignal::atCrossover: return sine (switchTotal, toneLevel, crossoverHz);
+        case SwitchSignal::oneKilohertz: return sine (switchTotal, toneLevel, 1000.0f);
+        case SwitchSignal::pinkNoise: break;
+    }
+    return pinkNoise (switchTotal, toneLevel, 19);
+}
+
+Stereo renderSwitch (const LaneParameters& before, const LaneParameters& after, const Stereo& in)
+{
+    LaneEngine lane;
+    prepareLane (lane, before);
+    Stereo out { Samples (in.left.size()), Samples (in.right.size()) };
+    for (int start = 0; start < switchTotal; start += switchBlock)
+    {
+        if (start == switchAt)
+            lane.setParameters (after);
+        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
+                      out.right.data() + start, switchBlock);
+    }
+    return out;
+}
+
+const char* signalName (SwitchSignal signal)
+{
+    switch (signal)
+    {
+        case SwitchSignal::sixtyHertz: return "60Hz";
+        case SwitchSignal::atCrossover: return "AtCrossover";
+        case SwitchSignal::oneKilohertz: return "1kHz";
+        case SwitchSignal::pinkNoise: break;
+    }
+    return "PinkNoise";
+}
+} // namespace
+
+class LaneSwitches : public ::testing::TestWithParam<std::tuple<LaneSwitch, SwitchSignal, int>>
+{};
+
+TEST_P (LaneSwitches, NoStepOrPeakBeyondTheSignalsOwn)
+{
+    const auto& [change, signal, quality] = GetParam();
+    LaneParameters before;
+    before.quality = quality;
+    before.drive = 6.0f;
+    before.lowMidHz = 200.0f;
+    before.midHighHz = 3000.0f;
+    change.before (before);
+    auto after = before;
+    change.after (after);
+
+    const auto in = switchInput (signal, change.crossoverHz);
+    const auto switched = renderSwitch (before, after, in);
+    const auto steadyBefore = renderSwitch (before, before, in);
+    const auto steadyAfter = renderSwitch (after, after, in);
+
+    const int from = switchAt, to = switchAt + switchSpan;
+    for (auto channel : { &Stereo::left, &Stereo::right })
+    {
+        const float ownStep =
+            std::max (largestStep (steadyBefore.*channel, from, to), largestStep (steadyAfter.*channel, from, to));
+        const float ownPeak = std::max (peak (steadyBefore.*channel, from, to), peak (steadyAfter.*channel, from, to));
+        const float step = largestStep (switched.*channel, from - 1, to) / ownStep;
+        const float level = peak (switched.*channel, from, to) / ownPeak;
+        std::printf ("[ lane switch %s %s q%d %s ] step %.2fx, peak %.3fx\n", change.label, signalName (signal),
+                     quality, channel == &Stereo::left ? "left" : "right", step, level);
+        EXPECT_LE (step, 1.5f);
+        EXPECT_LE (level, 1.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    SwitchesSignalsQualities, LaneSwitches,
+    ::testing::Combine (::testing::Values (LaneSwitch { "LaneBypassOn", [] (LaneParameters& p) { p.drive = 12.0f; },
+                                                        [] (LaneParameters& p) { p.laneBypass = true; }, 200.0f },
+                                           LaneSwitch { "Disabled", [] (LaneParameters& p) { p.drive = 12.0f; },
+                                                        [] (LaneParameters& p) { p.enabled = false; }, 200.0f },
+                                           LaneSwitch { "MixToZero", [] (LaneParameters& p) { p.drive = 12.0f; },
+                                                        [] (LaneParameters& p) { p.mix = 0.0f; }, 200.0f },
+                                           LaneSwitch { "BypassOff", [] (LaneParameters& p) { p.bypass = true; },
+                                                        [] (LaneParameters& p) { p.bypass = false; }, 200.0f },
+                                           LaneSwitch { "BypassOn", [] (LaneParameters&) {},
+                                                        [] (LaneParameters& p) { p.bypass = true; }, 200.0f },
+                                           LaneSwitch { "SplitAloneMidHighUp",
+                                                        [] (LaneParameters& p)
+                                                        {
+                                                            p.lowMidHz = 20.0f;
+                                                            p.midHighHz = 100.0f;
+                                                            p.bandMixLo = p.bandMixMid = p.bandMixHi = 0.0f;
+                                                        },
+                                                        [] (LaneParameters& p) { p.midHighHz = 1000.0f; }, 100.0f },
+                                           LaneSwitch { "SplitAloneLowMidDown",
+                                                        [] (LaneParameters& p)
+                                                        { p.bandMixLo = p.bandMixMid = p.bandMixHi = 0.0f; },
+                                                        [] (LaneParameters& p) { p.lowMidHz = 50.0f; }, 200.0f }),
+                        ::testing::Values (SwitchSignal::sixtyHertz, SwitchSignal::atCrossover,
+                                           SwitchSignal::oneKilohertz, SwitchSignal::pinkNoise),
+                        ::testing::Values (0, 1, 2, 3)),
+    [] (const auto& info)
+    {
+        return std::string (std::get<0> (info.param).label) + signalName (std::get<1> (info.param)) + "Q"
+               + std::to_string (std::get<2> (info.param));
+    });

@@ -98,70 +98,78 @@ INSTANTIATE_TEST_SUITE_P (
 struct CrossfadeCase
 {
     const char* label;
-    std::function<void (LaneParameters&)> switchOn;   // the switch that starts the crossfade
-    std::function<void (LaneParameters&)> twinSignal; // what the lane plays under the crossfade
+    std::function<void (LaneParameters&)> switchOn; // the switch that starts the crossfade
+    bool wetFadesToo;                               // the light path takes over under the same fade
 };
 
 class LaneCrossfade : public ::testing::TestWithParam<CrossfadeCase>
 {};
 
-TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheDelayedRawInput)
+TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheRawInputInTheSplitsPhaseWhichSettlesOnTheDelayedRawInput)
 {
     auto p = plainParameters (2);
     p.drive = 9.0f;
     p.mix = 0.8f;
-    LaneEngine lane, twin;
+    p.lowMidHz = 200.0f;
+    p.midHighHz = 3000.0f;
+    auto light = p;
+    light.enabled = false;
+    LaneEngine lane, twin, lightTwin;
     prepareLane (lane, p);
     prepareLane (twin, p);
+    prepareLane (lightTwin, light);
     const auto warmUp = noise (1000, 0.5f, 3);
-    runLane (lane, warmUp, 200);
-    runLane (twin, warmUp, 200);
+    for (auto* l : { &lane, &twin, &lightTwin })
+        runLane (*l, warmUp, 200);
 
     auto bypassed = p;
     GetParam().switchOn (bypassed);
-    auto played = p;
-    GetParam().twinSignal (played);
     lane.setParameters (bypassed);
-    twin.setParameters (played);
 
     // The crossfade spans two blocks.
-    const auto in = noise (300, 0.5f, 4);
-    Stereo out { Samples (300), Samples (300) }, twinOut { Samples (300), Samples (300) };
-    for (int start : { 0, 40 })
+    constexpr int length = 4000;
+    const auto in = noise (length, 0.5f, 4);
+    Stereo out { Samples (length), Samples (length) }, twinOut { Samples (length), Samples (length) },
+        lightOut { Samples (length), Samples (length) };
+    for (int start = 0; start < length;)
     {
-        const int m = start == 0 ? 40 : 260;
-        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
-                      out.right.data() + start, m);
-        twin.process (in.left.data() + start, in.right.data() + start, twinOut.left.data() + start,
-                      twinOut.right.data() + start, m);
+        const int m = start == 0 ? 40 : std::min (260, length - start);
+        for (auto [l, o] :
+             { std::pair { &lane, &out }, std::pair { &twin, &twinOut }, std::pair { &lightTwin, &lightOut } })
+            l->process (in.left.data() + start, in.right.data() + start, o->left.data() + start,
+                        o->right.data() + start, m);
+        start += m;
     }
 
-    // The raw input at the latency, continued from the warm-up.
+    // The raw input at the latency, continued from the warm-up, and through the split's all-passes.
     Samples history = warmUp.left;
     history.insert (history.end(), in.left.begin(), in.left.end());
-    const auto raw = delayed (history, LaneEngine::latencyForQuality (2));
+    const int latency = LaneEngine::latencyForQuality (2);
+    const auto raw = delayed (history, latency);
+    const auto phased = allPassReference (history, testRate, 200.0f, 3000.0f, latency);
 
-    for (size_t j = 0; j < 300; ++j)
+    for (size_t j = 0; j < 64; ++j)
     {
-        const float r = raw[1000 + j];
-        if (j < 64)
+        const float w = static_cast<float> (j + 1) / 64.0f;
+        float processed = twinOut.left[j];
+        if (GetParam().wetFadesToo) // the fade to the light path starts one sample earlier
         {
-            const float w = static_cast<float> (64 - j) / 64.0f;
-            EXPECT_NEAR (out.left[j], (1.0f - w) * r + w * twinOut.left[j], 1e-6f) << j;
+            const float towardsLight = static_cast<float> (j) / 64.0f;
+            processed = (1.0f - towardsLight) * processed + towardsLight * lightOut.left[j];
         }
-        else
-        {
-            EXPECT_EQ (out.left[j], r) << j;
-        }
+        EXPECT_NEAR (out.left[j], (1.0f - w) * processed + w * phased[1000 + j], 1e-4f) << j;
     }
+    // The glide to the plain input takes 1 / (0.15 / pi) samples per unit of 1 / tan (pi f / rate).
+    for (size_t j = 64 + 1600; j < length; ++j)
+        ASSERT_EQ (out.left[j], raw[1000 + j]) << j;
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Switches, LaneCrossfade,
-    ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; },
-                                       [] (LaneParameters&) {} },
-                       CrossfadeCase { "laneBypassFromLightPath", [] (LaneParameters& p) { p.laneBypass = true; },
-                                       [] (LaneParameters& p) { p.enabled = false; } }),
+    ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; }, false },
+                       // The full path plays on under the fade, so the wet part is not cut at once.
+                       CrossfadeCase { "laneBypassFromFullPath", [] (LaneParameters& p) { p.laneBypass = true; },
+                                       true }),
     [] (const auto& info) { return std::string (info.param.label); });
 
 TEST (LanePaths, BandMixZeroLeavesThatBandUnshaped)

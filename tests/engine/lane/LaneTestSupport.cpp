@@ -119,3 +119,25 @@ bool allFinite (const Samples& s)
     return std::all_of (s.begin(), s.end(), [] (float v) { return std::isfinite (v); });
 }
 } // namespace lanetest
+
+// ---- Switches while playing: the signals they are heard with ----
+namespace lanetest
+{
+Stereo pinkNoise (int n, float amplitude, std::uint32_t seed)
+{
+    auto white = noise (n, 1.0f, seed);
+    for (auto* channel : { &white.left, &white.right })
+    {
+        // Paul Kellet's economy filter: within 0.5 dB of -3 dB/octave above 10 Hz at 48 kHz.
+        float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+        for (auto& v : *channel)
+        {
+            b0 = 0.99765f * b0 + v * 0.0990460f;
+            b1 = 0.96300f * b1 + v * 0.2965164f;
+            b2 = 0.57000f * b2 + v * 1.0526913f;
+            v = amplitude * 0.12f * (b0 + b1 + b2 + v * 0.1848f);
+        }
+    }
+    return white;
+}
+} // namespace lanetest

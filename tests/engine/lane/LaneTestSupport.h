@@ -39,3 +39,10 @@ size_t indexOfPeak (const Samples& s);
 double magnitudeDb (const Samples& h, double hz, double rate);
 bool allFinite (const Samples& s);
 } // namespace lanetest
+
+// ---- Switches while playing: the signals they are heard with ----
+namespace lanetest
+{
+/** Pink noise (white noise through a -3 dB/octave filter), about amplitude at its peaks. */
+Stereo pinkNoise (int n, float amplitude, std::uint32_t seed);
+} // namespace lanetest
