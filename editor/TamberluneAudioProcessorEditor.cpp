@@ -2,6 +2,7 @@
 
 #include "CurveView.h"
 #include "LaneOuterPanel.h"
+#include "PluginXErrorHandler.h"
 #include "ProductControlArea.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
@@ -25,6 +26,10 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     : juce::AudioProcessorEditor (processorToEdit),
       tamberluneProcessor (processorToEdit)
 {
+    // A host may destroy its window before it closes the editor; the requests
+    // about the gone window must not end the host.
+    tamberlune::installPluginXErrorHandler();
+
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
 
