@@ -150,9 +150,16 @@ juce::Point<int> TamberluneAudioProcessorEditor::largestSizeFor (juce::Rectangle
 
 void TamberluneAudioProcessorEditor::capSizeToDisplay()
 {
+    // Visible on a window, asked without isShowing(): that asks the X server
+    // whether the window is minimised, and a round trip on every tick leaves
+    // the input events it reads on the way in Xlib's queue, where JUCE's event
+    // loop does not see them until the next event wakes it.
     auto* limits = getConstrainer();
-    if (limits == nullptr || ! isShowing() || getWidth() <= 0)
+    if (limits == nullptr || getPeer() == nullptr || getWidth() <= 0)
         return;
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return;
 
     const auto onScreen = getScreenBounds();
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);
