@@ -107,7 +107,8 @@ void editorFirstPaintByPart (benchmark::State& state)
 
         juce::Array<juce::Component*> parts;
         for (auto* child : editor.getChildren())
-            for (auto* part : child == &editor.getCanvas() ? child->getChildren() : juce::Array<juce::Component*> { child })
+            for (auto* part :
+                 child == &editor.getCanvas() ? child->getChildren() : juce::Array<juce::Component*> { child })
                 if (part->isVisible() && ! part->getBounds().isEmpty())
                     parts.add (part);
 
@@ -116,7 +117,8 @@ void editorFirstPaintByPart (benchmark::State& state)
             juce::Image image (juce::Image::ARGB, part->getWidth(), part->getHeight(), true, juce::SoftwareImageType());
             const auto start = std::chrono::steady_clock::now();
             tamberlune::bench::paintInto (*part, image);
-            seconds[className (*part)] += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            seconds[className (*part)] +=
+                std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         }
     }
 

@@ -106,7 +106,10 @@ public:
     }
 
     /** A left click at the centre of a component that is on screen. */
-    void click (const juce::Component& component) { click (screenPosition (component, component.getLocalBounds().getCentre())); }
+    void click (const juce::Component& component)
+    {
+        click (screenPosition (component, component.getLocalBounds().getCentre()));
+    }
 
     /** Where a point of a component is on the screen, asked of the X server: a
         window inside another application's window does not know its own place. */
