@@ -1,6 +1,7 @@
 // The editor in a real desktop window, as a host shows it: the message thread
 // runs its event loop for a few seconds while, optionally, a second thread
-// feeds the processor blocks of audio at real-time pace. Reports the share of
+// feeds the processor blocks of audio at real-time pace (a tone, or the
+// silence a host streams with its transport stopped). Reports the share of
 // one core the message thread used (its own CPU clock over the wall time), at
 // half, full and double the design size. Needs a display (Xvfb is enough)
 // large enough for the biggest window.
@@ -36,11 +37,12 @@ double threadCpuSeconds()
     return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
 }
 
-/** Plays a 220 Hz tone into the processor, one block per block period, until stopped. */
+/** Plays a 220 Hz tone (or silence, at amplitude 0) into the processor, one
+    block per block period, until stopped. */
 class RealTimeFeeder
 {
 public:
-    explicit RealTimeFeeder (TamberluneAudioProcessor& p) : processor (p)
+    RealTimeFeeder (TamberluneAudioProcessor& p, float amplitudeToPlay) : processor (p), amplitude (amplitudeToPlay)
     {
         thread = std::thread ([this] { run(); });
     }
@@ -65,7 +67,7 @@ private:
         {
             for (int i = 0; i < blockSize; ++i, phase += step)
                 for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, i, 0.4f * static_cast<float> (std::sin (phase)));
+                    buffer.setSample (ch, i, amplitude * static_cast<float> (std::sin (phase)));
             processor.processBlock (buffer, midi);
 
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
@@ -74,6 +76,7 @@ private:
     }
 
     TamberluneAudioProcessor& processor;
+    const float amplitude;
     std::atomic<bool> running { true };
     std::thread thread;
 };
@@ -92,7 +95,7 @@ double runMessageLoopFor (double seconds)
 void hostedEditorMessageThread (benchmark::State& state)
 {
     const double scale = static_cast<double> (state.range (0)) / 100.0;
-    const bool withAudio = state.range (1) != 0;
+    const auto audio = state.range (1); // 0 none, 1 a tone, 2 silence
 
     TamberluneAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
@@ -107,8 +110,8 @@ void hostedEditorMessageThread (benchmark::State& state)
         editor.setVisible (true);
 
         std::unique_ptr<RealTimeFeeder> feeder;
-        if (withAudio)
-            feeder = std::make_unique<RealTimeFeeder> (processor);
+        if (audio != 0)
+            feeder = std::make_unique<RealTimeFeeder> (processor, audio == 1 ? 0.4f : 0.0f);
 
         runMessageLoopFor (warmUpSeconds);
 
@@ -133,9 +136,10 @@ void hostedEditorMessageThread (benchmark::State& state)
 }
 } // namespace
 
-// Args: window size in percent of the design canvas, audio on (1) or off (0).
+// Args: window size in percent of the design canvas; audio: a tone (1), none
+// (0), or silence streamed with the transport stopped (2).
 BENCHMARK (hostedEditorMessageThread)
-    ->ArgsProduct ({ { 50, 100, 200 }, { 1, 0 } })
+    ->ArgsProduct ({ { 50, 100, 200 }, { 1, 0, 2 } })
     ->ArgNames ({ "size_pct", "audio" })
     ->Iterations (1)
     ->UseManualTime()

@@ -7,7 +7,13 @@
 #include "engine/TamberluneAudioProcessor.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
 
 namespace
 {
@@ -58,6 +64,68 @@ void editorFullPaint (benchmark::State& state)
 
     for (auto _ : state)
         under.paint();
+}
+
+// A new editor's first paint at the design size, as a host's "open editor"
+// costs it: the editor is made outside the timed part, its first paint is
+// timed (every cached picture is built then).
+void editorFirstPaintOfANewEditor (benchmark::State& state)
+{
+    TamberluneAudioProcessor processor;
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
+        editor->setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+
+        const auto start = std::chrono::steady_clock::now();
+        tamberlune::bench::paintInto (*editor, image);
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+/** The class of a component without its namespaces, for a counter's name. */
+std::string className (const juce::Component& component)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status);
+    const juce::String name (status == 0 && demangled != nullptr ? demangled : typeid (component).name());
+    std::free (demangled);
+    return name.fromLastOccurrenceOf ("::", false, false).toStdString();
+}
+
+// Where a new editor's first paint goes: each large part painted on its own,
+// into its own image, with the cached pictures it builds; counters in ms.
+void editorFirstPaintByPart (benchmark::State& state)
+{
+    TamberluneAudioProcessor processor;
+    std::map<std::string, double> seconds;
+    for (auto _ : state)
+    {
+        TamberluneAudioProcessorEditor editor (processor);
+        editor.setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
+
+        juce::Array<juce::Component*> parts;
+        for (auto* child : editor.getChildren())
+            for (auto* part :
+                 child == &editor.getCanvas() ? child->getChildren() : juce::Array<juce::Component*> { child })
+                if (part->isVisible() && ! part->getBounds().isEmpty())
+                    parts.add (part);
+
+        for (auto* part : parts)
+        {
+            juce::Image image (juce::Image::ARGB, part->getWidth(), part->getHeight(), true, juce::SoftwareImageType());
+            const auto start = std::chrono::steady_clock::now();
+            tamberlune::bench::paintInto (*part, image);
+            seconds[className (*part)] +=
+                std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        }
+    }
+
+    const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    for (const auto& [name, total] : seconds)
+        if (1e3 * total / n >= 0.5)
+            state.counters[name + "_ms"] = 1e3 * total / n;
 }
 
 void editorFirstPaintAfterResize (benchmark::State& state)
@@ -144,5 +212,7 @@ void editorTickRepaint (benchmark::State& state)
 } // namespace
 
 BENCHMARK (editorFullPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (editorFirstPaintOfANewEditor)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (editorFirstPaintByPart)->Iterations (4)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);

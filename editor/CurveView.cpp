@@ -8,6 +8,7 @@
 #include "ui_pro/style/FontFactory.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
@@ -133,9 +134,12 @@ void TamberluneAudioProcessorEditor::CurveView::setKeepsStaticArt (bool shouldKe
     repaint();
 }
 
-void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis (bool analysersUpdated)
+void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis()
 {
-    if (analysersUpdated || analysisSignature() != paintedSignature)
+    // A host that streams silence updates the analysers on every tick, but
+    // their pictures come to rest: only a change of what is shown repaints. A
+    // hidden view paints anyway when it is shown again.
+    if (isVisible() && analysisSignature() != paintedSignature)
         repaint (getAnalysisArea());
 }
 
@@ -148,38 +152,70 @@ juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getAnalysisArea(
     return overlay.getBounds().getUnion (getPlotArea().getSmallestIntegerContainer());
 }
 
+namespace
+{
+/** FNV-1a over the bytes of a value, continuing from hash. */
+template <typename Value>
+juce::uint64 hashBytes (juce::uint64 hash, const Value* values, size_t count)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (values);
+    for (size_t i = 0; i < count * sizeof (Value); ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+constexpr juce::uint64 hashStart = 14695981039346656037ull;
+} // namespace
+
 juce::int64 TamberluneAudioProcessorEditor::CurveView::analysisSignature() const
 {
     if (processor == nullptr)
         return 0;
 
-    // The tab and lane in the top bits, the analyser's own count below them;
-    // a reset analyser counts from zero again and shows no data.
-    const auto prefix = (static_cast<juce::int64> (tab) * 2 + lane + 1) << 40;
+    // The tab and lane, then what the tab shows: the spectrum analyser counts
+    // only frames that changed its traces (a reset one counts from zero again
+    // and shows no data); the loop and the harmonics publish on every update
+    // with new samples, so their shown content is hashed instead.
+    const auto prefix = static_cast<juce::uint64> (static_cast<int> (tab) * 2 + lane + 1);
+    juce::uint64 hash = hashBytes (hashStart, &prefix, 1);
     switch (tab)
     {
         case Tab::Spectrum:
         {
             const auto& analyser = lane == 0 ? processor->spectrumA : processor->spectrumB;
             const auto view = analyser.getSnapshotView();
-            return prefix + (view.numBins > 0 ? (static_cast<juce::int64> (view.frameCount) << 1) + 1 : 0);
+            const auto shown = view.numBins > 0 ? (static_cast<juce::uint64> (view.frameCount) << 1) + 1 : 0;
+            hash = hashBytes (hash, &shown, 1);
+            break;
         }
         case Tab::XYLoop:
         {
             const auto& capture = lane == 0 ? processor->xyLoopA : processor->xyLoopB;
             tamberlune::XYLoopCapture::Snapshot snapshot;
             capture.copySnapshot (snapshot);
-            return prefix + (static_cast<juce::int64> (snapshot.sequence) << 20) + juce::jmax (0, snapshot.numPoints);
+            const int n = juce::jlimit (0, static_cast<int> (snapshot.points.size()), snapshot.numPoints);
+            const int counts[] = { n, snapshot.clippedCount, snapshot.sequence > 0 ? 1 : 0 };
+            hash = hashBytes (hash, counts, std::size (counts));
+            hash = hashBytes (hash, snapshot.points.data(), static_cast<size_t> (n));
+            break;
         }
         case Tab::Thd:
         {
             const auto& analyser = lane == 0 ? processor->thdA : processor->thdB;
             tamberlune::THDAnalyser::Snapshot result;
             analyser.copySnapshot (result);
-            return prefix + (static_cast<juce::int64> (result.sequence) << 1) + (result.valid ? 1 : 0);
+            const int n = juce::jlimit (0, static_cast<int> (result.historyPercent.size()), result.historyCount);
+            const int shown[] = { result.valid ? 1 : 0, n, result.sequence > 0 ? 1 : 0 };
+            const float levels[] = { result.thdPercent, result.fundamentalHz, result.fundamentalDb };
+            hash = hashBytes (hash, shown, std::size (shown));
+            hash = hashBytes (hash, levels, std::size (levels));
+            hash = hashBytes (hash, result.harmonicsDb.data(), result.harmonicsDb.size());
+            hash = hashBytes (hash, result.historyPercent.data(), static_cast<size_t> (n));
+            break;
         }
     }
-    return prefix;
+    // Never the -1 a view starts with before its first paint.
+    return static_cast<juce::int64> (hash & 0x7fffffffffffffffull);
 }
 
 juce::Rectangle<float> TamberluneAudioProcessorEditor::CurveView::getPlotArea() const

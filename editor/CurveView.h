@@ -57,10 +57,11 @@ public:
 
     quarnwell::ui_pro::controls::MultibandChartOverlay& getOverlay() noexcept { return overlay; }
 
-    /** Called on every display tick: repaints when the analysers were updated
-        since the last tick or the shown analysis changed otherwise (reset or
-        switched off); a tick that would paint the same picture does nothing. */
-    void refreshAnalysis (bool analysersUpdated);
+    /** Called on every display tick: repaints when what the current tab shows
+        of the analysers changed since the last paint (new data, a reset, or
+        data switched off); a tick that would paint the same picture does
+        nothing, whatever the host streams. */
+    void refreshAnalysis();
     /** The part of the view that new analysis data changes. */
     juce::Rectangle<int> getAnalysisArea() const;
 
@@ -117,7 +118,8 @@ private:
     void paintThd (juce::Graphics& g, juce::Rectangle<float> plot);
     void updateOverlayVisibility();
     void updateOverlayBounds();
-    /** What the current tab shows of the analysers, to tell whether it changed. */
+    /** What the current tab shows of the analysers, to tell whether it changed:
+        the same data give the same value. */
     juce::int64 analysisSignature() const;
 
     TamberluneAudioProcessor* processor = nullptr;

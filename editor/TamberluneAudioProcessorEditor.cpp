@@ -2,6 +2,7 @@
 
 #include "CurveView.h"
 #include "LaneOuterPanel.h"
+#include "PluginXErrorHandler.h"
 #include "ProductControlArea.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
@@ -25,6 +26,10 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     : juce::AudioProcessorEditor (processorToEdit),
       tamberluneProcessor (processorToEdit)
 {
+    // A host may destroy its window before it closes the editor; the requests
+    // about the gone window must not end the host.
+    tamberlune::installPluginXErrorHandler();
+
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
 
@@ -145,9 +150,16 @@ juce::Point<int> TamberluneAudioProcessorEditor::largestSizeFor (juce::Rectangle
 
 void TamberluneAudioProcessorEditor::capSizeToDisplay()
 {
+    // Visible on a window, asked without isShowing(): that asks the X server
+    // whether the window is minimised, and a round trip on every tick leaves
+    // the input events it reads on the way in Xlib's queue, where JUCE's event
+    // loop does not see them until the next event wakes it.
     auto* limits = getConstrainer();
-    if (limits == nullptr || ! isShowing() || getWidth() <= 0)
+    if (limits == nullptr || getPeer() == nullptr || getWidth() <= 0)
         return;
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return;
 
     const auto onScreen = getScreenBounds();
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (onScreen);

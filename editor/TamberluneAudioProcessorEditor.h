@@ -88,6 +88,9 @@ public:
     /** Sets a choice parameter to an index as one undoable "Change parameter" step. */
     void setChoiceParameter (const juce::String& parameterID, int index);
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Closes the open popup (support panel, preset browser, menu or
+        oversampling list, in that order); false when none was open. */
+    bool closeOpenPopup();
     /** True for a valid tree of the parameter state's type. */
     static bool isParametersTree (const juce::ValueTree& tree);
 

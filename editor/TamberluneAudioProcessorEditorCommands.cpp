@@ -210,5 +210,35 @@ void TamberluneAudioProcessorEditor::setChoiceParameter (const juce::String& par
 
 bool TamberluneAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    return commandController.handleKeyPress (key);
+    if (commandController.handleKeyPress (key))
+        return true;
+
+    // Escape that reaches the window rather than the open popup (another
+    // component in the window took the focus) still closes it.
+    return key == juce::KeyPress (juce::KeyPress::escapeKey) && closeOpenPopup();
+}
+
+bool TamberluneAudioProcessorEditor::closeOpenPopup()
+{
+    if (overlay.getCurrentPanel() != nullptr && ! (overlay.isAnimating() && ! overlay.isOpening()))
+    {
+        overlay.hide();
+        return true;
+    }
+    if (presetSelector.isBrowserOpen())
+    {
+        presetSelector.closeBrowser();
+        return true;
+    }
+    if (menuControl.isPopupOpen())
+    {
+        menuControl.hidePopup();
+        return true;
+    }
+    if (oversamplingControl.isPopupOpen())
+    {
+        oversamplingControl.hidePopup();
+        return true;
+    }
+    return false;
 }

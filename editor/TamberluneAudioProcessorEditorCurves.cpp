@@ -77,9 +77,9 @@ void TamberluneAudioProcessorEditor::updateAnalysers()
 
 void TamberluneAudioProcessorEditor::repaintCurveViews()
 {
-    // Without new audio the analysers hold still, and so does each view's picture.
+    // Each view repaints only when what it shows changed.
     for (auto& view : curveViews)
-        view->refreshAnalysis (! audioIdle);
+        view->refreshAnalysis();
 }
 
 void TamberluneAudioProcessorEditor::setParameterPlainValue (const juce::String& parameterID, float plainValue)

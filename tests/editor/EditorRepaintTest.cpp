@@ -28,11 +28,11 @@ protected:
         editor.resized(); // the background learns what the views cover
     }
 
-    void playTicks (int ticks)
+    void playTicks (int ticks, float amplitude = 0.4f)
     {
         for (int i = 0; i < ticks; ++i)
         {
-            processSine (3);
+            processSine (3, amplitude);
             editor.timerCallback();
         }
     }
@@ -142,6 +142,33 @@ TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
         editor.timerCallback();
         EXPECT_GT (probe.count(), 0) << "the view must show the analysers' reset";
         processor.prepareToPlay (48000.0, 512);
+    }
+}
+
+TEST_F (EditorRepaints, StreamedSilenceRepaintsNothingOnceTheDisplaysRestButAToneKeepsThemMoving)
+{
+    // A stopped transport with the engine running: the host keeps sending
+    // blocks of silence, the analysers keep being updated.
+    playTicks (10);
+    for (const auto tab : { Tab::Spectrum, Tab::XYLoop, Tab::Thd })
+    {
+        SCOPED_TRACE ((int) tab);
+        for (int lane = 0; lane < Editor::numLanes; ++lane)
+            editor.getCurveView (lane).setTab (tab);
+
+        playTicks (200, 0.0f); // traces, loop, history and meters fall to rest
+        paintEditor();
+        {
+            // (The meters' fall runs on the wall clock, which these quick ticks hardly move.)
+            RepaintCounter probe (editor.getCurveView (0));
+            playTicks (10, 0.0f);
+            EXPECT_EQ (probe.count(), 0) << "silence changes no analysis picture";
+        }
+        {
+            RepaintCounter probe (editor.getCurveView (0));
+            playTicks (10);
+            EXPECT_GE (probe.count(), 9) << "a tone moves the analysis on nearly every tick";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuItem.h"
+#include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -41,6 +42,7 @@ public:
 
         MenuControl& owner;
         int hoveredIndex = -1;
+        overlays::KeyboardFocusKeeper focusKeeper { *this };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Popup)
     };

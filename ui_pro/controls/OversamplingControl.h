@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OversamplingQuality.h"
+#include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,6 +44,7 @@ public:
     private:
         OversamplingControl& owner;
         int hoveredIndex = -1;
+        overlays::KeyboardFocusKeeper focusKeeper { *this };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Popup)
     };

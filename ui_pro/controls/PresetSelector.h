@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetItem.h"
+#include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,6 +55,7 @@ public:
         void paintFooter (juce::Graphics& g, int visibleCount) const;
 
         PresetSelector& owner;
+        overlays::KeyboardFocusKeeper focusKeeper { *this };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserPopup)
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyboardFocusKeeper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -62,6 +64,7 @@ private:
     };
 
     PanelWatcher watcher { *this };
+    KeyboardFocusKeeper focusKeeper { *this };
     juce::Component::SafePointer<juce::Component> current;
     juce::Component::SafePointer<juce::Component> queued;
     float progress = 0.0f;

@@ -3,6 +3,8 @@
 #include "PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 
+#include <algorithm>
+
 namespace quarnwell::ui_pro::primitives
 {
 
@@ -15,7 +17,12 @@ RootBackground::~RootBackground() = default;
 
 void RootBackground::setCoveredAreas (const juce::RectangleList<int>& areas)
 {
+    const auto same = [] (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+    { return a.getNumRectangles() == b.getNumRectangles() && std::equal (a.begin(), a.end(), b.begin()); };
+    if (same (areas, covered))
+        return;
     covered = areas;
+    picture.invalidate(); // it was built without what was covered before
 }
 
 void RootBackground::paint (juce::Graphics& g)
@@ -25,7 +32,14 @@ void RootBackground::paint (juce::Graphics& g)
         g.excludeClipRegion (area);
 
     if (! g.isClipEmpty())
-        picture.draw (*this, g, 0, [this] (juce::Graphics& art) { paintBackground (art); });
+        picture.draw (*this, g, 0,
+                      [this] (juce::Graphics& art)
+                      {
+                          // What lies covered never shows: building it would only cost.
+                          for (const auto& area : covered)
+                              art.excludeClipRegion (area);
+                          paintBackground (art);
+                      });
 }
 
 void RootBackground::paintBackground (juce::Graphics& g)

@@ -20,7 +20,8 @@ public:
 
     /** Areas, in its own coordinates, that opaque content stacked above it
         covers completely: paint leaves them out, so a repaint there costs
-        nothing here. Empty (the default) paints everything. */
+        nothing here, and the kept picture is built without them (a change
+        of the areas builds it again). Empty (the default) paints everything. */
     void setCoveredAreas (const juce::RectangleList<int>& areas);
     const juce::RectangleList<int>& getCoveredAreas() const noexcept { return covered; }
 
