@@ -13,6 +13,8 @@ namespace quarnwell::ui::settings
 #if ! JUCE_WINDOWS
 namespace
 {
+using FileStatus = struct stat;
+
 /** Closes the descriptor when it goes. */
 struct Descriptor
 {
@@ -46,7 +48,7 @@ SettingsFileKind settingsFileKind (const juce::File& file)
         return SettingsFileKind::missing;
     return file.existsAsFile() ? SettingsFileKind::regular : SettingsFileKind::other;
 #else
-    struct stat info {};
+    FileStatus info {};
 
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? SettingsFileKind::missing : SettingsFileKind::other;
@@ -81,7 +83,7 @@ std::optional<juce::MemoryBlock> readSettingsFileBytes (const juce::File& file)
 
     // Judged on what was opened, not on the path looked at before: whatever is
     // swapped in meanwhile, only a regular file is read.
-    struct stat info {};
+    FileStatus info {};
 
     if (::fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maxSettingsFileBytes)
         return std::nullopt;
@@ -92,7 +94,8 @@ std::optional<juce::MemoryBlock> readSettingsFileBytes (const juce::File& file)
 
     while (filled < bytes.getSize())
     {
-        const auto got = ::read (descriptor.fd, static_cast<char*> (bytes.getData()) + filled, bytes.getSize() - filled);
+        const auto got =
+            ::read (descriptor.fd, static_cast<char*> (bytes.getData()) + filled, bytes.getSize() - filled);
 
         if (got == 0)
             break;

@@ -17,9 +17,9 @@ constexpr juce::int64 maxSettingsFileBytes = 64 * 1024;
     at most maxSettingsFileBytes are read. Any thread; touches no shared state. */
 enum class SettingsFileKind
 {
-    missing,  ///< nothing at that path
-    regular,  ///< a regular file (after following links), whatever its size
-    other     ///< something that is not a regular file, or a path that cannot be looked at
+    missing, ///< nothing at that path
+    regular, ///< a regular file (after following links), whatever its size
+    other    ///< something that is not a regular file, or a path that cannot be looked at
 };
 
 /** What is at the path, without opening it. */

@@ -6,8 +6,7 @@ namespace quarnwell::ui::settings
 namespace
 {
 struct UnreadableJson
-{
-};
+{};
 
 class JsonParser
 {

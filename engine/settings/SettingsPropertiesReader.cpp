@@ -8,8 +8,7 @@ namespace quarnwell::ui::settings
 namespace
 {
 struct UnreadableProperties
-{
-};
+{};
 
 std::u32string propertiesCodePoints (const juce::String& text)
 {
@@ -175,7 +174,8 @@ private:
 
     /** After "<name": the attributes, then either "/>" or the content and the end tag.
         Returns the attributes; sets holdsElement when a child element came. */
-    juce::StringPairArray parseElementRest (int depth, juce::StringPairArray* valuesOfRoot, bool* holdsElement = nullptr)
+    juce::StringPairArray parseElementRest (int depth, juce::StringPairArray* valuesOfRoot,
+                                            bool* holdsElement = nullptr)
     {
         if (depth > SettingsPropertiesReader::maxDepth)
             throw UnreadableProperties {};

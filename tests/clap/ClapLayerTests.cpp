@@ -282,8 +282,10 @@ TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecordin
         {
             ASSERT_TRUE (host.activate (48000.0, 64));
             std::vector<float> l (64), r (64);
-            host.runOnAudioThread ([&]
-                                   { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, row.frames, &in, &out); });
+            host.runOnAudioThread (
+                [&] {
+                    host.process ({ l.data(), r.data() }, { l.data(), r.data() }, row.frames, &in, &out);
+                });
         }
         else
         {
