@@ -84,6 +84,20 @@ TEST_F (SettingsScopeTest, OutsideRewritesChangeTheScopeAndNotifyOnlyOnChange)
         { "1 MiB", tamberlune::test::paddedTo ("<PROPERTIES><!--", "--></PROPERTIES>", 1 << 20), 1, false },
         { "0", scopeFileWith ("0"), 0, true },
         { "no value", "<PROPERTIES/>", 0, false },
+        { "entities, single quotes, a comment",
+          "<?xml version='1.0'?><!-- c --><PROPERTIES><VALUE name='settings_scope' val='&#49;'/></PROPERTIES>", 1,
+          true },
+        { "nested too deeply",
+          "<PROPERTIES><VALUE name=\"settings_scope\" val=\"0\"/>" + juce::String::repeatedString ("<a>", 16)
+              + juce::String::repeatedString ("</a>", 16) + "</PROPERTIES>",
+          1, false },
+        { "a document type",
+          "<!DOCTYPE P [<!ENTITY z \"0\">]><PROPERTIES><VALUE name=\"settings_scope\" val=\"&z;\"/></PROPERTIES>", 1,
+          false },
+        { "nested as deeply as read",
+          "<PROPERTIES><VALUE name=\"settings_scope\" val=\"0\"/>" + juce::String::repeatedString ("<a>", 15)
+              + juce::String::repeatedString ("</a>", 15) + "</PROPERTIES>",
+          0, true },
     };
 
     SettingsScopeManager manager;
