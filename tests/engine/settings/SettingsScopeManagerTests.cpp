@@ -9,10 +9,17 @@ using tamberlune::test::writeWatchedFile;
 
 namespace
 {
-juce::String scopeFileWith (const juce::String& value)
+juce::String scopeFileWith (const juce::String& value, const juce::String& more = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + value
-           + "\"/>\n</PROPERTIES>\n";
+           + "\"/>\n" + more + "</PROPERTIES>\n";
+}
+
+/** A scope of 0 beside elements nested this deep inside the root. */
+juce::String zeroNestedIn (int depth)
+{
+    return scopeFileWith ("0",
+                          juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
 }
 } // namespace
 
@@ -87,17 +94,11 @@ TEST_F (SettingsScopeTest, OutsideRewritesChangeTheScopeAndNotifyOnlyOnChange)
         { "entities, single quotes, a comment",
           "<?xml version='1.0'?><!-- c --><PROPERTIES><VALUE name='settings_scope' val='&#49;'/></PROPERTIES>", 1,
           true },
-        { "nested too deeply",
-          "<PROPERTIES><VALUE name=\"settings_scope\" val=\"0\"/>" + juce::String::repeatedString ("<a>", 16)
-              + juce::String::repeatedString ("</a>", 16) + "</PROPERTIES>",
-          1, false },
+        { "nested too deeply", zeroNestedIn (16), 1, false },
         { "a document type",
           "<!DOCTYPE P [<!ENTITY z \"0\">]><PROPERTIES><VALUE name=\"settings_scope\" val=\"&z;\"/></PROPERTIES>", 1,
           false },
-        { "nested as deeply as read",
-          "<PROPERTIES><VALUE name=\"settings_scope\" val=\"0\"/>" + juce::String::repeatedString ("<a>", 15)
-              + juce::String::repeatedString ("</a>", 15) + "</PROPERTIES>",
-          0, true },
+        { "nested as deeply as read", zeroNestedIn (15), 0, true },
     };
 
     SettingsScopeManager manager;
