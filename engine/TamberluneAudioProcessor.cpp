@@ -3,6 +3,7 @@
 #include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
+#include "settings/EngineModeSettings.h"
 #include "settings/SettingsScopeManager.h"
 
 namespace
@@ -44,6 +45,10 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
 {
     // Only later changes of the per-user engine mode reach "quality", never the mode at creation.
     engineMode.onModeChanged = [this] (quarnwell::ui::settings::EngineMode mode) { setQualityFromEngineMode (mode); };
+
+    // Linked writes left pending off the message thread are collected by the engine-mode
+    // check, which runs anyway: an idle instance adds no wake-ups of its own.
+    quarnwell::ui::settings::EngineModeSettings::setCheckHook (&tamberlune::TamberluneCore::collectWishedFlushes);
 
     settingsScope->setProductName ("Tamberlune");
 }

@@ -2,9 +2,12 @@
 
 #include "EngineMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <vector>
 
 namespace tamberlune
 {
@@ -51,6 +54,31 @@ static_assert (std::size (cacheStores) == numParameters);
 thread_local const TamberluneCore* coreWritingOnItsOwn = nullptr;
 // Per thread and per core: writes that are not the user's own.
 thread_local const TamberluneCore* coreInNonUserWrite = nullptr;
+
+// Set on a thread once it is known to be the message thread (where the core is made,
+// where its timer runs), so a write can tell without a lock whether it may start the
+// flush timer itself. Never set on an audio thread.
+thread_local bool knownMessageThread = false;
+
+void noteMessageThread()
+{
+    if (! knownMessageThread)
+        knownMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+}
+
+// Every core of the module, for collectWishedFlushes. Registration happens as cores
+// are made and destroyed; no file or other slow work is ever done under this lock.
+struct CoreRegistry
+{
+    std::mutex mutex;
+    std::vector<TamberluneCore*> cores;
+};
+
+CoreRegistry& registry()
+{
+    static CoreRegistry instance;
+    return instance;
+}
 
 struct ScopedOwnWrite
 {
@@ -113,11 +141,18 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     if (ok)
         masterSeed = seed;
 
-    startTimer (linkFlushIntervalMs);
+    noteMessageThread();
+    const std::lock_guard<std::mutex> lock (registry().mutex);
+    registry().cores.push_back (this);
 }
 
 TamberluneCore::~TamberluneCore()
 {
+    {
+        const std::lock_guard<std::mutex> lock (registry().mutex);
+        auto& cores = registry().cores;
+        cores.erase (std::remove (cores.begin(), cores.end(), this), cores.end());
+    }
     stopTimer();
     steps.detach();
     removeParameterListeners();
@@ -263,6 +298,43 @@ void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) n
     }
     state.dirty.store (true);
     anyPending.store (true);
+    wishFlush();
+}
+
+void TamberluneCore::wishFlush() noexcept
+{
+    // Only the message thread may start the timer; everywhere else the pending flag is
+    // the wish: the end of the block, the format's flush or the next collection take it.
+    if (knownMessageThread)
+        startFlushTimerIfPending();
+}
+
+void TamberluneCore::startFlushTimerIfPending()
+{
+    if (anyPending.load() && ! isTimerRunning())
+        startTimer (linkFlushIntervalMs);
+}
+
+void TamberluneCore::timerCallback()
+{
+    flushTimerCallbacks.fetch_add (1);
+    knownMessageThread = true;
+    flushLinkedWrites();
+
+    // A write that comes after this check leaves a wish behind, as while the timer is off.
+    if (! anyPending.load())
+        stopTimer();
+}
+
+void TamberluneCore::collectWishedFlushes()
+{
+    noteMessageThread();
+    if (! knownMessageThread)
+        return;
+
+    const std::lock_guard<std::mutex> lock (registry().mutex);
+    for (auto* core : registry().cores)
+        core->startFlushTimerIfPending();
 }
 
 void TamberluneCore::flushLinkedWrites()

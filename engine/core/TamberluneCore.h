@@ -21,9 +21,13 @@ namespace tamberlune
     for automation, the message thread for the editor, a host's controller thread). It
     never calls into another parameter's listeners: a linked partner's value and cache
     field are stored at once without locks, and the partner's notifications (host, tree,
-    editor) follow in flushLinkedWrites, which the core's timer calls on the message
-    thread and which the core also calls before saving, before undo and redo, and when
-    a user step ends. The undo history records only user steps (see UserStepRecorder);
+    editor) follow in flushLinkedWrites, which the processor calls at the end of every
+    block, the format layers in their parameter flushes, and the core itself before
+    saving, before undo and redo and when a user step ends. What is left pending is
+    flushed on the message thread by the core's timer, which runs only while writes
+    are pending: a write on the message thread starts it; a write on any other thread
+    only leaves a wish (an atomic flag, nothing that locks or allocates), which the
+    end of the next block or the next collectWishedFlushes picks up. The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
 class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
@@ -49,6 +53,14 @@ public:
         stored, and settles linked pairs that two threads wrote at once. Any thread,
         but never from inside a parameter listener; cheap when nothing is pending. */
     void flushLinkedWrites();
+
+    /** Message thread: starts the flush timer of every core with linked writes left
+        pending by a thread other than the message thread. Cheap when none are; meant
+        for a timer that runs anyway, so that idle instances cost no wake-ups of their own. */
+    static void collectWishedFlushes();
+
+    /** How many times the flush timer has run (a diagnostic: idle instances stay at 0). */
+    int getFlushTimerCallbackCount() const noexcept { return flushTimerCallbacks.load(); }
 
     /** Flushes the linked writes first, so the saved tree holds the linked values. */
     juce::ValueTree saveState();
@@ -104,7 +116,7 @@ public:
     static constexpr uint32_t fallbackSeed = 0x10000u;
     /** The undo history keeps this many user steps; older ones are dropped first. */
     static constexpr int maxUndoSteps = 30;
-    /** How often the message thread carries out pending linked writes. */
+    /** How often the message thread carries out pending linked writes, while there are some. */
     static constexpr int linkFlushIntervalMs = 20;
 
     /** Prepares both lanes (sub-blocks of at most 2048 samples). */
@@ -151,7 +163,9 @@ private:
         std::atomic<bool> dirty { false };
     };
 
-    void timerCallback() override { flushLinkedWrites(); }
+    void timerCallback() override;
+    void wishFlush() noexcept;
+    void startFlushTimerIfPending();
     void updateCachedValue (int index, float plainValue) noexcept;
     float cachedPlainValue (int index) const noexcept;
     bool isPairLinked (int pair) const noexcept;
@@ -182,6 +196,7 @@ private:
     std::array<PairState, numLinkedPairs> pairStates;
     std::array<std::atomic<bool>, numParameters> notificationPending {};
     std::atomic<bool> anyPending { false };
+    std::atomic<int> flushTimerCallbacks { 0 };
 
     UserStepRecorder steps;
 

@@ -1,5 +1,7 @@
 #include "EngineModeSettings.h"
 
+#include "SettingsJsonReader.h"
+
 #include <mutex>
 
 namespace quarnwell::ui::settings
@@ -9,6 +11,8 @@ namespace
 {
 const juce::Identifier engineModeKey { "engineMode" };
 const juce::Identifier revisionKey { "revision" };
+
+std::atomic<void (*)()> checkHook { nullptr };
 } // namespace
 
 juce::File getEngineModeFile()
@@ -26,16 +30,24 @@ std::shared_ptr<EngineModeSettings> EngineModeSettings::getShared()
     static std::mutex mutex;
     static std::weak_ptr<EngineModeSettings> current;
 
-    const std::lock_guard<std::mutex> lock (mutex);
-    auto instance = current.lock();
-
-    if (instance == nullptr)
     {
-        instance = std::make_shared<EngineModeSettings> (getEngineModeFile());
-        current = instance;
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        if (auto instance = current.lock())
+            return instance;
     }
 
-    return instance;
+    // Made, and the file read, outside the lock: no instance's creation waits for
+    // another one's file system work. Of two made at once, the first one kept wins.
+    auto made = std::make_shared<EngineModeSettings> (getEngineModeFile());
+
+    const std::lock_guard<std::mutex> lock (mutex);
+
+    if (auto instance = current.lock())
+        return instance;
+
+    current = made;
+    return made;
 }
 
 EngineModeSettings::EngineModeSettings (juce::File fileToWatch) : file (std::move (fileToWatch))
@@ -84,8 +96,16 @@ void EngineModeSettings::removeListener (int id)
     listeners.remove (id);
 }
 
+void EngineModeSettings::setCheckHook (void (*hook)()) noexcept
+{
+    checkHook.store (hook);
+}
+
 void EngineModeSettings::timerCallback()
 {
+    if (auto* hook = checkHook.load())
+        hook();
+
     if (! file.existsAsFile())
         return;
 
@@ -108,7 +128,7 @@ bool EngineModeSettings::loadFromFile()
     if (text.isEmpty())
         return false;
 
-    const auto root = juce::JSON::parse (text);
+    const auto root = SettingsJsonReader::parseObject (text);
     auto* object = root.getDynamicObject();
 
     if (object == nullptr)

@@ -21,8 +21,9 @@ juce::File getEngineModeFile();
     whenever a 10 Hz check finds it changed; listeners hear of every change read
     from it. The plug-in only reads the file; setMode writes it.
 
-    A file that is missing, empty, larger than maxSettingsFileBytes, not JSON or not
-    an object leaves the current values in place. Inside an object, "engineMode" is
+    A file that is missing, empty, larger than maxSettingsFileBytes, not a regular
+    file (a FIFO, a device, a folder, a link to one), nested too deeply, not JSON or
+    not an object leaves the current values in place; it is never waited for. Inside an object, "engineMode" is
     read as text (anything but a known token reads as Live) and "revision" as a
     whole number (numeric text included, anything else 0).
 */
@@ -52,6 +53,11 @@ public:
     void removeListener (int id);
 
     void timerCallback() override;
+
+    /** A plain function that every check calls first, on the message thread: for
+        module-wide work that must wake the message thread no more often than this
+        check already does. Null (the default) calls nothing. Any thread. */
+    static void setCheckHook (void (*hook)()) noexcept;
 
     /** Reads the file; true when mode or revision changed. Nobody is told. */
     bool loadFromFile();

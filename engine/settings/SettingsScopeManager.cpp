@@ -1,5 +1,7 @@
 #include "SettingsScopeManager.h"
 
+#include "SettingsPropertiesReader.h"
+
 namespace quarnwell::ui::settings
 {
 
@@ -28,16 +30,28 @@ std::optional<juce::PropertiesFile::Options>& pendingDefaultOptions()
 
 std::shared_ptr<SettingsScopeManager> SettingsScopeManager::getShared()
 {
-    const std::lock_guard<std::mutex> lock (instanceMutex());
-    auto instance = sharedInstance().lock();
+    std::optional<juce::PropertiesFile::Options> options;
 
-    if (instance == nullptr)
     {
-        instance = std::make_shared<SettingsScopeManager> (pendingDefaultOptions());
-        sharedInstance() = instance;
+        const std::lock_guard<std::mutex> lock (instanceMutex());
+
+        if (auto instance = sharedInstance().lock())
+            return instance;
+
+        options = pendingDefaultOptions();
     }
 
-    return instance;
+    // Made, and the file read, outside the lock: no instance's creation waits for
+    // another one's file system work. Of two made at once, the first one kept wins.
+    auto made = std::make_shared<SettingsScopeManager> (std::move (options));
+
+    const std::lock_guard<std::mutex> lock (instanceMutex());
+
+    if (auto instance = sharedInstance().lock())
+        return instance;
+
+    sharedInstance() = made;
+    return made;
 }
 
 SettingsScopeManager::SettingsScopeManager (std::optional<juce::PropertiesFile::Options> options)
@@ -136,7 +150,7 @@ void SettingsScopeManager::saveNow()
     stopTimer (saveTimerId);
 
     if (file == nullptr)
-        file = createPropertiesFile (true);
+        file = createPropertiesFile();
 
     if (file == nullptr)
         return;
@@ -218,35 +232,42 @@ juce::PropertiesFile::Options SettingsScopeManager::currentOptions() const
     return optionsOverride.has_value() ? *optionsOverride : makeScopeFileOptions();
 }
 
-std::unique_ptr<juce::PropertiesFile> SettingsScopeManager::createPropertiesFile (bool createIfMissing) const
+std::optional<juce::StringPairArray> SettingsScopeManager::readScopeFile() const
+{
+    const auto text = loadSettingsFileText (getScopeFile());
+
+    if (text.isEmpty())
+        return std::nullopt;
+
+    return SettingsPropertiesReader::parse (text);
+}
+
+std::unique_ptr<juce::PropertiesFile> SettingsScopeManager::createPropertiesFile() const
 {
     const auto options = currentOptions();
     const auto scopeFile = options.getDefaultFile();
 
-    if (scopeFile.existsAsFile() && ! isReadableSettingsFile (scopeFile))
+    switch (settingsFileKind (scopeFile))
     {
-        if (! createIfMissing)
-            return nullptr;
-
-        // About to be written anyway: never read a file this large.
-        scopeFile.deleteFile();
+        case SettingsFileKind::missing: break;
+        // Never read, nor written over: a FIFO, a device or a folder is not ours.
+        case SettingsFileKind::other: return nullptr;
+        case SettingsFileKind::regular:
+            // The properties file reads what is there: only what the reader above takes.
+            if (! readScopeFile().has_value())
+                scopeFile.deleteFile();
+            break;
     }
 
-    auto created = std::make_unique<juce::PropertiesFile> (options);
-
-    if (scopeFile.existsAsFile())
-        return created->isValidFile() || createIfMissing ? std::move (created) : nullptr;
-
-    return createIfMissing ? std::move (created) : nullptr;
+    return std::make_unique<juce::PropertiesFile> (options);
 }
 
 void SettingsScopeManager::loadScope()
 {
-    if (file == nullptr)
-        file = createPropertiesFile (false);
-
-    if (file != nullptr)
-        scope.store (file->getIntValue (scopeKey, 0) == 1 ? 1 : 0);
+    // Read without the properties file, which would open anything at that path and
+    // parse it without limits; the properties file is made only to save.
+    if (const auto values = readScopeFile())
+        scope.store (values->getValue (scopeKey, "0").getIntValue() == 1 ? 1 : 0);
 }
 
 void SettingsScopeManager::reopenAfterChange()

@@ -20,8 +20,10 @@ namespace quarnwell::ui::settings
     The file is opened lazily and only read: it is created only when the scope is
     changed or a save is asked for. A 500 ms timer picks up changes made from
     outside and tells the listeners when the scope changed; they also hear of a
-    new product name. A file larger than maxSettingsFileBytes or that is not a
-    properties file leaves the scope as it is until the file changes again.
+    new product name. A file larger than maxSettingsFileBytes, that is not a regular
+    file (a FIFO, a device, a folder, a link to one), nested too deeply or that is
+    not a properties file in XML leaves the scope as it is until the file changes
+    again; it is never waited for.
 */
 class SettingsScopeManager : public juce::MultiTimer
 {
@@ -83,7 +85,10 @@ public:
 
 private:
     juce::PropertiesFile::Options currentOptions() const;
-    std::unique_ptr<juce::PropertiesFile> createPropertiesFile (bool createIfMissing) const;
+    /** The values of the scope file, or nothing when there is none that can be read. */
+    std::optional<juce::StringPairArray> readScopeFile() const;
+    /** The properties file to save into; null when something that is not a regular file is in the way. */
+    std::unique_ptr<juce::PropertiesFile> createPropertiesFile() const;
     void loadScope();
     void reopenAfterChange();
     void notifyListeners() { listeners.notify(); }

@@ -92,7 +92,8 @@ bool ClapPluginInstance::init()
     if (processor == nullptr)
         return false;
 
-    restingSource = dynamic_cast<const TamberluneAudioProcessor*> (processor.get());
+    linkedWriter = dynamic_cast<TamberluneAudioProcessor*> (processor.get());
+    restingSource = linkedWriter;
 
     juce::AudioProcessor::BusesLayout stereo;
     stereo.inputBuses.add (juce::AudioChannelSet::stereo());
@@ -248,6 +249,9 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
         data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
 
+    // A call without frames ran no block, whose end settles linked writes: settle them here.
+    settleLinkedWrites();
+
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
 
@@ -262,8 +266,17 @@ void ClapPluginInstance::flush (const clap_input_events_t* in, const clap_output
     if (in != nullptr)
         applyInputEvents (*in);
 
+    // Partners of what the host just wrote go out in this flush, marked as following it.
+    settleLinkedWrites();
+
     if (out != nullptr)
         sendPendingEvents (*out);
+}
+
+void ClapPluginInstance::settleLinkedWrites()
+{
+    if (linkedWriter != nullptr)
+        linkedWriter->getCore().flushLinkedWrites();
 }
 
 void ClapPluginInstance::applyInputEvents (const clap_input_events_t& events)

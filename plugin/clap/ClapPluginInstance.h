@@ -93,6 +93,8 @@ private:
     void applyInputEvents (const clap_input_events_t& events);
     void applyHostValue (int parameterIndex, double plainValue);
     void sendPendingEvents (const clap_output_events_t& out);
+    /** [process or flush] Tells the host of linked partners that its events moved, as following them. */
+    void settleLinkedWrites();
     void queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue, uint32_t flags);
     void afterPluginSideChange();
     void requestMainThreadWork();
@@ -129,6 +131,7 @@ private:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
+    TamberluneAudioProcessor* linkedWriter = nullptr;        // settles linked parameter writes
     const TamberluneAudioProcessor* restingSource = nullptr; // tells when silence needs no processing
     std::unique_ptr<ClapParameterMap> parameters;
     std::unique_ptr<ClapEventLoop> eventLoop;

@@ -246,3 +246,73 @@ TEST_F (ClapLayerTest, TheHostsContextReachesTheProcessor)
     host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64); });
     EXPECT_FALSE (processor->position.hasValue());
 }
+
+// The host writes one member of a linked pair: whether it flushes while inactive or
+// processes (with or without frames), the partner's value comes back in the same
+// call, once, marked as following the host's write, and nothing comes later.
+TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecording)
+{
+    ASSERT_GE (parameter ("inGainLink").getValue(), 0.5f);
+    const auto written = parameterIdFor ("inputGain1");
+    const auto partner = parameterIdFor ("inputGain2");
+
+    struct Row
+    {
+        const char* what;
+        bool active;
+        uint32_t frames;
+    };
+
+    const Row rows[] = {
+        { "flush while inactive", false, 0 },
+        { "process without frames", true, 0 },
+        { "process", true, 64 },
+    };
+
+    double value = -3.0;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        value -= 1.0;
+        EventList in, out;
+        in.addValue (written, value);
+
+        if (row.active)
+        {
+            ASSERT_TRUE (host.activate (48000.0, 64));
+            std::vector<float> l (64), r (64);
+            host.runOnAudioThread (
+                [&] {
+                    host.process ({ l.data(), r.data() }, { l.data(), r.data() }, row.frames, &in, &out);
+                });
+        }
+        else
+        {
+            host.flush (in, out);
+        }
+
+        EXPECT_TRUE (eventsFor (out, written).empty()) << "the host's own value is not echoed";
+        double sent = 0.0;
+        ASSERT_TRUE (out.lastValueFor (partner, sent));
+        EXPECT_NEAR (sent, value, 1.0e-6);
+        int values = 0;
+        for (const auto& event : eventsFor (out, partner))
+            values += event.type == CLAP_EVENT_PARAM_VALUE;
+        EXPECT_EQ (values, 1);
+        for (size_t i = 0; i < out.size(); ++i)
+            EXPECT_NE (out.at (i).flags & CLAP_EVENT_DONT_RECORD, 0u);
+
+        // Nothing follows: no request for another flush, nothing in the next one.
+        const auto requests = host.flushRequests.load();
+        host.pump (100);
+        EXPECT_EQ (host.flushRequests.load(), requests);
+        out.clear();
+        EventList none;
+        host.flush (none, out);
+        EXPECT_EQ (out.size(), 0u);
+
+        if (row.active)
+            host.deactivate();
+    }
+}

@@ -477,17 +477,15 @@ TEST_F (ClapModuleTest, FlushWorksWhileInactive)
     EXPECT_NEAR (host.valueOf (idOf ("inputGain1")), -6.0, 1.0e-4);
     EXPECT_EQ (host.valueOf (idOf ("quality")), 0.0);
 
-    // The input-gain link moves input 2 at once; without audio running, the host hears
-    // of it from the main thread, at the flush the plug-in asks for.
+    // The input-gain link moves input 2 at once, and the host hears of it in this same
+    // flush, as following its own write; nothing more is asked for later.
     EXPECT_NEAR (host.valueOf (idOf ("inputGain2")), -6.0, 1.0e-4);
-    host.pump (100);
-    EXPECT_GE (host.flushRequests.load(), 1);
-    EventList none, later;
-    host.flush (none, later);
     double linked = 0.0;
-    ASSERT_TRUE (later.lastValueFor (idOf ("inputGain2"), linked));
+    ASSERT_TRUE (out.lastValueFor (idOf ("inputGain2"), linked));
     EXPECT_NEAR (linked, -6.0, 1.0e-4);
-    EXPECT_TRUE (later.valuesAreWrappedInGestures (idOf ("inputGain2")));
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (idOf ("inputGain2")));
+    host.pump (100);
+    EXPECT_EQ (host.flushRequests.load(), 0);
 }
 
 TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActivation)

@@ -79,6 +79,8 @@ TEST_F (EngineModeFileTest, FileContentsGiveTheModeAndNotifyOnlyOnChange)
         bool notified;
     };
 
+    const auto deepArray = [] (int depth)
+    { return juce::String::repeatedString ("[", depth) + juce::String::repeatedString ("]", depth); };
     const auto oversized = tamberlune::test::paddedTo ("{\"engineMode\": \"master\", \"pad\": \"", "\"}", 1 << 20);
 
     const Row rows[] = {
@@ -104,6 +106,10 @@ TEST_F (EngineModeFileTest, FileContentsGiveTheModeAndNotifyOnlyOnChange)
         { "revision with a fraction", R"({"engineMode": "master", "revision": 3.7})", EngineMode::Master, 3, true },
         { "prod with a revision", R"({"engineMode": "prod", "revision": 7})", EngineMode::Design, 7, true },
         { "1 MiB", oversized, EngineMode::Design, 0, false },
+        { "an escaped token", R"({"engineMode": "m\u0069x", 'revision': 1})", EngineMode::Mix, 1, true },
+        { "nested as deeply as read", R"({"engineMode": "mix", "x": )" + deepArray (15) + "}", EngineMode::Mix, 0,
+          true },
+        { "nested too deeply", R"({"engineMode": "mix", "x": )" + deepArray (16) + "}", EngineMode::Design, 0, false },
     };
 
     for (const auto& row : rows)

@@ -9,10 +9,17 @@ using tamberlune::test::writeWatchedFile;
 
 namespace
 {
-juce::String scopeFileWith (const juce::String& value)
+juce::String scopeFileWith (const juce::String& value, const juce::String& more = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + value
-           + "\"/>\n</PROPERTIES>\n";
+           + "\"/>\n" + more + "</PROPERTIES>\n";
+}
+
+/** A scope of 0 beside elements nested this deep inside the root. */
+juce::String zeroNestedIn (int depth)
+{
+    return scopeFileWith ("0",
+                          juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
 }
 } // namespace
 
@@ -84,6 +91,14 @@ TEST_F (SettingsScopeTest, OutsideRewritesChangeTheScopeAndNotifyOnlyOnChange)
         { "1 MiB", tamberlune::test::paddedTo ("<PROPERTIES><!--", "--></PROPERTIES>", 1 << 20), 1, false },
         { "0", scopeFileWith ("0"), 0, true },
         { "no value", "<PROPERTIES/>", 0, false },
+        { "entities, single quotes, a comment",
+          "<?xml version='1.0'?><!-- c --><PROPERTIES><VALUE name='settings_scope' val='&#49;'/></PROPERTIES>", 1,
+          true },
+        { "nested too deeply", zeroNestedIn (16), 1, false },
+        { "a document type",
+          "<!DOCTYPE P [<!ENTITY z \"0\">]><PROPERTIES><VALUE name=\"settings_scope\" val=\"&z;\"/></PROPERTIES>", 1,
+          false },
+        { "nested as deeply as read", zeroNestedIn (15), 0, true },
     };
 
     SettingsScopeManager manager;

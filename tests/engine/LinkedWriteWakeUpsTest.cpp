@@ -1,0 +1,77 @@
+// An instance wakes the message thread for linked writes only while some are
+// pending: an idle one never, one pending write once, whichever thread wrote it.
+#include <TamberluneAudioProcessor.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace juce::detail
+{
+// JUCE's own message dispatch on Linux: runs this thread as the host's message thread.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace
+{
+/** Serves the message thread (this one) for a second. Callbacks are counted, not timed. */
+void dispatchForASecond()
+{
+    const auto end = juce::Time::getMillisecondCounter() + 1000u;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        while (juce::detail::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        juce::Thread::sleep (2);
+    }
+}
+
+/** Counts the notifications of one parameter that reach the host. */
+struct PartnerWatcher : juce::AudioProcessorListener
+{
+    explicit PartnerWatcher (int index) : watched (index) {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        notifications += index == watched;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    const int watched;
+    std::atomic<int> notifications { 0 };
+};
+} // namespace
+
+TEST (LinkedWriteWakeUps, OnlyPendingWritesRunTheFlushTimer)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void (juce::AudioProcessorParameter&)> write; // writes lane 1's input gain, or nothing
+        int timerCallbacks, partnerNotifications;
+    };
+
+    const auto write = [] (juce::AudioProcessorParameter& gain) { gain.setValueNotifyingHost (0.25f); };
+    const Row rows[] = {
+        { "idle", [] (auto&) {}, 0, 0 },
+        { "a write on the message thread", write, 1, 1 },
+        { "a write on a host's own thread", [&] (auto& gain) { std::thread (write, std::ref (gain)).join(); }, 1, 1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TamberluneAudioProcessor processor;
+        auto& state = processor.getValueTreeState();
+        ASSERT_GE (state.getParameter ("inGainLink")->getValue(), 0.5f);
+        PartnerWatcher watcher (state.getParameter ("inputGain2")->getParameterIndex());
+        processor.addListener (&watcher);
+
+        row.write (*state.getParameter ("inputGain1"));
+        dispatchForASecond();
+
+        EXPECT_EQ (processor.getCore().getFlushTimerCallbackCount(), row.timerCallbacks);
+        EXPECT_EQ (watcher.notifications.load(), row.partnerNotifications);
+        processor.removeListener (&watcher);
+    }
+}
