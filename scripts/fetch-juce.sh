@@ -8,27 +8,43 @@ dest="$root/third_party"
 juce_dir_glob="$dest/juce-8.*"
 
 # Our own fixes to JUCE (scripts/patches/*.patch, paths relative to the JUCE
-# folder). Each is applied once: a patch that reverses cleanly is already in.
+# folder). They go onto a freshly unpacked tree, and a stamp inside the tree
+# records which patches it carries: when the patches change, the tree is
+# unpacked again from the source package already downloaded, so a tree that
+# carries an older version of a patch is never patched twice.
+patches_stamp() {
+  cat "$root"/scripts/patches/*.patch 2>/dev/null | sha256sum | cut -d' ' -f1
+}
+
 apply_patches() {
   local juce_dir
   juce_dir=$(ls -d $juce_dir_glob | head -n 1)
   for patch_file in "$root"/scripts/patches/*.patch; do
     [ -e "$patch_file" ] || continue
-    if patch -d "$juce_dir" -p1 -R --dry-run --force --silent <"$patch_file" >/dev/null 2>&1; then
-      continue
-    fi
     if ! patch -d "$juce_dir" -p1 --forward --silent --no-backup-if-mismatch <"$patch_file"; then
       echo "fetch-juce: $(basename "$patch_file") does not apply to $juce_dir" >&2
       exit 1
     fi
     echo "fetch-juce: applied $(basename "$patch_file")"
   done
+  patches_stamp >"$juce_dir/.tamberlune-patches"
 }
 
 if compgen -G "$juce_dir_glob/CMakeLists.txt" >/dev/null; then
-  echo "fetch-juce: already present: $(ls -d $juce_dir_glob)"
-  apply_patches
-  exit 0
+  juce_dir=$(ls -d $juce_dir_glob | head -n 1)
+  if [ "$(cat "$juce_dir/.tamberlune-patches" 2>/dev/null)" = "$(patches_stamp)" ]; then
+    echo "fetch-juce: already present: $juce_dir"
+    exit 0
+  fi
+  dsc=$(ls "$dest"/juce_8.*.dsc 2>/dev/null | head -n 1 || true)
+  if [ -n "$dsc" ]; then
+    echo "fetch-juce: unpacking $juce_dir again for changed patches"
+    rm -rf "$juce_dir"
+    ( cd "$dest" && dpkg-source -x "$(basename "$dsc")" >/dev/null )
+    apply_patches
+    exit 0
+  fi
+  rm -rf "$juce_dir"
 fi
 mirror=""
 if [ -f /etc/apt/sources.list.d/debian.sources ]; then
