@@ -636,21 +636,21 @@ enum class SwitchSignal
     pinkNoise
 };
 
-constexpr int switchBlock = 512;
-constexpr int switchAt = 48 * switchBlock;
-constexpr int switchSpan = 9600;                         // 200 ms after the change
-constexpr int switchTotal = switchAt + 20 * switchBlock; // whole blocks, past the span
+constexpr int laneSwitchBlock = 512;
+constexpr int laneSwitchAt = 48 * laneSwitchBlock;
+constexpr int laneSwitchSpan = 9600;                                 // 200 ms after the change
+constexpr int laneSwitchTotal = laneSwitchAt + 20 * laneSwitchBlock; // whole blocks, past the span
 
 Stereo switchInput (SwitchSignal signal, float crossoverHz)
 {
     switch (signal)
     {
-        case SwitchSignal::sixtyHertz: return sine (switchTotal, toneLevel, 60.0f);
-        case SwitchSignal::atCrossover: return sine (switchTotal, toneLevel, crossoverHz);
-        case SwitchSignal::oneKilohertz: return sine (switchTotal, toneLevel, 1000.0f);
+        case SwitchSignal::sixtyHertz: return sine (laneSwitchTotal, toneLevel, 60.0f);
+        case SwitchSignal::atCrossover: return sine (laneSwitchTotal, toneLevel, crossoverHz);
+        case SwitchSignal::oneKilohertz: return sine (laneSwitchTotal, toneLevel, 1000.0f);
         case SwitchSignal::pinkNoise: break;
     }
-    return pinkNoise (switchTotal, toneLevel, 19);
+    return lanetest::pinkNoise (laneSwitchTotal, toneLevel, 19);
 }
 
 Stereo renderSwitch (const LaneParameters& before, const LaneParameters& after, const Stereo& in)
@@ -658,12 +658,12 @@ Stereo renderSwitch (const LaneParameters& before, const LaneParameters& after, 
     LaneEngine lane;
     prepareLane (lane, before);
     Stereo out { Samples (in.left.size()), Samples (in.right.size()) };
-    for (int start = 0; start < switchTotal; start += switchBlock)
+    for (int start = 0; start < laneSwitchTotal; start += laneSwitchBlock)
     {
-        if (start == switchAt)
+        if (start == laneSwitchAt)
             lane.setParameters (after);
         lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
-                      out.right.data() + start, switchBlock);
+                      out.right.data() + start, laneSwitchBlock);
     }
     return out;
 }
@@ -701,7 +701,7 @@ TEST_P (LaneSwitches, NoStepOrPeakBeyondTheSignalsOwn)
     const auto steadyBefore = renderSwitch (before, before, in);
     const auto steadyAfter = renderSwitch (after, after, in);
 
-    const int from = switchAt, to = switchAt + switchSpan;
+    const int from = laneSwitchAt, to = laneSwitchAt + laneSwitchSpan;
     for (auto channel : { &Stereo::left, &Stereo::right })
     {
         const float ownStep =
