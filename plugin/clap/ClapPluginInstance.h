@@ -129,7 +129,9 @@ private:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
-    const TamberluneAudioProcessor* restingSource = nullptr; // tells when silence needs no processing
+    // The processor as our own (null for another): tells when silence needs no
+    // processing and whether a state load was taken.
+    const TamberluneAudioProcessor* ownProcessor = nullptr;
     std::unique_ptr<ClapParameterMap> parameters;
     std::unique_ptr<ClapEventLoop> eventLoop;
     std::unique_ptr<ClapEditorWindow> editorWindow;
