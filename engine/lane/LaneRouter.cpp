@@ -1,5 +1,7 @@
 #include "LaneRouter.h"
 
+#include "OutputGuard.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -136,6 +138,10 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         else
             processDual (left, right, m, first, cache, cache.stereoMode == 1);
     }
+
+    // Whatever the path, no subnormal number leaves: a bypass would hand on the input's own.
+    for (int c = 0; c < std::min (numChannels, 2); ++c)
+        OutputGuard::flushSubnormals (channels[c], numSamples);
 }
 
 void LaneRouter::processLinked (float* left, float* right, int n, const LaneParameters& first,
