@@ -111,6 +111,23 @@ bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
     return ok;
 }
 
+bool PlainClapModule::createInitDestroy()
+{
+    const auto ids = pluginIds();
+
+    if (ids.empty())
+        return false;
+
+    const auto* plugin = factory->create_plugin (factory, &plainHost, ids.front().c_str());
+
+    if (plugin == nullptr)
+        return false;
+
+    const bool ok = plugin->init (plugin);
+    plugin->destroy (plugin);
+    return ok;
+}
+
 void PlainClapModule::deinit()
 {
     if (initialised)

@@ -28,6 +28,10 @@ public:
         of blocks and destroys it; true when every step succeeded. */
     bool runOnePlugin (int blocks, uint32_t blockSize = 256);
 
+    /** Creates the factory's first plug-in, initialises it and destroys it, as a scan
+        does; true when it was created and initialised. */
+    bool createInitDestroy();
+
     /** Calls deinit; the binary stays loaded. */
     void deinit();
     /** deinit, then dlclose. */
