@@ -53,14 +53,3 @@ void processorCreateDestroy (benchmark::State& state)
 BENCHMARK (clapInstanceInLoadedModule)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (clapFirstInstanceOfFreshModule)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (processorCreateDestroy)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

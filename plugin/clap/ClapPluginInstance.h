@@ -136,7 +136,10 @@ private:
     std::unique_ptr<ClapEventLoop> eventLoop;
     std::unique_ptr<ClapEditorWindow> editorWindow;
 
-    ParameterEventQueue outgoing { 4096 };
+    // Room for a few whole-program bursts (69 parameters, a gesture each) between two
+    // drains; more falls back to a value rescan. Kept small: its memory is touched
+    // when the instance is created, which a host's scan times.
+    ParameterEventQueue outgoing { 1024 };
     std::unique_ptr<std::atomic<bool>[]> gestureOpen;
 
     ClapPlayHead playHead;

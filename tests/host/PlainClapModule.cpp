@@ -68,14 +68,15 @@ std::vector<std::string> PlainClapModule::pluginIds() const
     return ids;
 }
 
-bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
+const clap_plugin_t* PlainClapModule::createFirstPlugin() const
 {
     const auto ids = pluginIds();
+    return ids.empty() ? nullptr : factory->create_plugin (factory, &plainHost, ids.front().c_str());
+}
 
-    if (ids.empty())
-        return false;
-
-    const auto* plugin = factory->create_plugin (factory, &plainHost, ids.front().c_str());
+bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
+{
+    const auto* plugin = createFirstPlugin();
 
     if (plugin == nullptr)
         return false;
@@ -113,12 +114,7 @@ bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
 
 bool PlainClapModule::createInitDestroy()
 {
-    const auto ids = pluginIds();
-
-    if (ids.empty())
-        return false;
-
-    const auto* plugin = factory->create_plugin (factory, &plainHost, ids.front().c_str());
+    const auto* plugin = createFirstPlugin();
 
     if (plugin == nullptr)
         return false;

@@ -41,6 +41,9 @@ public:
     const clap_plugin_factory_t* factory = nullptr;
 
 private:
+    /** The factory's first plug-in, created for the plain host; null when there is none. */
+    const clap_plugin_t* createFirstPlugin() const;
+
     void* handle = nullptr;
     bool initialised = false;
 };
