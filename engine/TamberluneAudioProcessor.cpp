@@ -261,20 +261,27 @@ void TamberluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TamberluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    lastStateAccepted = restoreState (data, sizeInBytes);
+}
+
+bool TamberluneAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
     // Checked before JUCE's reader, which trusts the counts it reads.
     if (! tamberlune::StateBlobValidator::isValid (data, static_cast<std::size_t> (sizeInBytes)))
-        return;
+        return false;
     const auto tree = juce::ValueTree::readFromData (data, static_cast<std::size_t> (sizeInBytes));
     if (! tree.isValid())
-        return;
+        return false;
 
-    core.loadState (tree);
+    const bool restored = core.loadState (tree);
 
+    // Kept for every readable tree, also one the core refused.
     const int program = tree.getProperty ("currentProgram", 0);
     currentProgram = static_cast<unsigned> (program) < tamberlune::numFactoryPresets ? program : 0;
     editorScaleStep = tree.getProperty ("editorScaleStep", -1);
+    return restored;
 }
 
 quarnwell::ui::strips::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry() const

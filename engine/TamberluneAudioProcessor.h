@@ -65,6 +65,11 @@ public:
     // State
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** Whether the last setStateInformation took the state it was given: false when the
+        bytes were damaged or not a state of this plug-in (nothing was restored then).
+        The format layers report it to the host. Same thread as setStateInformation. */
+    bool wasLastStateAccepted() const noexcept { return lastStateAccepted; }
+    juce::VST3ClientExtensions* getVST3ClientExtensions() override { return &vst3Extensions; }
 
     quarnwell::ui::strips::FooterTelemetry getFooterTelemetry() const override;
 
@@ -93,7 +98,16 @@ public:
     tamberlune::THDAnalyser thdA, thdB;
 
 private:
+    /** Lets JUCE's VST3 wrapper tell the host whether a state load worked. */
+    struct Vst3StateReport final : juce::VST3ClientExtensions
+    {
+        explicit Vst3StateReport (const TamberluneAudioProcessor& processor) : owner (processor) {}
+        bool wasLastStateAccepted() const override { return owner.wasLastStateAccepted(); }
+        const TamberluneAudioProcessor& owner;
+    };
+
     void prepareAnalysers (double sampleRate);
+    bool restoreState (const void* data, int sizeInBytes);
 
     tamberlune::TamberluneCore core;
     // The module-wide settings scope lives as long as some processor holds it.
@@ -105,6 +119,8 @@ private:
     quarnwell::ui::settings::EngineModeController engineMode;
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
+    bool lastStateAccepted = false;
+    Vst3StateReport vst3Extensions { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)
 };

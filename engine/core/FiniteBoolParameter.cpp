@@ -20,8 +20,9 @@ FiniteBoolParameter::FiniteBoolParameter (const juce::ParameterID& parameterID, 
 
 void FiniteBoolParameter::setValue (float newValue)
 {
+    // Held as the step it plays, so what a host reads back is what a saved state keeps.
     if (std::isfinite (newValue))
-        value.store (newValue);
+        value.store (newValue >= 0.5f ? 1.0f : 0.0f);
 }
 
 juce::String FiniteBoolParameter::getText (float normalised, int maximumLength) const

@@ -8,7 +8,8 @@ namespace tamberlune
 {
 /** An on/off parameter that behaves like juce::AudioParameterBool, except that a
     normalised value that is not a finite number (NaN or an infinity, as a format layer
-    may pass on from a host's automation) is ignored: the switch keeps its state.
+    may pass on from a host's automation) is ignored: the switch keeps its state; and
+    that any other value is held as the step it plays (0 below 0.5, else 1).
 
     Threads: getValue and setValue are lock-free and may run on any thread. */
 class FiniteBoolParameter final : public juce::RangedAudioParameter

@@ -88,13 +88,18 @@ float decibelFromText (const juce::String& text)
 
 juce::String frequencyText (float value, int)
 {
+    // The unit and the decimals follow the number as it is shown, so that a value just
+    // below a step (999.6 Hz, 9.996 kHz) reads like the step itself and that text
+    // parses back to a value that reads the same.
     const auto v = finiteOrZero (value);
-    if (v >= 1000.0f)
-    {
-        const float k = v / 1000.0f;
-        return juce::String (k, k < 10.0f ? 2 : 1) + " kHz";
-    }
-    return juce::String (roundHalfEven (v)) + " Hz";
+    const auto hertz = roundHalfEven (v);
+    if (hertz < 1000)
+        return juce::String (hertz) + " Hz";
+    const float k = v / 1000.0f;
+    auto number = juce::String (k, 2);
+    if (number.getFloatValue() >= 10.0f)
+        number = juce::String (k, 1);
+    return number + " kHz";
 }
 
 float frequencyFromText (const juce::String& text)

@@ -474,12 +474,12 @@ void TamberluneCore::restoreParameterValuesFromTree()
     }
 }
 
-void TamberluneCore::loadState (const juce::ValueTree& state)
+bool TamberluneCore::loadState (const juce::ValueTree& state)
 {
     if (! state.hasType ("TamberluneState"))
-        return;
+        return false;
     if (static_cast<int> (state.getProperty ("stateVersion", 0)) != 1)
-        return;
+        return false;
 
     flushLinkedWrites();
     removeParameterListeners();
@@ -517,6 +517,7 @@ void TamberluneCore::loadState (const juce::ValueTree& state)
     // The restored values stand as they are: partner writes recorded before do not follow.
     discardPendingWrites();
     undoManager.clearUndoHistory();
+    return true;
 }
 
 bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree)

@@ -64,8 +64,9 @@ public:
 
     /** Flushes the linked writes first, so the saved tree holds the linked values. */
     juce::ValueTree saveState();
-    /** Restores a state tree; clears the undo history. */
-    void loadState (const juce::ValueTree& state);
+    /** Restores a state tree and clears the undo history. A tree of another type or
+        version is refused: nothing changes and the result is false. */
+    bool loadState (const juce::ValueTree& state);
 
     /** Replaces the whole parameter tree the way a host restore does (listeners off,
         replace, sync, listeners on) and clears the undo history. Used by A/B and paste.

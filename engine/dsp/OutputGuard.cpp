@@ -1,6 +1,8 @@
 #include "OutputGuard.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace tamberlune
 {
@@ -24,6 +26,21 @@ void guardChannel (float* data, int n, bool bypassed) noexcept
     }
 }
 } // namespace
+
+void OutputGuard::flushSubnormals (float* data, int n) noexcept
+{
+    if (data == nullptr)
+        return;
+    for (int i = 0; i < n; ++i)
+    {
+        // Read as bits: with denormals-are-zero set, a comparison would not see them.
+        std::uint32_t bits;
+        std::memcpy (&bits, data + i, sizeof (bits));
+        if ((bits & 0x7f800000u) == 0u)
+            bits &= 0x80000000u;
+        std::memcpy (data + i, &bits, sizeof (bits));
+    }
+}
 
 void OutputGuard::process (float* left, float* right, int n, bool bypassed) const noexcept
 {

@@ -1,5 +1,7 @@
 #include "LaneRouter.h"
 
+#include "OutputGuard.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -132,6 +134,10 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         if (handoverPosition >= fillLength + handoverFadeLength)
             finishHandover();
     }
+
+    // Whatever the path, no subnormal number leaves: a bypass would hand on the input's own.
+    for (int c = 0; c < std::min (numChannels, 2); ++c)
+        OutputGuard::flushSubnormals (channels[c], numSamples);
 }
 
 void LaneRouter::steer (Routing routing, int quality) noexcept

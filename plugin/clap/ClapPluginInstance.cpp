@@ -93,7 +93,7 @@ bool ClapPluginInstance::init()
         return false;
 
     linkedWriter = dynamic_cast<TamberluneAudioProcessor*> (processor.get());
-    restingSource = linkedWriter;
+    ownProcessor = linkedWriter;
 
     juce::AudioProcessor::BusesLayout stereo;
     stereo.inputBuses.add (juce::AudioChannelSet::stereo());
@@ -244,7 +244,7 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
 
     // Resting lanes put out exact zeros: the host learns that the output is constant and that, until
     // the input or a parameter moves, nothing needs processing.
-    const bool resting = restingSource != nullptr && ! processor->isSuspended() && restingSource->isResting()
+    const bool resting = ownProcessor != nullptr && ! processor->isSuspended() && ownProcessor->isResting()
                          && outputIsZero (out, outChannels, data.frames_count);
     for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
         data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
@@ -564,6 +564,9 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
         const ThreadMark mark (loadingThread);
         processor->setStateInformation (data.getData(), (int) data.getSize());
     }
+
+    if (ownProcessor != nullptr && ! ownProcessor->wasLastStateAccepted())
+        return false;
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);

@@ -131,13 +131,18 @@ private:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
-    TamberluneAudioProcessor* linkedWriter = nullptr;        // settles linked parameter writes
-    const TamberluneAudioProcessor* restingSource = nullptr; // tells when silence needs no processing
+    TamberluneAudioProcessor* linkedWriter = nullptr; // settles linked parameter writes
+    // The processor as our own (null for another): tells when silence needs no
+    // processing and whether a state load was taken.
+    const TamberluneAudioProcessor* ownProcessor = nullptr;
     std::unique_ptr<ClapParameterMap> parameters;
     std::unique_ptr<ClapEventLoop> eventLoop;
     std::unique_ptr<ClapEditorWindow> editorWindow;
 
-    ParameterEventQueue outgoing { 4096 };
+    // Room for a few whole-program bursts (69 parameters, a gesture each) between two
+    // drains; more falls back to a value rescan. Kept small: its memory is touched
+    // when the instance is created, which a host's scan times.
+    ParameterEventQueue outgoing { 1024 };
     std::unique_ptr<std::atomic<bool>[]> gestureOpen;
 
     ClapPlayHead playHead;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -187,7 +188,7 @@ TEST_F (ClapModuleTest, TextConversionGoesThroughTheParametersOwnFunctions)
         { "lowMidHz1", 2500.0, "2.50 kHz" },
         { "midHighHz2", 250.0, "250 Hz" },
         { "lowMidHz2", 1000.0, "1.00 kHz" }, // the normalised midpoint, exactly
-        { "midHighHz1", 999.6, "1000 Hz" },
+        { "midHighHz1", 999.6, "1.00 kHz" }, // reads like the 1000 Hz it rounds to
         { "quality", 3.0, "Master" },
         { "stereoMode", 1.0, "Mid/Side" },
         { "enabled", 1.0, "On" },
@@ -306,6 +307,25 @@ TEST_F (ClapModuleTest, RefusesEmptyRandomTruncatedAndPaddedStreamsWithoutChange
     }
 
     EXPECT_EQ (host.valueRescans.load(), 0);
+}
+
+// A whole tree of the plug-in's own kind that the plug-in still refuses (another
+// state version) is reported as a failed load, like any other refused state.
+TEST_F (ClapModuleTest, ReportsAWholeStateOfAnotherVersionAsRefused)
+{
+    const auto valid = host.saveState();
+    static constexpr char name[] = "stateVersion";
+    const auto at = std::search (valid.begin(), valid.end(), name, name + sizeof (name));
+    ASSERT_NE (at, valid.end());
+    // The name's zero, then an int: size byte, its length 5, marker 1, four bytes.
+    auto otherVersion = valid;
+    otherVersion[(size_t) (at - valid.begin()) + sizeof (name) + 3] = 2;
+
+    EXPECT_FALSE (host.loadState (otherVersion, 33));
+    EXPECT_EQ (host.saveState(), valid);
+    EXPECT_EQ (host.valueRescans.load(), 0);
+    EXPECT_TRUE (host.loadState (valid, 33));
+    EXPECT_EQ (host.valueRescans.load(), 1);
 }
 
 //==============================================================================

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -81,4 +83,40 @@ TEST (OutputGuardTest, CleansOutsideBypassAndOnlyFlushesInBypass)
                 EXPECT_TRUE (left == expected && right == expected) << c.in << " bypass " << bypass;
         }
     }
+}
+
+TEST (OutputGuardTest, FlushesSubnormalsToZeroOfTheirSignAndKeepsEverythingElseBitForBit)
+{
+    const auto bitsOf = [] (float x)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &x, sizeof (b));
+        return b;
+    };
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const float tiny = std::numeric_limits<float>::min();
+    struct Case
+    {
+        float in, out;
+    };
+    const Case cases[] = {
+        { smallest, 0.0f },
+        { -smallest, -0.0f },
+        { tiny * 0.5f, 0.0f },
+        { -tiny * 0.999f, -0.0f },
+        { tiny, tiny },
+        { -tiny, -tiny },
+        { 1.0e-31f, 1.0e-31f },
+        { 0.0f, 0.0f },
+        { -0.0f, -0.0f },
+        { 0.25f, 0.25f },
+        { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() },
+        { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() },
+    };
+    std::vector<float> samples;
+    for (const auto& c : cases)
+        samples.push_back (c.in);
+    OutputGuard::flushSubnormals (samples.data(), static_cast<int> (samples.size()));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ (bitsOf (samples[i]), bitsOf (cases[i].out)) << "case " << i;
 }

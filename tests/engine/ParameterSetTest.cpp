@@ -4,10 +4,12 @@
 #include "FiniteFloatParameter.h"
 #include "support/CachedValues.h"
 #include "support/ParameterContract.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using test_support::parameterContract;
 
@@ -159,8 +161,10 @@ TEST (ParameterText, ValueToText)
         { frequencyText (20000.0f), "20.0 kHz" },
         { frequencyText (20.0f), "20 Hz" },
         { frequencyText (250.0f), "250 Hz" },
-        { frequencyText (999.6f), "1000 Hz" },
-        { frequencyText (9999.0f), "10.00 kHz" },
+        { frequencyText (999.6f), "1.00 kHz" }, // what 1000 Hz reads
+        { frequencyText (999.4f), "999 Hz" },
+        { frequencyText (9999.0f), "10.0 kHz" }, // what 10 kHz reads
+        { frequencyText (9994.0f), "9.99 kHz" },
         { frequencyText (10000.0f), "10.0 kHz" },
     };
     for (const auto& c : cases)
@@ -227,4 +231,78 @@ TEST (ParameterText, HostTextsNeverStoreNonFiniteValues)
     EXPECT_NEAR (drive->convertFrom0to1 (drive->getValueForText ("loud")), 0.0f, 1e-5f);
     auto* xover = processor.getValueTreeState().getParameter ("lowMidHz1");
     EXPECT_NEAR (xover->convertFrom0to1 (xover->getValueForText ("none")), 20.0f, 1e-3f);
+}
+
+// Every text a parameter shows, typed back in, gives a value that shows the same
+// text: over a fine grid of every parameter's whole range, its ends, and the values
+// right around the places where a text changes its unit or its number of decimals.
+TEST (ParameterText, EveryShownTextParsesBackToTheSameText)
+{
+    TamberluneAudioProcessor processor;
+    // Plain values where a text changes unit, decimals or sign.
+    const float switchPoints[] = { 999.5f, 1000.0f, 9995.0f, 10000.0f, 19950.0f, 20000.0f, 20.0f,  0.05f,
+                                   -0.05f, 0.005f,  -0.005f, 0.995f,   -0.995f,  23.95f,   -23.95f };
+    int moved = 0;
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (p, nullptr);
+        SCOPED_TRACE (p->getParameterID().toStdString());
+
+        std::vector<float> normalised;
+        constexpr int steps = 20000;
+        for (int i = 0; i <= steps; ++i)
+            normalised.push_back (static_cast<float> (i) / steps);
+        const auto& range = p->getNormalisableRange();
+        for (const float plain : switchPoints)
+        {
+            if (plain < range.start || plain > range.end)
+                continue;
+            float n = p->convertTo0to1 (plain);
+            for (int ulp = 0; ulp < 64; ++ulp)
+                n = std::nextafter (n, 0.0f);
+            for (int ulp = 0; ulp < 128; ++ulp, n = std::nextafter (n, 1.0f))
+                normalised.push_back (n);
+        }
+
+        for (const float n : normalised)
+        {
+            const auto text = p->getText (n, 1024);
+            const auto again = p->getText (p->getValueForText (text), 1024);
+            if (again != text && moved++ < 10)
+                ADD_FAILURE() << "normalised " << n << " shows \"" << text << "\", which reads back as \"" << again
+                              << "\"";
+        }
+    }
+    EXPECT_EQ (moved, 0) << "texts that moved after one trip";
+}
+
+// A switch or a choice written with a value between its steps (as host automation or
+// a validator may send) holds the step it plays, and a saved state gives that back.
+TEST (ParameterSet, SwitchesAndChoicesHoldTheStepTheyPlay)
+{
+    struct Case
+    {
+        const char* id;
+        float written, expected;
+    };
+    const Case cases[] = {
+        { "enabled", 0.405f, 0.0f },   { "enabled", 0.5f, 1.0f },       { "bypass", 0.7f, 1.0f },
+        { "dcBlock", 0.2f, 0.0f },     { "laneBBypass", 0.999f, 1.0f }, { "quality", 0.4f, 1.0f / 3.0f },
+        { "quality", 0.9f, 1.0f },     { "quality", 0.1f, 0.0f },       { "stereoMode", 0.49f, 0.0f },
+        { "stereoMode", 0.51f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " written as " + juce::String (c.written));
+        TamberluneAudioProcessor processor, restored;
+        auto& p = test_support::parameterOf (processor, c.id);
+        p.setValueNotifyingHost (c.written);
+        EXPECT_FLOAT_EQ (p.getValue(), c.expected);
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        EXPECT_FLOAT_EQ (test_support::parameterOf (restored, c.id).getValue(), c.expected);
+    }
 }

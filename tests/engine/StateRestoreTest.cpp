@@ -318,8 +318,8 @@ TEST (StateRestore, FrequencyTextsSurviveTheNormalisedRoundTrip)
         float plainValue;
         const char* text;
     };
-    for (const auto& c : { Case { 1000.0f, "1.00 kHz" }, Case { 999.6f, "1000 Hz" }, Case { 20000.0f, "20.0 kHz" },
-                           Case { 20.0f, "20 Hz" }, Case { 9999.0f, "10.00 kHz" } })
+    for (const auto& c : { Case { 1000.0f, "1.00 kHz" }, Case { 999.6f, "1.00 kHz" }, Case { 20000.0f, "20.0 kHz" },
+                           Case { 20.0f, "20 Hz" }, Case { 9999.0f, "10.0 kHz" } })
     {
         SCOPED_TRACE (c.text);
         crossover->setValueNotifyingHost (crossover->convertTo0to1 (c.plainValue));

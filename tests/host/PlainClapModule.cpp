@@ -68,14 +68,15 @@ std::vector<std::string> PlainClapModule::pluginIds() const
     return ids;
 }
 
-bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
+const clap_plugin_t* PlainClapModule::createFirstPlugin() const
 {
     const auto ids = pluginIds();
+    return ids.empty() ? nullptr : factory->create_plugin (factory, &plainHost, ids.front().c_str());
+}
 
-    if (ids.empty())
-        return false;
-
-    const auto* plugin = factory->create_plugin (factory, &plainHost, ids.front().c_str());
+bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
+{
+    const auto* plugin = createFirstPlugin();
 
     if (plugin == nullptr)
         return false;
@@ -107,6 +108,18 @@ bool PlainClapModule::runOnePlugin (int blocks, uint32_t blockSize)
 
     plugin->stop_processing (plugin);
     plugin->deactivate (plugin);
+    plugin->destroy (plugin);
+    return ok;
+}
+
+bool PlainClapModule::createInitDestroy()
+{
+    const auto* plugin = createFirstPlugin();
+
+    if (plugin == nullptr)
+        return false;
+
+    const bool ok = plugin->init (plugin);
     plugin->destroy (plugin);
     return ok;
 }

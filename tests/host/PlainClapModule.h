@@ -28,6 +28,10 @@ public:
         of blocks and destroys it; true when every step succeeded. */
     bool runOnePlugin (int blocks, uint32_t blockSize = 256);
 
+    /** Creates the factory's first plug-in, initialises it and destroys it, as a scan
+        does; true when it was created and initialised. */
+    bool createInitDestroy();
+
     /** Calls deinit; the binary stays loaded. */
     void deinit();
     /** deinit, then dlclose. */
@@ -37,6 +41,9 @@ public:
     const clap_plugin_factory_t* factory = nullptr;
 
 private:
+    /** The factory's first plug-in, created for the plain host; null when there is none. */
+    const clap_plugin_t* createFirstPlugin() const;
+
     void* handle = nullptr;
     bool initialised = false;
 };

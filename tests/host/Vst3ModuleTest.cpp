@@ -72,7 +72,7 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     const Case cases[] = {
         { "Drive", "-12.5 dB", "-12.5 dB" }, { "Mix", "50 %", "50 %" },         { "Bias", "+16 %", "+16 %" },
         { "Low/Mid 1", "2.5k", "2.50 kHz" }, { "Quality", "Master", "Master" }, { "DC Block", "off", "Off" },
-        { "Drive 2", "nan", "0.0 dB" },      { "Low/Mid 2", "1k", "1.00 kHz" }, { "Mid/High 2", "999.6", "1000 Hz" },
+        { "Drive 2", "nan", "0.0 dB" },      { "Low/Mid 2", "1k", "1.00 kHz" }, { "Mid/High 2", "999.6", "1.00 kHz" },
     };
     HostedPlugin::parameterNamed (*plugin, "Link L/R")->setValueNotifyingHost (0.0f);
     for (const auto& c : cases)

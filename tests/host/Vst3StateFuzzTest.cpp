@@ -4,11 +4,15 @@
 
 #include "PlainVst3Module.h"
 
+#include <pluginterfaces/vst/ivstmessage.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 using namespace tamberlune::hosttest;
 
@@ -71,6 +75,105 @@ std::vector<uint8_t> withBitFlipped (std::vector<uint8_t> bytes, size_t bit)
     return bytes;
 }
 } // namespace
+
+/** The state with its "stateVersion" property set to another number. */
+std::vector<uint8_t> withStateVersion (std::vector<uint8_t> bytes, uint8_t version)
+{
+    static constexpr char name[] = "stateVersion";
+    const auto at = std::search (bytes.begin(), bytes.end(), name, name + sizeof (name));
+    // The name's zero, then an int: size byte, its length 5, marker 1, four bytes.
+    const auto value = (size_t) (at - bytes.begin()) + sizeof (name) + 3;
+    if (at != bytes.end() && value < bytes.size())
+        bytes[value] = version;
+    return bytes;
+}
+
+// The host learns whether the plug-in took a state: whatever is refused (damaged,
+// cut short, of another kind or version) answers kResultFalse and changes nothing.
+TEST_F (Vst3ModuleReads, SetStateReportsWhetherTheStateWasTaken)
+{
+    const auto cut = [this] (size_t size)
+    { return std::vector<uint8_t> (original.begin(), original.begin() + (long) size); };
+    const auto sizeField = original.size() - std::strlen ("JUCEPrivateData") - 8;
+    static constexpr uint8_t foreignTree[] = { 'O', 't', 'h', 'e', 'r', 0, 0, 0 };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Steinberg::tresult expected;
+    };
+    const Case cases[] = {
+        { "the whole state", original, Steinberg::kResultTrue },
+        { "the plug-in's part alone", cut (trailerStart), Steinberg::kResultTrue },
+        { "cut to half", cut (original.size() / 2), Steinberg::kResultFalse },
+        { "cut before the trailer", cut (trailerStart - 1), Steinberg::kResultFalse },
+        { "ten bytes", cut (10), Steinberg::kResultFalse },
+        { "a damaged trailer size", withBitFlipped (original, sizeField * 8 + 3), Steinberg::kResultFalse },
+        { "a tree of another kind", { std::begin (foreignTree), std::end (foreignTree) }, Steinberg::kResultFalse },
+        { "another state version", withStateVersion (original, 2), Steinberg::kResultFalse },
+        { "no bytes", {}, Steinberg::kResultFalse },
+    };
+    ASSERT_NE (withStateVersion (original, 2), original);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (instance.setState (c.bytes), c.expected);
+        EXPECT_EQ (instance.getState(), original);
+        instance.setState (original);
+    }
+}
+
+// A host that sets a switch or a choice between its steps reads back the step that
+// plays, the one a saved state holds.
+TEST_F (Vst3ModuleReads, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyPlay)
+{
+    ASSERT_NE (instance.controller, nullptr);
+    // Joined as a host joins them, so that the controller speaks for the processor.
+    Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
+    instance.component->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &componentSide);
+    instance.controller->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &controllerSide);
+    ASSERT_TRUE (componentSide != nullptr && controllerSide != nullptr);
+    componentSide->connect (controllerSide);
+    controllerSide->connect (componentSide);
+
+    const auto idOf = [this] (const std::string& title)
+    {
+        for (Steinberg::int32 i = 0; i < instance.controller->getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info {};
+            instance.controller->getParameterInfo (i, info);
+            std::string name;
+            for (const auto* c = info.title; *c != 0; ++c)
+                name += (char) *c;
+            if (name == title)
+                return info.id;
+        }
+        ADD_FAILURE() << "no parameter " << title;
+        return Steinberg::Vst::ParamID {};
+    };
+    struct Case
+    {
+        const char* title;
+        double written, expected;
+    };
+    const Case cases[] = {
+        { "Enabled", 0.405, 0.0 },     { "DC Block", 0.7, 1.0 },     { "Lane 2 Bypass", 0.5, 1.0 },
+        { "Quality", 0.4, 1.0 / 3.0 }, { "Stereo Mode", 0.49, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        const auto id = idOf (c.title);
+        instance.controller->setParamNormalized (id, c.written);
+        EXPECT_NEAR (instance.controller->getParamNormalized (id), c.expected, 1.0e-6);
+    }
+
+    componentSide->disconnect (controllerSide);
+    controllerSide->disconnect (componentSide);
+    componentSide->release();
+    controllerSide->release();
+}
 
 // Every bit of the trailer, one at a time. A flipped size field must be refused:
 // the plug-in's own part of the state is then left as it was.

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace tamberlune::testing;
 
@@ -264,5 +269,130 @@ TEST (AudioPath, AQualityChangeTakesOverWhilePlaying)
         EXPECT_LE (figures.step, 1.5f);
         EXPECT_LE (figures.peak, 1.1f);
         EXPECT_LT (figures.quietRun, 8);
+    }
+}
+
+namespace
+{
+// Subnormal noise (random mantissas, both signs), after a stretch of normal noise that
+// leaves the filters and delays ringing into it.
+juce::AudioBuffer<float> noiseThenSubnormals (int numChannels, std::uint32_t seed)
+{
+    auto buffer = noiseBuffer (numChannels, 6144, 0.25f, seed);
+    juce::Random random (static_cast<juce::int64> (seed));
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 1024; i < buffer.getNumSamples(); ++i)
+        {
+            const auto bits =
+                (static_cast<std::uint32_t> (random.nextInt (0x7fffff)) + 1u) | (random.nextBool() ? 0x80000000u : 0u);
+            float value;
+            std::memcpy (&value, &bits, sizeof (value));
+            buffer.setSample (c, i, value);
+        }
+    return buffer;
+}
+
+int countSubnormals (const juce::AudioBuffer<float>& buffer)
+{
+    int count = 0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            count += std::fpclassify (buffer.getSample (c, i)) == FP_SUBNORMAL ? 1 : 0;
+    return count;
+}
+
+// Host blocks of 512; hostBypassed sends them through processBlockBypassed; switchAt > 0
+// flips "bypass" at that sample, so the crossfade between the paths plays too.
+void playBlocks (TamberluneAudioProcessor& p, juce::AudioBuffer<float>& buffer, bool hostBypassed, int switchAt = -1)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < buffer.getNumSamples(); start += 512)
+    {
+        if (start == switchAt)
+            setPlain (p, "bypass", plain (p, "bypass") >= 0.5f ? 0.0f : 1.0f);
+        const int n = juce::jmin (512, buffer.getNumSamples() - start);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, n);
+        if (hostBypassed)
+            p.processBlockBypassed (block, midi);
+        else
+            p.processBlock (block, midi);
+    }
+}
+} // namespace
+
+// No subnormal number leaves the plug-in, whatever path the block takes: the
+// delayed input of a bypass would otherwise carry the input's subnormals out.
+TEST (AudioPath, NoSubnormalLeavesOnAnyPath)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> settings;
+        int channels = 2;
+        bool hostBypassed = false;
+        int switchAt = -1;
+    };
+    const Case cases[] = {
+        { "full path", {} },
+        { "full path at Master", { { "quality", 3.0f } } },
+        { "bypass", { { "bypass", 1.0f } } },
+        { "bypass at Live", { { "bypass", 1.0f }, { "quality", 0.0f } } },
+        { "host bypass", {}, 2, true },
+        { "switched off", { { "enabled", 0.0f } } },
+        { "mix 0", { { "mix", 0.0f } } },
+        { "both lanes bypassed", { { "link", 0.0f }, { "laneABypass", 1.0f }, { "laneBBypass", 1.0f } } },
+        { "dual lanes", { { "link", 0.0f } } },
+        { "mid/side", { { "link", 0.0f }, { "stereoMode", 1.0f } } },
+        { "bypassed mid/side", { { "link", 0.0f }, { "stereoMode", 1.0f }, { "bypass", 1.0f } } },
+        { "mono bus", {}, 1 },
+        { "mono bus bypassed", { { "bypass", 1.0f } }, 1 },
+        { "into bypass while subnormals play", {}, 2, false, 2048 },
+        { "out of bypass while subnormals play", { { "bypass", 1.0f } }, 2, false, 2048 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TamberluneAudioProcessor p;
+        if (c.channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (juce::AudioChannelSet::mono());
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            ASSERT_TRUE (p.setBusesLayout (mono));
+        }
+        for (const auto& [id, value] : c.settings)
+            setPlain (p, id, value);
+        p.prepareToPlay (48000.0, 512);
+        auto buffer = noiseThenSubnormals (c.channels, 21);
+        ASSERT_GT (countSubnormals (buffer), 5000);
+        playBlocks (p, buffer, c.hostBypassed, c.switchAt);
+        EXPECT_EQ (countSubnormals (buffer), 0);
+    }
+}
+
+// A settled bypass gives every normal input back exactly, at the latency, down to the
+// smallest normal numbers; zeros keep their sign.
+TEST (AudioPath, SettledBypassGivesEveryNormalSampleBackBitForBit)
+{
+    const float tiny[] = { FLT_MIN, -FLT_MIN, 1.0e-37f, -3.0e-35f, 1.0e-31f, -2.0e-30f, 0.0f, -0.0f, 1.0e-20f, 0.5f };
+    for (const bool hostBypassed : { false, true })
+    {
+        SCOPED_TRACE (hostBypassed ? "host bypass" : "bypass");
+        Prepared prepared;
+        auto& p = prepared.processor;
+        setPlain (p, "bypass", hostBypassed ? 0.0f : 1.0f);
+        auto input = noiseBuffer (2, 4096, 0.5f, 22);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 4096; ++i)
+                if (i % 3 == 0)
+                    input.setSample (c, i, tiny[static_cast<std::size_t> (i / 3 + c) % std::size (tiny)]);
+        auto buffer = input;
+        playBlocks (p, buffer, hostBypassed);
+        const int latency = p.getLatencySamples();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 1024; i < 4096; ++i)
+                ASSERT_EQ (0, std::memcmp (buffer.getReadPointer (c, i), input.getReadPointer (c, i - latency),
+                                           sizeof (float)))
+                    << c << " " << i << ": " << buffer.getSample (c, i) << " for " << input.getSample (c, i - latency);
     }
 }
