@@ -88,11 +88,12 @@ endfunction()
 # A GoogleTest program on the plug-in's shared code (JUCE's modules are not
 # compiled again), with a main that runs inside a JUCE GUI initialiser.
 #   tamberlune_add_juce_test(name SOURCES ... [INCLUDES ...] [LIBRARIES ...]
-#                            [LABELS ...] [RESOURCE_LOCK lock] [MAIN own-main.cpp])
+#                            [LABELS ...] [RESOURCE_LOCK lock] [SERIAL] [MAIN own-main.cpp])
+# SERIAL: its tests run alone (real X input: another test's window could take the focus).
 # No unity batches here: test fixtures live in anonymous namespaces, which a batch
 # turns into -Wsubobject-linkage errors.
 function(tamberlune_add_juce_test name)
-  cmake_parse_arguments(arg "" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_MAIN})
   target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest ${arg_LIBRARIES})
   if(NOT arg_MAIN)
@@ -109,6 +110,9 @@ function(tamberlune_add_juce_test name)
   endif()
   if(arg_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
+  if(arg_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if(properties)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
