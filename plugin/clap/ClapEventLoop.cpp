@@ -20,10 +20,6 @@ ClapEventLoop::ClapEventLoop (const clap_host_t& hostToUse) : host (hostToUse)
             static_cast<const clap_host_posix_fd_support_t*> (host.get_extension (&host, CLAP_EXT_POSIX_FD_SUPPORT));
     }
 
-    if (timers != nullptr && timers->register_timer != nullptr)
-        if (! timers->register_timer (&host, timerPeriodMs, &timerId))
-            timerId = CLAP_INVALID_ID;
-
     if (descriptors != nullptr && descriptors->register_fd != nullptr && descriptors->unregister_fd != nullptr)
     {
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
@@ -32,7 +28,17 @@ ClapEventLoop::ClapEventLoop (const clap_host_t& hostToUse) : host (hostToUse)
     else
     {
         descriptors = nullptr;
+        startHostTimer();
     }
+}
+
+void ClapEventLoop::startHostTimer()
+{
+    if (hasHostTimer() || timers == nullptr || timers->register_timer == nullptr)
+        return;
+
+    if (! timers->register_timer (&host, timerPeriodMs, &timerId))
+        timerId = CLAP_INVALID_ID;
 }
 
 ClapEventLoop::~ClapEventLoop()
@@ -96,6 +102,10 @@ void ClapEventLoop::synchroniseDescriptors()
         if (already || descriptors->register_fd (&host, fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR))
             nowWatched.push_back (fd);
     }
+
+    // A descriptor the host would not watch is polled on the host's timer instead.
+    if (nowWatched.size() < wanted.size())
+        startHostTimer();
 
     watched = std::move (nowWatched);
 }

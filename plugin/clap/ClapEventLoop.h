@@ -13,10 +13,11 @@
 namespace tamberlune::clap
 {
 
-/** Runs JUCE's message loop on the host's main thread: a host timer drains
-    pending messages and polls JUCE's file descriptors, and where the host
-    watches file descriptors for us, JUCE's descriptors (its message queue,
-    the X11 connection) are handed to it so that events are served at once. */
+/** Runs JUCE's message loop on the host's main thread. Where the host watches
+    file descriptors for us, JUCE's descriptors (its message queue, the X11
+    connection) are handed to it, so that events are served at once and an idle
+    instance never wakes the host. Only where the host cannot watch them (or
+    refuses one) does a host timer drain pending messages and poll them. */
 class ClapEventLoop final : private juce::LinuxEventLoopInternal::Listener
 {
 public:
@@ -40,6 +41,7 @@ public:
     static constexpr uint32_t timerPeriodMs = 10;
 
 private:
+    void startHostTimer();
     void fdCallbacksChanged() override;
     void synchroniseDescriptors();
     void unregisterDescriptors();

@@ -543,9 +543,17 @@ TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActiva
     EXPECT_EQ (host.latencyChanges.load(), 2);
 }
 
+// A host that watches JUCE's descriptors serves its messages as they come, so an idle
+// instance asks for no timer; only a host without descriptor watching gets one to poll on.
 TEST_F (ClapModuleTest, DrivesJucesMessageLoopThroughTheHost)
 {
-    EXPECT_GE (host.timersRegistered.load(), 1);
+    EXPECT_EQ (host.timersRegistered.load(), 0);
     EXPECT_GE (host.descriptorsWatched.load(), 1);
     host.pump (50);
+
+    ClapTestHost timersOnly ({}, false);
+    ASSERT_NE (timersOnly.plugin, nullptr);
+    EXPECT_EQ (timersOnly.timersRegistered.load(), 1);
+    EXPECT_EQ (timersOnly.descriptorsWatched.load(), 0);
+    timersOnly.pump (50);
 }

@@ -345,7 +345,7 @@ const clap_host_tail_t ClapTestHost::hostTail {
     },
 };
 
-const void* ClapTestHost::getExtension (const clap_host_t*, const char* id)
+const void* ClapTestHost::getExtension (const clap_host_t* h, const char* id)
 {
     const auto is = [id] (const char* other) { return id != nullptr && std::strcmp (id, other) == 0; };
 
@@ -360,7 +360,7 @@ const void* ClapTestHost::getExtension (const clap_host_t*, const char* id)
     if (is (CLAP_EXT_TIMER_SUPPORT))
         return &hostTimers;
     if (is (CLAP_EXT_POSIX_FD_SUPPORT))
-        return &hostDescriptors;
+        return of (h).offersDescriptors ? &hostDescriptors : nullptr;
     if (is (CLAP_EXT_THREAD_CHECK))
         return &hostThreadCheck;
     if (is (CLAP_EXT_TRACK_INFO))
@@ -371,7 +371,9 @@ const void* ClapTestHost::getExtension (const clap_host_t*, const char* id)
 }
 
 //==============================================================================
-ClapTestHost::ClapTestHost (PluginMaker makePlugin) : mainThread (std::this_thread::get_id())
+ClapTestHost::ClapTestHost (PluginMaker makePlugin, bool watchDescriptors)
+    : mainThread (std::this_thread::get_id()),
+      offersDescriptors (watchDescriptors)
 {
     host.clap_version = CLAP_VERSION;
     host.host_data = this;

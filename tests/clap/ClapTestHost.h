@@ -88,7 +88,8 @@ public:
     /** Makes the plug-in for a host; by default the loaded module's factory. */
     using PluginMaker = std::function<const clap_plugin_t*(const clap_host_t*)>;
 
-    explicit ClapTestHost (PluginMaker makePlugin = {});
+    /** watchDescriptors false: a host that offers no file-descriptor watching, only timers. */
+    explicit ClapTestHost (PluginMaker makePlugin = {}, bool watchDescriptors = true);
     ~ClapTestHost();
 
     const clap_plugin_t* plugin = nullptr;
@@ -154,6 +155,7 @@ private:
 
     clap_host_t host {};
     std::thread::id mainThread;
+    bool offersDescriptors = true;
     bool active = false;
     std::vector<Timer> timers;
     std::vector<int> descriptors;
