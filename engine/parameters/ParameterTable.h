@@ -64,6 +64,9 @@ struct ParameterRange
     float centre = 0.0f;
     /** A choice's names, end - start + 1 of them; nullptr otherwise. */
     const char* const* choiceNames = nullptr;
+    /** How many names choiceNames holds (a count the compiler can check where it cannot
+        compare addresses, as in sanitised builds). */
+    int numChoiceNames = 0;
 };
 
 namespace parameterRanges
@@ -72,8 +75,9 @@ inline constexpr const char* qualityNames[] = { "Live", "Design", "Mix", "Master
 inline constexpr const char* stereoModeNames[] = { "Stereo", "Mid/Side" };
 
 inline constexpr ParameterRange toggle { 0.0f, 1.0f };
-inline constexpr ParameterRange quality { 0.0f, 3.0f, 0.0f, qualityNames };
-inline constexpr ParameterRange stereoMode { 0.0f, 1.0f, 0.0f, stereoModeNames };
+inline constexpr ParameterRange quality { 0.0f, 3.0f, 0.0f, qualityNames, static_cast<int> (std::size (qualityNames)) };
+inline constexpr ParameterRange stereoMode { 0.0f, 1.0f, 0.0f, stereoModeNames,
+                                             static_cast<int> (std::size (stereoModeNames)) };
 inline constexpr ParameterRange unit { 0.0f, 1.0f };
 inline constexpr ParameterRange bipolar { -1.0f, 1.0f };
 inline constexpr ParameterRange gain { -24.0f, 24.0f };
@@ -291,7 +295,7 @@ constexpr bool parameterTableIsSound() noexcept
         const bool onOff = spec.texts == ParameterTexts::onOff, choice = spec.texts == ParameterTexts::choice;
         if (onOff != (spec.kind == ParameterKind::toggle) || choice != (spec.kind == ParameterKind::choice))
             return false;
-        if ((spec.range.choiceNames != nullptr) != choice)
+        if (spec.range.numChoiceNames != spec.numChoices())
             return false;
         if (! (spec.range.start < spec.range.end) || spec.defaultValue < spec.range.start
             || spec.defaultValue > spec.range.end)
