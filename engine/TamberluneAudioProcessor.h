@@ -98,12 +98,15 @@ public:
     tamberlune::THDAnalyser thdA, thdB;
 
 private:
-    /** Lets JUCE's VST3 wrapper tell the host whether a state load worked. */
-    struct Vst3StateReport final : juce::VST3ClientExtensions
+    /** Lets JUCE's VST3 wrapper tell the host whether a state load worked, and settle linked
+        writes when the host flushes parameters without audio (on the processing thread), so that
+        a partner's new value goes out in that same call. */
+    struct Vst3HostReports final : juce::VST3ClientExtensions
     {
-        explicit Vst3StateReport (const TamberluneAudioProcessor& processor) : owner (processor) {}
+        explicit Vst3HostReports (TamberluneAudioProcessor& processor) : owner (processor) {}
         bool wasLastStateAccepted() const override { return owner.wasLastStateAccepted(); }
-        const TamberluneAudioProcessor& owner;
+        void parametersFlushed() override { owner.core.flushLinkedWrites(); }
+        TamberluneAudioProcessor& owner;
     };
 
     void prepareAnalysers (double sampleRate);
@@ -120,7 +123,7 @@ private:
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
     bool lastStateAccepted = false;
-    Vst3StateReport vst3Extensions { *this };
+    Vst3HostReports vst3Extensions { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)
 };

@@ -75,3 +75,27 @@ TEST (LinkedWriteWakeUps, OnlyPendingWritesRunTheFlushTimer)
         processor.removeListener (&watcher);
     }
 }
+
+// A VST3 host's parameter flush (a process call without samples) never reaches processBlock:
+// the wrapper hands it to the processor's extensions, which settle the partner at once, so that
+// its value goes out in that same call rather than later from the message thread.
+TEST (LinkedWriteWakeUps, AVst3ParameterFlushSettlesThePartnerInTheSameCall)
+{
+    TamberluneAudioProcessor processor;
+    auto& state = processor.getValueTreeState();
+    PartnerWatcher watcher (state.getParameter ("inputGain2")->getParameterIndex());
+    processor.addListener (&watcher);
+
+    std::thread (
+        [&]
+        {
+            state.getParameter ("inputGain1")->setValueNotifyingHost (0.25f);
+            EXPECT_EQ (watcher.notifications.load(), 0);
+            processor.getVST3ClientExtensions()->parametersFlushed();
+        })
+        .join();
+
+    EXPECT_EQ (watcher.notifications.load(), 1);
+    EXPECT_FLOAT_EQ (state.getParameter ("inputGain2")->getValue(), 0.25f);
+    processor.removeListener (&watcher);
+}
