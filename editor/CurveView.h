@@ -91,6 +91,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
 private:
+    static constexpr float cornerRadius = 3.0f;
+
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min, float max);
     void paintTabs (juce::Graphics& g);
     void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot);

@@ -4,6 +4,7 @@
 #include "ui_pro/style/DesignTokens.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnwell::ui_pro::primitives
 {
@@ -52,10 +53,25 @@ void RootBackground::paintBackground (juce::Graphics& g)
                                        juce::jmax (0.0f, static_cast<float> (bounds.getWidth()) - 1.0f),
                                        juce::jmax (0.0f, static_cast<float> (bounds.getHeight()) - 1.0f));
 
-    g.fillAll (colours.backgroundBottom);
-
     if (area.isEmpty())
+    {
+        g.fillAll (colours.backgroundBottom);
         return;
+    }
+
+    // The rounded body covers everything but the corners and the half-covered
+    // outermost pixels: the plain colour beneath is needed only there.
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        const int corner = static_cast<int> (std::ceil (radius)) + 2;
+        juce::RectangleList<int> rim (bounds);
+        rim.subtract (bounds.reduced (1));
+        for (const auto x : { bounds.getX(), bounds.getRight() - corner })
+            for (const auto y : { bounds.getY(), bounds.getBottom() - corner })
+                rim.add ({ x, y, corner, corner });
+        if (g.reduceClipRegion (rim))
+            g.fillAll (colours.backgroundBottom);
+    }
 
     juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(), colours.backgroundBottom,
                                area.getCentreX(), area.getBottom(), false);
