@@ -259,8 +259,9 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
             for (const auto y : { 0, getHeight() - corner })
                 corners.add ({ x, y, corner, corner });
         staticArt.draw (
-            *this, g, static_cast<int> (tab), [this, plot, range] (juce::Graphics& art)
-            { paintGrid (art, plot, range.getStart(), range.getEnd()); }, &corners);
+            *this, g, static_cast<int> (tab),
+            [this, plot, range] (juce::Graphics& art) { paintGrid (art, plot, range.getStart(), range.getEnd()); },
+            &corners);
     }
     else
         paintGrid (g, plot, range.getStart(), range.getEnd());
