@@ -19,12 +19,9 @@ void VisiblePartsImage::paint (juce::Graphics& g)
 
     if (image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale))
     {
-        // Not cleared: each part is cleared (or, for an opaque owner, wholly
-        // painted) when it is built, and memory of parts never built is
-        // never touched.
         image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), false,
-                             juce::SoftwareImageType());
+                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+                             ! owner.isOpaque());
         scale = nowScale;
         built.clear();
     }
