@@ -13,10 +13,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <ctime>
 #include <typeinfo>
+#include <utility>
 
 namespace
 {
+/** CPU time of the calling thread in seconds: paints run on it alone, and
+    the figure holds on a machine other work keeps busy. */
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
+}
+
 /** Collects the areas repainted inside the component it is installed on,
     instead of caching anything; painting through it draws nothing. */
 class RepaintRecorder : public juce::CachedComponentImage
@@ -66,22 +77,30 @@ void editorFullPaint (benchmark::State& state)
         under.paint();
 }
 
+/** CPU seconds of making a new editor at the design size and of its first
+    paint (every cached picture it shows is built then). */
+std::pair<double, double> newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
+{
+    const auto start = threadCpuSeconds();
+    auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
+    editor->setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+    const auto made = threadCpuSeconds();
+    tamberlune::bench::paintInto (*editor, image);
+    return { made - start, threadCpuSeconds() - made };
+}
+
 // A new editor's first paint at the design size, as a host's "open editor"
-// costs it: the editor is made outside the timed part, its first paint is
-// timed (every cached picture is built then).
+// costs it, in CPU time: the editor is made outside the timed part. The first
+// editor of the process (typefaces and fonts loaded then) is reported apart.
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
+    static const auto firstInProcess = newEditorAndFirstPaint (processor);
     for (auto _ : state)
-    {
-        auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
-        editor->setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
-        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
-
-        const auto start = std::chrono::steady_clock::now();
-        tamberlune::bench::paintInto (*editor, image);
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-    }
+        state.SetIterationTime (newEditorAndFirstPaint (processor).second);
+    state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.first;
+    state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.second;
 }
 
 /** The class of a component without its namespaces, for a counter's name. */
@@ -95,7 +114,7 @@ std::string className (const juce::Component& component)
 }
 
 // Where a new editor's first paint goes: each large part painted on its own,
-// into its own image, with the cached pictures it builds; counters in ms.
+// into its own image, with the cached pictures it builds; counters in ms of CPU.
 void editorFirstPaintByPart (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
@@ -115,10 +134,9 @@ void editorFirstPaintByPart (benchmark::State& state)
         for (auto* part : parts)
         {
             juce::Image image (juce::Image::ARGB, part->getWidth(), part->getHeight(), true, juce::SoftwareImageType());
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadCpuSeconds();
             tamberlune::bench::paintInto (*part, image);
-            seconds[className (*part)] +=
-                std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            seconds[className (*part)] += threadCpuSeconds() - start;
         }
     }
 

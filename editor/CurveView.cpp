@@ -256,9 +256,19 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
     const auto range = gridRange();
 
     if (keepStaticArt)
-        staticArt.draw (*this, g, static_cast<int> (tab),
-                        [this, plot, range] (juce::Graphics& art)
-                        { paintGrid (art, plot, range.getStart(), range.getEnd()); });
+    {
+        // The grid's rounded fill covers all but the view's corners: only
+        // there does what lies behind show, so only there is it painted.
+        const int corner = juce::jmin (static_cast<int> (std::ceil (cornerRadius)) + 1, getWidth(), getHeight());
+        juce::RectangleList<int> corners;
+        for (const auto x : { 0, getWidth() - corner })
+            for (const auto y : { 0, getHeight() - corner })
+                corners.add ({ x, y, corner, corner });
+        staticArt.draw (
+            *this, g, static_cast<int> (tab),
+            [this, plot, range] (juce::Graphics& art) { paintGrid (art, plot, range.getStart(), range.getEnd()); },
+            &corners);
+    }
     else
         paintGrid (g, plot, range.getStart(), range.getEnd());
     updateOverlayVisibility();
@@ -286,7 +296,7 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
                                      view.getBottom(), false);
     background.addColour (0.55, backgroundMiddle);
     g.setGradientFill (background);
-    g.fillRoundedRectangle (view, 3.0f);
+    g.fillRoundedRectangle (view, cornerRadius);
 
     quarnwell::ui_pro::primitives::paintInnerShadow (g, plot, 2.0f, 0.4f);
 

@@ -101,6 +101,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
 private:
+    static constexpr float cornerRadius = 3.0f;
+
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot, float min, float max);
     /** The axis labels of the current tab's grid. */
     std::vector<quarnwell::ui_pro::controls::ChartLabel> gridLabels (juce::Rectangle<float> plot, float min,

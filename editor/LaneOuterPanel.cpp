@@ -1,12 +1,14 @@
 #include "LaneOuterPanel.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 
 TamberluneAudioProcessorEditor::LaneOuterPanel::LaneOuterPanel()
 {
     setInterceptsMouseClicks (false, false);
-    // Its raised panel changes only with its size: keep it as a picture.
-    setBufferedToImage (true);
+    // Its raised panel changes only with its size: keep it as a picture, of
+    // the parts that show.
+    quarnwell::ui_pro::primitives::VisiblePartsImage::install (*this);
 }
 
 TamberluneAudioProcessorEditor::LaneOuterPanel::~LaneOuterPanel() = default;

@@ -6,6 +6,7 @@
 #include "ProductControlArea.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
     // The header only changes when the window is resized or a header text
     // changes: keep its pixels so that repaints over it cost an image copy
     // instead of gradients and grain. The root background keeps its own.
-    headerBar.setBufferedToImage (true);
+    quarnwell::ui_pro::primitives::VisiblePartsImage::install (headerBar);
 
     addAndMakeVisible (rootBackground);
     addAndMakeVisible (canvas);

@@ -40,6 +40,28 @@ TEST (RootBackground, LeavesOutTheAreasCoveredAboveIt)
     EXPECT_TRUE (sameImages (paintOf (background), whole));
 }
 
+TEST (RootBackground, WindowsOfOtherSizesOrCoversPaintTheirOwnPicture)
+{
+    // The picture is kept once for the process: each window must still get
+    // the one for its own size and covered areas, in whatever order they paint.
+    primitives::RootBackground plain, covered, wider;
+    plain.setSize (300, 200);
+    covered.setSize (300, 200);
+    wider.setSize (320, 200);
+    covered.setCoveredAreas (juce::RectangleList<int> (juce::Rectangle<int> (40, 30, 100, 80)));
+
+    const auto plainPicture = paintOf (plain);
+    const auto coveredPicture = paintOf (covered);
+    const auto widerPicture = paintOf (wider);
+    EXPECT_EQ (coveredPicture.getPixelAt (60, 50).getAlpha(), 0);
+    EXPECT_EQ (widerPicture.getPixelAt (319, 199).getARGB(), 0xFF050708u);
+
+    EXPECT_TRUE (sameImages (paintOf (plain), plainPicture));
+    EXPECT_TRUE (sameImages (paintOf (covered), coveredPicture));
+    EXPECT_TRUE (sameImages (paintOf (plain), plainPicture));
+    EXPECT_TRUE (sameImages (paintOf (wider), widerPicture));
+}
+
 TEST (SectionTitle, RulesSitAtTheBottomAndClicksPassThrough)
 {
     primitives::SectionTitle title ("SHAPER");

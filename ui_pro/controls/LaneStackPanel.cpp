@@ -1,6 +1,7 @@
 #include "LaneStackPanel.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 
@@ -41,8 +42,9 @@ LaneStackPanel::LaneStackPanel (juce::Colour laneA, juce::Colour laneB)
     }
     applyLaneNames();
     // The lane frames are large gradient panels that change only with the
-    // layout: keep them (and the few children on them) as a picture.
-    setBufferedToImage (true);
+    // layout: keep them (and the few children on them) as a picture, built
+    // only where they show (the lanes' own panels cover most of them).
+    primitives::VisiblePartsImage::install (*this);
 }
 
 LaneStackPanel::~LaneStackPanel() = default;

@@ -1,6 +1,7 @@
 #include "InsetPlate.h"
 
 #include "PaintingPrimitives.h"
+#include "VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <cmath>
@@ -91,8 +92,9 @@ void paintSpeckles (juce::Graphics& g, juce::Rectangle<float> area, float radius
 InsetPlate::InsetPlate (int plateStyle) : style (plateStyle)
 {
     // The plate's gradients, vignette and rim change only with its size:
-    // keep them as a picture so that repaints of what lies on it stay cheap.
-    setBufferedToImage (true);
+    // keep them as a picture (of the parts that show) so that repaints of
+    // what lies on it stay cheap.
+    VisiblePartsImage::install (*this);
 }
 
 InsetPlate::~InsetPlate() = default;

@@ -4,9 +4,54 @@
 #include "ui_pro/style/DesignTokens.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace quarnwell::ui_pro::primitives
 {
+
+namespace
+{
+/** The last background picture built in this process, with what it was built for. */
+class KeptBackground : private juce::DeletedAtShutdown
+{
+public:
+    static KeptBackground& get()
+    {
+        if (instance == nullptr)
+            instance = new KeptBackground();
+        return *instance;
+    }
+
+    ~KeptBackground() override { instance = nullptr; }
+
+    bool holds (juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered) const
+    {
+        return picture.isValid() && size == builtSize && juce::exactlyEqual (scale, builtScale)
+               && covered.getNumRectangles() == builtCovered.getNumRectangles()
+               && std::equal (covered.begin(), covered.end(), builtCovered.begin());
+    }
+
+    void keep (juce::Image image, juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered)
+    {
+        picture = std::move (image);
+        builtSize = size;
+        builtScale = scale;
+        builtCovered = covered;
+    }
+
+    const juce::Image& getPicture() const noexcept { return picture; }
+
+private:
+    KeptBackground() = default;
+
+    static inline KeptBackground* instance = nullptr;
+    juce::Image picture;
+    juce::Rectangle<int> builtSize;
+    float builtScale = 0.0f;
+    juce::RectangleList<int> builtCovered;
+};
+} // namespace
 
 RootBackground::RootBackground()
 {
@@ -17,12 +62,7 @@ RootBackground::~RootBackground() = default;
 
 void RootBackground::setCoveredAreas (const juce::RectangleList<int>& areas)
 {
-    const auto same = [] (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
-    { return a.getNumRectangles() == b.getNumRectangles() && std::equal (a.begin(), a.end(), b.begin()); };
-    if (same (areas, covered))
-        return;
     covered = areas;
-    picture.invalidate(); // it was built without what was covered before
 }
 
 void RootBackground::paint (juce::Graphics& g)
@@ -31,15 +71,37 @@ void RootBackground::paint (juce::Graphics& g)
     for (const auto& area : covered)
         g.excludeClipRegion (area);
 
-    if (! g.isClipEmpty())
-        picture.draw (*this, g, 0,
-                      [this] (juce::Graphics& art)
-                      {
-                          // What lies covered never shows: building it would only cost.
-                          for (const auto& area : covered)
-                              art.excludeClipRegion (area);
-                          paintBackground (art);
-                      });
+    const auto bounds = getLocalBounds();
+    if (g.isClipEmpty() || bounds.isEmpty())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (bounds.getWidth()) * scale));
+    const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (bounds.getHeight()) * scale));
+
+    auto& kept = KeptBackground::get();
+    if (! kept.holds (bounds, scale, covered))
+    {
+        juce::Image picture (juce::Image::RGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
+        {
+            juce::Graphics art (picture);
+            art.addTransform (juce::AffineTransform::scale (
+                static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
+                static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight())));
+            // What lies covered never shows: building it would only cost.
+            for (const auto& area : covered)
+                art.excludeClipRegion (area);
+            paintBackground (art);
+        }
+        kept.keep (picture, bounds, scale, covered);
+    }
+
+    g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
+    g.drawImageTransformed (
+        kept.getPicture(),
+        juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (imageWidth),
+                                      static_cast<float> (bounds.getHeight()) / static_cast<float> (imageHeight)),
+        false);
 }
 
 void RootBackground::paintBackground (juce::Graphics& g)
@@ -52,10 +114,25 @@ void RootBackground::paintBackground (juce::Graphics& g)
                                        juce::jmax (0.0f, static_cast<float> (bounds.getWidth()) - 1.0f),
                                        juce::jmax (0.0f, static_cast<float> (bounds.getHeight()) - 1.0f));
 
-    g.fillAll (colours.backgroundBottom);
-
     if (area.isEmpty())
+    {
+        g.fillAll (colours.backgroundBottom);
         return;
+    }
+
+    // The rounded body covers everything but the corners and the half-covered
+    // outermost pixels: the plain colour beneath is needed only there.
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        const int corner = static_cast<int> (std::ceil (radius)) + 2;
+        juce::RectangleList<int> rim (bounds);
+        rim.subtract (bounds.reduced (1));
+        for (const auto x : { bounds.getX(), bounds.getRight() - corner })
+            for (const auto y : { bounds.getY(), bounds.getBottom() - corner })
+                rim.add ({ x, y, corner, corner });
+        if (g.reduceClipRegion (rim))
+            g.fillAll (colours.backgroundBottom);
+    }
 
     juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(), colours.backgroundBottom,
                                area.getCentreX(), area.getBottom(), false);

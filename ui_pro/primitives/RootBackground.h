@@ -1,15 +1,15 @@
 #pragma once
 
-#include "StaticArtCache.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 /** The editor's full-window background: a dark vertical gradient with a soft
-    glow, grain, corner vignette and a lit rim. Opaque. It keeps its picture
-    per size and scale, and leaves out the areas its owner says are covered. */
+    glow, grain, corner vignette and a lit rim. Opaque. Its picture, per size,
+    scale and covered areas, is kept once for the process: a new window of the
+    same size (another editor, or one opened again) paints it without building
+    it. The picture is let go when JUCE shuts down. Message thread only. */
 class RootBackground : public juce::Component
 {
 public:
@@ -28,7 +28,6 @@ public:
 private:
     void paintBackground (juce::Graphics& g);
 
-    StaticArtCache picture;
     juce::RectangleList<int> covered;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RootBackground)

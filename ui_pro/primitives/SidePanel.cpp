@@ -1,6 +1,7 @@
 #include "SidePanel.h"
 
 #include "PaintingPrimitives.h"
+#include "VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
 namespace quarnwell::ui_pro::primitives
@@ -8,8 +9,9 @@ namespace quarnwell::ui_pro::primitives
 
 SidePanel::SidePanel()
 {
-    // Gradients and vignette change only with the size or the divider: keep them as a picture.
-    setBufferedToImage (true);
+    // Gradients and vignette change only with the size or the divider: keep
+    // them as a picture, of the parts that show.
+    VisiblePartsImage::install (*this);
 }
 
 SidePanel::~SidePanel() = default;

@@ -19,7 +19,8 @@ void StaticArtCache::invalidate()
     picture = {};
 }
 
-void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt)
+void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt,
+                           const juce::RectangleList<int>* showsThrough)
 {
     const int width = owner.getWidth();
     const int height = owner.getHeight();
@@ -44,7 +45,11 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
         pictureGraphics.addTransform (
             juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
                                           static_cast<float> (imageHeight) / static_cast<float> (height)));
-        paintBackdrop (owner, pictureGraphics);
+        {
+            const juce::Graphics::ScopedSaveState backdropOnly (pictureGraphics);
+            if (showsThrough == nullptr || pictureGraphics.reduceClipRegion (*showsThrough))
+                paintBackdrop (owner, pictureGraphics);
+        }
         if (paintArt)
             paintArt (pictureGraphics);
     }

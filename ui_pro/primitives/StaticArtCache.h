@@ -25,8 +25,14 @@ public:
     ~StaticArtCache();
 
     /** Draws the picture of owner's backdrop and art into g (in owner's
-        coordinates), building it first with paintArt when it is out of date. */
-    void draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt);
+        coordinates), building it first with paintArt when it is out of date.
+        showsThrough, when given, holds the only areas (in owner's
+        coordinates) where the art lets the backdrop show: the backdrop is
+        painted there alone, which spares building the pictures of whatever
+        lies behind the rest. It must follow from the owner's size and the
+        variant only, as the picture is not rebuilt when it alone changes. */
+    void draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt,
+               const juce::RectangleList<int>* showsThrough = nullptr);
 
     /** Forgets the picture; the next draw builds it again. */
     void invalidate();

@@ -1,0 +1,119 @@
+#include "support/ComponentImages.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace primitives = quarnwell::ui_pro::primitives;
+
+namespace
+{
+/** A see-through panel: a gradient ellipse and a diagonal stroke. */
+struct Panel : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        const auto area = getLocalBounds().toFloat();
+        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0.0f, 0.0f, juce::Colours::teal,
+                                                 area.getRight(), 0.0f, false));
+        g.fillEllipse (area.reduced (3.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.7f));
+        g.drawLine (0.0f, 0.0f, area.getWidth(), area.getHeight(), 2.5f);
+    }
+
+    int paints = 0;
+};
+
+/** Same pixels but for the level or two that a gradient's steps shift by
+    where a paint's clip starts a span. */
+bool alike (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (const auto& [u, v] : { std::pair (p.getAlpha(), q.getAlpha()), std::pair (p.getRed(), q.getRed()),
+                                        std::pair (p.getGreen(), q.getGreen()), std::pair (p.getBlue(), q.getBlue()) })
+                if (std::abs (u - v) > 3)
+                    return false;
+        }
+    return true;
+}
+
+struct Cover : juce::Component
+{
+    Cover() { setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkred); }
+};
+
+/** A window with a kept panel and, above it, an opaque cover over its middle. */
+struct Window : juce::Component
+{
+    Panel panel;
+    Cover cover;
+
+    explicit Window (bool keepVisibleParts)
+    {
+        setSize (300, 220);
+        addAndMakeVisible (panel);
+        addAndMakeVisible (cover);
+        panel.setBounds (10, 10, 280, 200);
+        cover.setBounds (60, 50, 180, 120);
+        if (keepVisibleParts)
+            primitives::VisiblePartsImage::install (panel);
+        else
+            panel.setBufferedToImage (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
+
+    const juce::RectangleList<int>& built()
+    {
+        return dynamic_cast<primitives::VisiblePartsImage&> (*panel.getCachedComponentImage()).getBuiltArea();
+    }
+};
+} // namespace
+
+TEST (VisiblePartsImage, BuildsOnlyWhatShowsAndPaintsTheSamePixels)
+{
+    for (const bool coverShown : { true, false })
+    {
+        SCOPED_TRACE (coverShown ? "covered middle" : "all in view");
+        Window kept (true), whole (false);
+        kept.cover.setVisible (coverShown);
+        whole.cover.setVisible (coverShown);
+
+        EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+
+        // The cover's middle, in the panel's coordinates, away from its edges.
+        const juce::Rectangle<int> hidden (100, 70, 100, 50);
+        EXPECT_EQ (kept.built().intersects (hidden), ! coverShown);
+        EXPECT_TRUE (kept.built().containsRectangle ({ 0, 0, 280, 30 }));
+    }
+}
+
+TEST (VisiblePartsImage, BuildsWhatComesIntoViewAndKeepsTheRest)
+{
+    Window kept (true), whole (false);
+    test_support::paintOf (kept);
+    const auto paintsWhileCovered = kept.panel.paints;
+
+    kept.cover.setVisible (false);
+    whole.cover.setVisible (false);
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    EXPECT_TRUE (kept.built().containsRectangle (kept.panel.getLocalBounds()));
+    EXPECT_EQ (kept.panel.paints, paintsWhileCovered + 1); // only the uncovered middle was painted
+
+    test_support::paintOf (kept);
+    EXPECT_EQ (kept.panel.paints, paintsWhileCovered + 1); // nothing new to build
+
+    kept.panel.repaint (20, 20, 10, 10);
+    EXPECT_FALSE (kept.built().containsRectangle ({ 20, 20, 10, 10 }));
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    EXPECT_EQ (kept.panel.paints, paintsWhileCovered + 2);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quarnwell::ui_pro::primitives
+{
+
+/** Keeps a component's pixels (with its children) as a picture, like
+    Component::setBufferedToImage, but builds only the parts that paints ask
+    for: a component mostly covered by opaque siblings builds only what shows,
+    and the rest when it comes into view. Repaints of an area forget that
+    area alone. Message thread only, from the owner's paints. */
+class VisiblePartsImage : public juce::CachedComponentImage
+{
+public:
+    explicit VisiblePartsImage (juce::Component& owner);
+    ~VisiblePartsImage() override;
+
+    /** Installs a VisiblePartsImage on component (it owns it). */
+    static void install (juce::Component& component);
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override;
+
+    /** How much of the owner (in its coordinates) the picture holds. */
+    const juce::RectangleList<int>& getBuiltArea() const noexcept { return built; }
+
+private:
+    juce::Component& owner;
+    juce::Image image;
+    juce::RectangleList<int> built;
+    float scale = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisiblePartsImage)
+};
+
+} // namespace quarnwell::ui_pro::primitives
