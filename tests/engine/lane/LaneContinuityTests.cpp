@@ -42,20 +42,28 @@ float largestStep (const Samples& s, int from, int to)
 }
 
 /** A 1 kHz tone through a lane in 64-sample blocks, with `after` taking over at sample changeAt. */
-Stereo playThroughChange (const LaneParameters& before, const LaneParameters& after, int changeAt, int total)
+/** `in` through a lane in blocks of blockSize, with `after` taking over at sample changeAt. */
+Stereo renderChange (const LaneParameters& before, const LaneParameters& after, const Stereo& in, int changeAt,
+                     int blockSize)
 {
     LaneEngine lane;
     prepareLane (lane, before);
-    const auto in = sine (total, toneLevel, toneHz);
-    Stereo out { Samples (static_cast<size_t> (total)), Samples (static_cast<size_t> (total)) };
-    for (int start = 0; start < total; start += block)
+    const int total = static_cast<int> (in.left.size());
+    Stereo out { Samples (in.left.size()), Samples (in.right.size()) };
+    for (int start = 0; start < total; start += blockSize)
     {
         if (start == changeAt)
             lane.setParameters (after);
+        const int n = std::min (blockSize, total - start);
         lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
-                      out.right.data() + start, block);
+                      out.right.data() + start, n);
     }
     return out;
+}
+
+Stereo playThroughChange (const LaneParameters& before, const LaneParameters& after, int changeAt, int total)
+{
+    return renderChange (before, after, sine (total, toneLevel, toneHz), changeAt, block);
 }
 
 struct CrossoverStep
@@ -655,17 +663,7 @@ Stereo switchInput (SwitchSignal signal, float crossoverHz)
 
 Stereo renderSwitch (const LaneParameters& before, const LaneParameters& after, const Stereo& in)
 {
-    LaneEngine lane;
-    prepareLane (lane, before);
-    Stereo out { Samples (in.left.size()), Samples (in.right.size()) };
-    for (int start = 0; start < laneSwitchTotal; start += laneSwitchBlock)
-    {
-        if (start == laneSwitchAt)
-            lane.setParameters (after);
-        lane.process (in.left.data() + start, in.right.data() + start, out.left.data() + start,
-                      out.right.data() + start, laneSwitchBlock);
-    }
-    return out;
+    return renderChange (before, after, in, laneSwitchAt, laneSwitchBlock);
 }
 
 const char* signalName (SwitchSignal signal)
