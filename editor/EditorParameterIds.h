@@ -51,7 +51,7 @@ inline const char* shaperKnobId (int lane, int band, int knob) noexcept
 /** A parameter's default plain value; 0 for an ID not in the table. */
 inline float defaultPlainValue (const char* id) noexcept
 {
-    const auto* spec = findParameterSpec (id);
-    return spec != nullptr ? spec->defaultValue : 0.0f;
+    const auto* info = findParameterRow (id);
+    return info != nullptr ? info->defaultValue : 0.0f;
 }
 } // namespace tamberlune

@@ -57,23 +57,23 @@ juce::NormalisableRange<float> rangeOf (const ParameterRange& range)
     return { range.start, range.end, 0.0f, 1.0f };
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& info)
 {
-    switch (spec.kind)
+    switch (info.kind)
     {
-        case ParameterKind::toggle: return makeSwitch (spec.id, spec.name, spec.defaultValue >= 0.5f);
+        case ParameterKind::toggle: return makeSwitch (info.id, info.name, info.defaultValue >= 0.5f);
         case ParameterKind::choice:
         {
             juce::StringArray names;
-            for (int i = 0; i < spec.numChoices(); ++i)
-                names.add (spec.range.choiceNames[i]);
-            return std::make_unique<juce::AudioParameterChoice> (pid (spec.id), spec.name, names,
-                                                                 static_cast<int> (spec.defaultValue));
+            for (int i = 0; i < info.numChoices(); ++i)
+                names.add (info.range.choiceNames[i]);
+            return std::make_unique<juce::AudioParameterChoice> (pid (info.id), info.name, names,
+                                                                 static_cast<int> (info.defaultValue));
         }
         case ParameterKind::continuous: break;
     }
-    return std::make_unique<FiniteFloatParameter> (pid (spec.id), spec.name, rangeOf (spec.range), spec.defaultValue,
-                                                   attributesFor (spec.texts));
+    return std::make_unique<FiniteFloatParameter> (pid (info.id), info.name, rangeOf (info.range), info.defaultValue,
+                                                   attributesFor (info.texts));
 }
 } // namespace
 

@@ -34,10 +34,10 @@ struct LinkedPair
 constexpr std::array<LinkedPair, numLinkedPairs> makeLinkedParameterPairs() noexcept
 {
     std::array<LinkedPair, numLinkedPairs> pairs {};
-    for (const auto& spec : parameterTable)
-        if (spec.linkedPair >= 0)
-            (spec.lane == LaneRole::lane1 ? pairs[(std::size_t) spec.linkedPair].lane1
-                                          : pairs[(std::size_t) spec.linkedPair].lane2) = spec.id;
+    for (const auto& info : parameterTable)
+        if (info.linkedPair >= 0)
+            (info.lane == LaneRole::lane1 ? pairs[(std::size_t) info.linkedPair].lane1
+                                          : pairs[(std::size_t) info.linkedPair].lane2) = info.id;
     return pairs;
 }
 

@@ -175,7 +175,7 @@ static_assert (std::size (qualityNames) == 4 && std::size (stereoModeNames) == 2
 // clang-format on
 
 /** One row of the table, as data. */
-struct ParameterSpec
+struct ParameterRow
 {
     const char* id;
     const char* name;
@@ -217,15 +217,15 @@ constexpr bool sameText (const char* a, const char* b) noexcept
 } // namespace detail
 
 #define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                          \
-    ParameterSpec { #field,                                                                                            \
-                    name,                                                                                              \
-                    detail::kindOf<type>(),                                                                            \
-                    parameterRanges::range,                                                                            \
-                    static_cast<float> (initial),                                                                      \
-                    ParameterTexts::texts,                                                                             \
-                    LaneRole::lane,                                                                                    \
-                    #slot,                                                                                             \
-                    static_cast<int> (pair) - 1 },
+    ParameterRow { #field,                                                                                             \
+                   name,                                                                                               \
+                   detail::kindOf<type>(),                                                                             \
+                   parameterRanges::range,                                                                             \
+                   static_cast<float> (initial),                                                                       \
+                   ParameterTexts::texts,                                                                              \
+                   LaneRole::lane,                                                                                     \
+                   #slot,                                                                                              \
+                   static_cast<int> (pair) - 1 },
 #define TAMBERLUNE_COUNT_ONE(...) +1
 #define TAMBERLUNE_COUNT_FLOAT(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (+1)
 
@@ -234,7 +234,7 @@ constexpr std::size_t numFloatParameters = 0 TAMBERLUNE_PARAMETERS (TAMBERLUNE_C
 constexpr std::size_t numSwitchParameters = numParameters - numFloatParameters; // switches and choices lead
 
 /** The parameters in table order. */
-inline constexpr std::array<ParameterSpec, numParameters> parameterTable { { TAMBERLUNE_PARAMETERS (
+inline constexpr std::array<ParameterRow, numParameters> parameterTable { { TAMBERLUNE_PARAMETERS (
     TAMBERLUNE_PARAMETER_SPEC) } };
 
 #undef TAMBERLUNE_PARAMETER_SPEC
@@ -251,7 +251,7 @@ constexpr int parameterIndex (const char* id) noexcept
 }
 
 /** The row of an ID, or nullptr. */
-constexpr const ParameterSpec* findParameterSpec (const char* id) noexcept
+constexpr const ParameterRow* findParameterRow (const char* id) noexcept
 {
     const int index = parameterIndex (id);
     return index < 0 ? nullptr : &parameterTable[static_cast<std::size_t> (index)];
@@ -261,8 +261,8 @@ constexpr const ParameterSpec* findParameterSpec (const char* id) noexcept
 constexpr std::size_t countLinkedPairs() noexcept
 {
     int highest = -1;
-    for (const auto& spec : parameterTable)
-        highest = spec.linkedPair > highest ? spec.linkedPair : highest;
+    for (const auto& info : parameterTable)
+        highest = info.linkedPair > highest ? info.linkedPair : highest;
     return static_cast<std::size_t> (highest + 1);
 }
 
@@ -285,31 +285,31 @@ constexpr bool parameterTableIsSound() noexcept
 {
     for (std::size_t i = 0; i < numParameters; ++i)
     {
-        const auto& spec = parameterTable[i];
+        const auto& info = parameterTable[i];
         // IDs are unique; the switches and choices lead the floats.
-        if (parameterIndex (spec.id) != static_cast<int> (i))
+        if (parameterIndex (info.id) != static_cast<int> (i))
             return false;
-        if ((spec.kind == ParameterKind::continuous) != (i >= numSwitchParameters))
+        if ((info.kind == ParameterKind::continuous) != (i >= numSwitchParameters))
             return false;
         // Texts fit the kind; a default lies inside the range; a choice has its names.
-        const bool onOff = spec.texts == ParameterTexts::onOff, choice = spec.texts == ParameterTexts::choice;
-        if (onOff != (spec.kind == ParameterKind::toggle) || choice != (spec.kind == ParameterKind::choice))
+        const bool onOff = info.texts == ParameterTexts::onOff, choice = info.texts == ParameterTexts::choice;
+        if (onOff != (info.kind == ParameterKind::toggle) || choice != (info.kind == ParameterKind::choice))
             return false;
-        if (spec.range.numChoiceNames != spec.numChoices())
+        if (info.range.numChoiceNames != info.numChoices())
             return false;
-        if (! (spec.range.start < spec.range.end) || spec.defaultValue < spec.range.start
-            || spec.defaultValue > spec.range.end)
+        if (! (info.range.start < info.range.end) || info.defaultValue < info.range.start
+            || info.defaultValue > info.range.end)
             return false;
         // A linked parameter belongs to one lane; its pair has exactly one member per
         // lane, and both fill the same member of their lane's record.
-        if (spec.linkedPair >= 0)
+        if (info.linkedPair >= 0)
         {
-            if (spec.lane != LaneRole::lane1 && spec.lane != LaneRole::lane2)
+            if (info.lane != LaneRole::lane1 && info.lane != LaneRole::lane2)
                 return false;
             int members = 0;
             for (const auto& other : parameterTable)
-                if (other.linkedPair == spec.linkedPair && detail::sameText (other.laneSlot, spec.laneSlot))
-                    members += other.lane == spec.lane ? 1 : 16;
+                if (other.linkedPair == info.linkedPair && detail::sameText (other.laneSlot, info.laneSlot))
+                    members += other.lane == info.lane ? 1 : 16;
             if (members != 17)
                 return false;
         }
@@ -333,8 +333,8 @@ constexpr bool parameterTableIsSound() noexcept
     for (int pair = 0; pair < static_cast<int> (countLinkedPairs()); ++pair)
     {
         bool found = false;
-        for (const auto& spec : parameterTable)
-            found = found || spec.linkedPair == pair;
+        for (const auto& info : parameterTable)
+            found = found || info.linkedPair == pair;
         if (! found)
             return false;
     }

@@ -18,9 +18,9 @@ using test_support::parameterContract;
 
 namespace
 {
-const ParameterSpec& spec (const char* id)
+const ParameterRow& info (const char* id)
 {
-    const auto* found = findParameterSpec (id);
+    const auto* found = findParameterRow (id);
     EXPECT_NE (found, nullptr) << id;
     return found != nullptr ? *found : parameterTable[0];
 }
@@ -92,12 +92,12 @@ TEST (ParameterTable, LinkedPairsFollowTheLaneNamingInMirroringOrder)
         SCOPED_TRACE (lane1);
         EXPECT_EQ (linkedParameterPairs[p].lane1, lane1);
         EXPECT_EQ (linkedParameterPairs[p].lane2, lane2);
-        EXPECT_EQ (spec (lane1.c_str()).linkedPair, (int) p);
-        EXPECT_EQ (spec (lane2.c_str()).linkedPair, (int) p);
+        EXPECT_EQ (info (lane1.c_str()).linkedPair, (int) p);
+        EXPECT_EQ (info (lane2.c_str()).linkedPair, (int) p);
         EXPECT_STREQ (linkPartnerId (lane1.c_str()), lane2.c_str());
         EXPECT_STREQ (linkPartnerId (lane2.c_str()), lane1.c_str());
         // The display names follow the same rule; both members share range, default and texts.
-        const auto &row1 = spec (lane1.c_str()), &row2 = spec (lane2.c_str());
+        const auto &row1 = info (lane1.c_str()), &row2 = info (lane2.c_str());
         std::string name1 = row1.name;
         if (name1.size() > 2 && name1.substr (name1.size() - 2) == " 1")
             name1.resize (name1.size() - 2);
