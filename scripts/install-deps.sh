@@ -7,7 +7,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libasound2-dev
   libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox fonts-dejavu-core dpf-source clang libclang-rt-dev clang-format
+  xvfb xauth openbox fonts-dejavu-core dpf-source clang libclang-rt-dev lld clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

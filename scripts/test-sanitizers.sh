@@ -23,9 +23,13 @@ start=$(date +%s)
 # what runs here is built: no benchmarks, no snapshot programs (which compare
 # nothing) and no ThreadSanitizer programs (the main tree runs those). The test
 # programs share precompiled JUCE headers: unoptimised code with sanitizers spends
-# more of each file's compile time on them than the main tree does.
+# more of each file's compile time on them than the main tree does. LLVM's linker
+# links these large programs about three times faster than the default one.
+linker="-fuse-ld=lld"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$linker" \
   -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
   -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON
 cmake --build "$asan" -j "$jobs"
