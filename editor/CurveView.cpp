@@ -359,7 +359,11 @@ std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::gri
                             font });
     }
 
-    const auto frequencyLabels = labels.size();
+    // Measuring a text lays it out: measure each label once.
+    std::vector<juce::Rectangle<float>> frequencyInk;
+    for (const auto& label : labels)
+        frequencyInk.push_back (label.inkBounds());
+
     const float step = max - min <= 36.0f ? 6.0f : 12.0f;
     for (float v = max; v >= min - 0.01f; v -= step)
     {
@@ -370,11 +374,14 @@ std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::gri
                                      font };
 
         // The lowest level meets the 20 Hz label in the corner: lift it clear.
-        for (size_t i = 0; i < frequencyLabels; ++i)
+        auto ink = label.inkBounds();
+        for (const auto& other : frequencyInk)
         {
-            const auto overlap = label.inkBounds().getBottom() - labels[i].inkBounds().getY();
-            if (label.inkBounds().intersects (labels[i].inkBounds()))
-                label.box.translate (0, -(int) std::ceil (overlap));
+            if (! ink.intersects (other))
+                continue;
+            const auto lift = (int) std::ceil (ink.getBottom() - other.getY());
+            label.box.translate (0, -lift);
+            ink.translate (0.0f, (float) -lift);
         }
         labels.push_back (label);
     }

@@ -43,6 +43,9 @@ void VisiblePartsImage::paint (juce::Graphics& g)
 
     if (! missing.isEmpty())
     {
+        // Tile by tile the list would be hundreds of rectangles, and every path
+        // the owner fills is clipped against each of them: merge them first.
+        missing.consolidate();
         juce::Graphics imageGraphics (image);
         auto& context = imageGraphics.getInternalContext();
         context.addTransform (juce::AffineTransform::scale (scale));
