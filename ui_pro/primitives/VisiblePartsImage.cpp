@@ -6,9 +6,17 @@ namespace quarnwell::ui_pro::primitives
 VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
 VisiblePartsImage::~VisiblePartsImage() = default;
 
-void VisiblePartsImage::install (juce::Component& component)
+VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
 {
-    component.setCachedComponentImage (new VisiblePartsImage (component));
+    auto* image = new VisiblePartsImage (component);
+    component.setCachedComponentImage (image);
+    return *image;
+}
+
+void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
+{
+    // Nothing is forgotten: tiles left out are built when they come into view.
+    covered = areas;
 }
 
 void VisiblePartsImage::paint (juce::Graphics& g)
@@ -31,6 +39,10 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
     constexpr int tile = 32;
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& area : covered)
+        g.excludeClipRegion (area);
+
     const auto clip = g.getClipBounds().getIntersection (bounds);
     juce::RectangleList<int> missing;
     for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
