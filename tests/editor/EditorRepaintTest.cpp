@@ -1,6 +1,7 @@
 #include "ContentTestSupport.h"
 #include "support/ComponentImages.h"
 #include "support/RepaintCounter.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
@@ -76,6 +77,43 @@ TEST_F (EditorRepaints, KeptStaticArtPaintsTheSamePictureAsPaintingEverything)
         EXPECT_FALSE (editor.getCurveView (0).isOpaque());
         keepStaticArt (true);
         EXPECT_TRUE (editor.getCurveView (0).isOpaque());
+    }
+}
+
+TEST_F (EditorRepaints, TheLaneFramesArePicturedOnlyWhereTheLanePanelsLetThemShow)
+{
+    auto& laneStack = editor.getScaffold().getLaneStack();
+    auto* picture =
+        dynamic_cast<quarnwell::ui_pro::primitives::VisiblePartsImage*> (laneStack.getCachedComponentImage());
+    ASSERT_NE (picture, nullptr);
+
+    for (const bool linked : { true, false })
+    {
+        SCOPED_TRACE (linked ? "linked" : "two lanes");
+        setPlain ("link", linked ? 1.0f : 0.0f);
+        editor.refreshAll();
+
+        // Lane A's panel below its plate, around the knob groups (and a tile
+        // of the picture away from the gap between the lanes): no opaque
+        // component hides it from JUCE, but the lane panel paints all of it.
+        const auto& panel = editor.getLaneOuterPanel (0);
+        const auto plateBottom = editor.getInsetPlate (0).getBottom();
+        const auto middle = laneStack.getLocalArea (
+            panel.getParentComponent(),
+            juce::Rectangle<int> (200, plateBottom + 10, 1100, panel.getBottom() - plateBottom - 50));
+        const auto strip = laneStack.getLocalArea (&panel, juce::Rectangle<int> (0, 0, 130, panel.getHeight()));
+
+        picture->releaseResources();
+        const auto told = paintEditor();
+        EXPECT_FALSE (picture->getBuiltArea().intersects (middle));
+        EXPECT_TRUE (picture->getBuiltArea().containsRectangle (strip));
+
+        picture->setCoveredAreas ({});
+        picture->releaseResources();
+        const auto untold = paintEditor();
+        EXPECT_TRUE (picture->getBuiltArea().intersects (middle));
+        EXPECT_EQ (differingPixels (told, untold), 0);
+        editor.resized();
     }
 }
 

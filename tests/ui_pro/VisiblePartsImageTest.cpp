@@ -117,3 +117,30 @@ TEST (VisiblePartsImage, BuildsWhatComesIntoViewAndKeepsTheRest)
     EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
     EXPECT_EQ (kept.panel.paints, paintsWhileCovered + 2);
 }
+
+TEST (VisiblePartsImage, LeavesOutWhatItIsToldIsCoveredAndBuildsItWhenUncovered)
+{
+    // A cover that paints every pixel of itself but is not flagged opaque:
+    // JUCE paints the panel beneath it, unless the panel is told.
+    Window kept (true), whole (false);
+    kept.cover.setOpaque (false);
+    whole.cover.setOpaque (false);
+    auto& picture = dynamic_cast<primitives::VisiblePartsImage&> (*kept.panel.getCachedComponentImage());
+    const auto coverInPanel = kept.cover.getBounds() - kept.panel.getPosition();
+
+    test_support::paintOf (kept);
+    EXPECT_TRUE (kept.built().containsRectangle (coverInPanel)) << "without being told, everything is built";
+
+    picture.releaseResources();
+    picture.setCoveredAreas (coverInPanel);
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    const juce::Rectangle<int> hidden (coverInPanel.reduced (34));
+    EXPECT_FALSE (kept.built().intersects (hidden));
+    EXPECT_TRUE (kept.built().containsRectangle ({ 0, 0, 280, 30 }));
+
+    picture.setCoveredAreas ({});
+    kept.cover.setVisible (false);
+    whole.cover.setVisible (false);
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    EXPECT_TRUE (kept.built().containsRectangle (kept.panel.getLocalBounds()));
+}
