@@ -1,10 +1,17 @@
 #include "VisiblePartsImage.h"
 
+#include "PictureMemory.h"
+
+#include <cmath>
+
 namespace quarnwell::ui_pro::primitives
 {
 
 VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
-VisiblePartsImage::~VisiblePartsImage() = default;
+VisiblePartsImage::~VisiblePartsImage()
+{
+    PictureMemory::giveBack (image);
+}
 
 VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
 {
@@ -27,9 +34,12 @@ void VisiblePartsImage::paint (juce::Graphics& g)
 
     if (image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale))
     {
-        image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
-                             ! owner.isOpaque());
+        // Cleared, like a new image: where a scale splits pixels, an edge
+        // pixel of a part not built may still be drawn.
+        PictureMemory::giveBack (image);
+        image =
+            PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                                 juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), true);
         scale = nowScale;
         built.clear();
     }
@@ -39,9 +49,13 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
     constexpr int tile = 32;
+    // At scales that split pixels, an edge of what covers the owner may let
+    // part of a pixel of the owner show: the covered areas count only at
+    // whole scales.
     const juce::Graphics::ScopedSaveState saved (g);
-    for (const auto& area : covered)
-        g.excludeClipRegion (area);
+    if (nowScale >= 1.0f && juce::exactlyEqual (nowScale, std::round (nowScale)))
+        for (const auto& area : covered)
+            g.excludeClipRegion (area);
 
     const auto clip = g.getClipBounds().getIntersection (bounds);
     juce::RectangleList<int> missing;
@@ -96,7 +110,7 @@ bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 
 void VisiblePartsImage::releaseResources()
 {
-    image = {};
+    PictureMemory::giveBack (image);
     built.clear();
 }
 
