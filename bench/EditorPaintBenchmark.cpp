@@ -109,22 +109,29 @@ NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
 
 // A new editor's first paint at the design size, as a host's "open editor"
 // costs it, in CPU time: the editor is made outside the timed part. The first
-// editor of the process (typefaces and fonts loaded then) is reported apart.
+// editor of the process is reported apart: the system's fonts are scanned
+// while it is made (its layout measures text), and its first paint loads the
+// typefaces' glyphs and builds the window background that later editors of
+// that size reuse. A new editor's making and its paint's page faults are
+// reported alongside.
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
     static const auto firstInProcess = newEditorAndFirstPaint (processor);
     long faults = 0;
+    double makeSeconds = 0.0;
     for (auto _ : state)
     {
         const auto costs = newEditorAndFirstPaint (processor);
         faults += costs.paintFaults;
+        makeSeconds += costs.makeSeconds;
         state.SetIterationTime (costs.paintSeconds);
     }
     state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
     state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
-    state.counters["paint_page_faults"] =
-        static_cast<double> (faults) / static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    state.counters["make_ms"] = 1e3 * makeSeconds / n;
+    state.counters["paint_page_faults"] = static_cast<double> (faults) / n;
 }
 
 /** The class of a component without its namespaces, for a counter's name. */
