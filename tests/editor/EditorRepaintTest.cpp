@@ -1,7 +1,10 @@
 #include "ContentTestSupport.h"
 #include "support/ComponentImages.h"
 #include "support/RepaintCounter.h"
+#include "ui_pro/primitives/RootBackground.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"
+
+#include <tuple>
 
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
@@ -113,6 +116,31 @@ TEST_F (EditorRepaints, TheLaneFramesArePicturedOnlyWhereTheLanePanelsLetThemSho
         const auto untold = paintEditor();
         EXPECT_TRUE (picture->getBuiltArea().intersects (middle));
         EXPECT_EQ (differingPixels (told, untold), 0);
+        editor.resized();
+    }
+}
+
+TEST_F (EditorRepaints, WhatTheBackgroundLeavesOutIsHiddenByWhatLiesAbove)
+{
+    auto* background = dynamic_cast<quarnwell::ui_pro::primitives::RootBackground*> (editor.getChildComponent (0));
+    ASSERT_NE (background, nullptr);
+    auto& laneStack = editor.getScaffold().getLaneStack();
+
+    for (const auto& [linked, width, height] :
+         { std::tuple (true, 1672, 868), std::tuple (false, 1672, 868), std::tuple (true, 836, 434) })
+    {
+        SCOPED_TRACE (juce::String (linked ? "linked, " : "two lanes, ") + juce::String (width));
+        setPlain ("link", linked ? 1.0f : 0.0f);
+        editor.refreshAll();
+        editor.setSize (width, height);
+
+        // The lane strip lies on no opaque component: the lane frame beneath hides it.
+        const auto strip = editor.getLocalArea (&laneStack, juce::Rectangle<int> (20, 20, 100, 300));
+        EXPECT_TRUE (background->getCoveredAreas().containsRectangle (strip));
+
+        const auto leftOut = paintEditor();
+        background->setCoveredAreas ({});
+        EXPECT_EQ (differingPixels (leftOut, paintEditor()), 0);
         editor.resized();
     }
 }
