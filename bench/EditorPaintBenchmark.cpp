@@ -129,6 +129,7 @@ void editorFirstPaintOfANewEditor (benchmark::State& state)
     }
     state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
     state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
+    state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess.paintFaults);
     const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
     state.counters["make_ms"] = 1e3 * makeSeconds / n;
     state.counters["paint_page_faults"] = static_cast<double> (faults) / n;
