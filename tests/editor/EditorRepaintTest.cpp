@@ -90,11 +90,16 @@ TEST_F (EditorRepaints, TheLaneFramesArePicturedOnlyWhereTheLanePanelsLetThemSho
         dynamic_cast<quarnwell::ui_pro::primitives::VisiblePartsImage*> (laneStack.getCachedComponentImage());
     ASSERT_NE (picture, nullptr);
 
-    for (const bool linked : { true, false })
+    // At half size the curve views' pictures draw the lane frames' picture
+    // in their corners at a scale a rounding away from the window's: one
+    // picture must serve both.
+    for (const auto& [linked, width, height] : { std::tuple (true, 1672, 868), std::tuple (false, 1672, 868),
+                                                 std::tuple (true, 836, 434), std::tuple (false, 836, 434) })
     {
-        SCOPED_TRACE (linked ? "linked" : "two lanes");
+        SCOPED_TRACE (juce::String (linked ? "linked, " : "two lanes, ") + juce::String (width));
         setPlain ("link", linked ? 1.0f : 0.0f);
         editor.refreshAll();
+        editor.setSize (width, height);
 
         // Lane A's panel below its plate, around the knob groups (and a tile
         // of the picture away from the gap between the lanes): no opaque

@@ -28,7 +28,12 @@ void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
-    const auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // A picture of a see-through component above (a backdrop) draws this one
+    // at a scale a rounding of its size away from the window's: keep the
+    // picture for it rather than build it anew at each of the two.
+    auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (image.isValid() && std::abs (nowScale - scale) <= 0.01f * scale)
+        nowScale = scale;
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
@@ -49,13 +54,9 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
     constexpr int tile = 32;
-    // At scales that split pixels, an edge of what covers the owner may let
-    // part of a pixel of the owner show: the covered areas count only at
-    // whole scales.
     const juce::Graphics::ScopedSaveState saved (g);
-    if (nowScale >= 1.0f && juce::exactlyEqual (nowScale, std::round (nowScale)))
-        for (const auto& area : covered)
-            g.excludeClipRegion (area);
+    for (const auto& area : covered)
+        g.excludeClipRegion (area);
 
     const auto clip = g.getClipBounds().getIntersection (bounds);
     juce::RectangleList<int> missing;
@@ -63,7 +64,9 @@ void VisiblePartsImage::paint (juce::Graphics& g)
         for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
         {
             const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
-            if (! area.isEmpty() && ! built.containsRectangle (area) && g.clipRegionIntersects (area.expanded (2)))
+            // (Scaled, the clip answers for its bounds only: ask the covered areas too.)
+            if (! area.isEmpty() && ! built.containsRectangle (area) && g.clipRegionIntersects (area.expanded (2))
+                && ! covered.containsRectangle (area.expanded (2).getIntersection (bounds)))
                 missing.add (area);
         }
 

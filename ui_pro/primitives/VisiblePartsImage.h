@@ -22,9 +22,7 @@ public:
     /** Areas of the owner (in its coordinates) that opaque content stacked
         above it covers completely, though JUCE cannot tell (the content is
         not an opaque sibling of the owner): the picture is neither built
-        nor drawn there (at whole device scales: at others, an antialiased
-        edge of what covers may let part of a pixel show). Empty (the
-        default) leaves everything to the clip. */
+        nor drawn there. Empty (the default) leaves everything to the clip. */
     void setCoveredAreas (const juce::RectangleList<int>& areas);
     const juce::RectangleList<int>& getCoveredAreas() const noexcept { return covered; }
 
