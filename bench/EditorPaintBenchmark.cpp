@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <ctime>
+#include <sys/resource.h>
 #include <typeinfo>
 #include <utility>
 
@@ -77,30 +78,61 @@ void editorFullPaint (benchmark::State& state)
         under.paint();
 }
 
+/** Page faults the calling thread has taken so far: touching fresh memory
+    (a new picture's pixels) costs the kernel's time, counted in CPU time. */
+long threadPageFaults()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+struct NewEditorCosts
+{
+    double makeSeconds = 0.0, paintSeconds = 0.0;
+    long paintFaults = 0;
+};
+
 /** CPU seconds of making a new editor at the design size and of its first
     paint (every cached picture it shows is built then). */
-std::pair<double, double> newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
+NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
 {
     const auto start = threadCpuSeconds();
     auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
     editor->setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
     const auto made = threadCpuSeconds();
+    const auto faults = threadPageFaults();
     tamberlune::bench::paintInto (*editor, image);
-    return { made - start, threadCpuSeconds() - made };
+    return { made - start, threadCpuSeconds() - made, threadPageFaults() - faults };
 }
 
 // A new editor's first paint at the design size, as a host's "open editor"
 // costs it, in CPU time: the editor is made outside the timed part. The first
-// editor of the process (typefaces and fonts loaded then) is reported apart.
+// editor of the process is reported apart: the system's fonts are scanned
+// while it is made (its layout measures text), and its first paint loads the
+// typefaces' glyphs and builds the window background that later editors of
+// that size reuse. A new editor's making and its paint's page faults are
+// reported alongside.
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
     static const auto firstInProcess = newEditorAndFirstPaint (processor);
+    long faults = 0;
+    double makeSeconds = 0.0;
     for (auto _ : state)
-        state.SetIterationTime (newEditorAndFirstPaint (processor).second);
-    state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.first;
-    state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.second;
+    {
+        const auto costs = newEditorAndFirstPaint (processor);
+        faults += costs.paintFaults;
+        makeSeconds += costs.makeSeconds;
+        state.SetIterationTime (costs.paintSeconds);
+    }
+    state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
+    state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
+    state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess.paintFaults);
+    const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    state.counters["make_ms"] = 1e3 * makeSeconds / n;
+    state.counters["paint_page_faults"] = static_cast<double> (faults) / n;
 }
 
 /** The class of a component without its namespaces, for a counter's name. */

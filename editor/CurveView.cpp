@@ -295,16 +295,33 @@ void TamberluneAudioProcessorEditor::CurveView::paintGrid (juce::Graphics& g, ju
     juce::ColourGradient background (backgroundTop, view.getCentreX(), view.getY(), backgroundBottom, view.getCentreX(),
                                      view.getBottom(), false);
     background.addColour (0.55, backgroundMiddle);
-    g.setGradientFill (background);
-    g.fillRoundedRectangle (view, cornerRadius);
+    const juce::ColourGradient wash (plotWash.withAlpha (0.06f), plot.getX(), plot.getY(), plotWash.withAlpha (0.0f),
+                                     plot.getX(), plot.getBottom(), false);
 
-    quarnwell::ui_pro::primitives::paintInnerShadow (g, plot, 2.0f, 0.4f);
-
-    if (! plot.isEmpty())
+    namespace primitives = quarnwell::ui_pro::primitives;
+    if (primitives::rowsMeetOnPixels (g))
     {
-        g.setGradientFill (juce::ColourGradient (plotWash.withAlpha (0.06f), plot.getX(), plot.getY(),
-                                                 plotWash.withAlpha (0.0f), plot.getX(), plot.getBottom(), false));
-        g.fillRect (plot);
+        // Row by row in plain colours: the plot's rows are the background's
+        // under the wash, so the wash costs no fill of its own.
+        using primitives::colourAtHeight;
+        primitives::fillRowsRoundedRectangle (g, view, cornerRadius,
+                                              [&] (float y) { return colourAtHeight (background, y); });
+        if (! plot.isEmpty())
+            primitives::fillRowsRoundedRectangle (
+                g, plot, 0.0f,
+                [&] (float y) { return colourAtHeight (background, y).overlaidWith (colourAtHeight (wash, y)); });
+        primitives::paintInnerShadow (g, plot, 2.0f, 0.4f);
+    }
+    else
+    {
+        g.setGradientFill (background);
+        g.fillRoundedRectangle (view, cornerRadius);
+        primitives::paintInnerShadow (g, plot, 2.0f, 0.4f);
+        if (! plot.isEmpty())
+        {
+            g.setGradientFill (wash);
+            g.fillRect (plot);
+        }
     }
 
     // Only the spectrum has a frequency and a dB axis: the X-Y loop draws its
@@ -359,7 +376,11 @@ std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::gri
                             font });
     }
 
-    const auto frequencyLabels = labels.size();
+    // Measuring a text lays it out: measure each label once.
+    std::vector<juce::Rectangle<float>> frequencyInk;
+    for (const auto& label : labels)
+        frequencyInk.push_back (label.inkBounds());
+
     const float step = max - min <= 36.0f ? 6.0f : 12.0f;
     for (float v = max; v >= min - 0.01f; v -= step)
     {
@@ -370,11 +391,14 @@ std::vector<controls::ChartLabel> TamberluneAudioProcessorEditor::CurveView::gri
                                      font };
 
         // The lowest level meets the 20 Hz label in the corner: lift it clear.
-        for (size_t i = 0; i < frequencyLabels; ++i)
+        auto ink = label.inkBounds();
+        for (const auto& other : frequencyInk)
         {
-            const auto overlap = label.inkBounds().getBottom() - labels[i].inkBounds().getY();
-            if (label.inkBounds().intersects (labels[i].inkBounds()))
-                label.box.translate (0, -(int) std::ceil (overlap));
+            if (! ink.intersects (other))
+                continue;
+            const auto lift = (int) std::ceil (ink.getBottom() - other.getY());
+            label.box.translate (0, -lift);
+            ink.translate (0.0f, (float) -lift);
         }
         labels.push_back (label);
     }

@@ -13,6 +13,10 @@ public:
     LaneOuterPanel();
     ~LaneOuterPanel() override;
 
+    /** What its raised panel covers with opaque paint, in its coordinates:
+        all of it but the lane strip and the rounded corners. */
+    juce::RectangleList<int> getOpaqueArea() const;
+
     void paint (juce::Graphics& g) override;
 
 private:

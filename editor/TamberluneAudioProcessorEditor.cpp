@@ -6,6 +6,7 @@
 #include "ProductControlArea.h"
 #include "ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/primitives/SidePanel.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -228,18 +229,46 @@ void TamberluneAudioProcessorEditor::coverBackgroundUnderCurveViews()
     // themselves. Leave out each visible view's area less its rounded corners
     // and a pixel of antialiased edge.
     juce::RectangleList<int> covered;
-    for (auto& view : curveViews)
+    const auto cover = [this, &covered] (juce::Rectangle<float> area)
     {
-        if (! view->isVisible() || ! view->isOpaque())
-            continue;
-        const auto area =
-            getLocalArea (view.get(), view->getLocalBounds().toFloat()).reduced (4.0f * contentScale + 1.0f);
         const int left = static_cast<int> (std::ceil (area.getX()));
         const int top = static_cast<int> (std::ceil (area.getY()));
         const int right = static_cast<int> (std::floor (area.getRight()));
         const int bottom = static_cast<int> (std::floor (area.getBottom()));
         if (right > left && bottom > top)
             covered.add ({ left, top, right - left, bottom - top });
+    };
+    for (auto& view : curveViews)
+    {
+        if (! view->isVisible() || ! view->isOpaque())
+            continue;
+        cover (getLocalArea (view.get(), view->getLocalBounds().toFloat()).reduced (4.0f * contentScale + 1.0f));
+    }
+
+    // The lane frames' and the side panels' raised panels are opaque but for
+    // their rounded corners (what of the lane frames the lane panels cover,
+    // these cover in turn).
+    const auto coverPanel = [this, &cover] (const juce::Component& owner, juce::Rectangle<int> panel, float corner)
+    {
+        const auto area = panel.toFloat();
+        for (const auto& part : { area.reduced (corner, 0.0f), area.reduced (0.0f, corner) })
+            cover (getLocalArea (&owner, part).reduced (1.0f));
+    };
+    auto& laneStack = scaffold->getLaneStack();
+    for (int lane = 0; lane < 2; ++lane)
+        if (laneStack.isLaneVisible (lane))
+            coverPanel (laneStack, laneStack.getLaneBounds (lane), 7.0f);
+
+    juce::Array<juce::Component*> pending { &scaffold->getGlobalIoPanel(), &scaffold->getInputOutputPanel() };
+    while (! pending.isEmpty())
+    {
+        auto* component = pending.removeAndReturn (pending.size() - 1);
+        if (! component->isVisible())
+            continue;
+        if (dynamic_cast<quarnwell::ui_pro::primitives::SidePanel*> (component) != nullptr)
+            coverPanel (*component, component->getLocalBounds(), 6.0f);
+        else
+            pending.addArray (component->getChildren());
     }
     rootBackground.setCoveredAreas (covered);
 }

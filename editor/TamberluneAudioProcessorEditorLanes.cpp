@@ -199,6 +199,16 @@ void TamberluneAudioProcessorEditor::layOutLanes()
     curveViews[1]->setVisible (! linked);
     for (size_t i = 3; i < (size_t) numProductControlAreas; ++i)
         productControlAreas[i]->setVisible (! linked);
+
+    // The lane panels hide most of the lane frames beneath them: their
+    // picture need not be built there.
+    auto& laneStack = scaffold->getLaneStack();
+    juce::RectangleList<int> covered;
+    for (const auto& panel : laneOuterPanels)
+        if (panel->isVisible())
+            for (const auto& area : panel->getOpaqueArea())
+                covered.add (laneStack.getLocalArea (panel.get(), area));
+    laneStack.setCoveredAreas (covered);
 }
 
 void TamberluneAudioProcessorEditor::layoutControlAreaRow (juce::Rectangle<int> view, ProductControlArea& a1,

@@ -1,6 +1,10 @@
 #include "ContentTestSupport.h"
 #include "support/ComponentImages.h"
 #include "support/RepaintCounter.h"
+#include "ui_pro/primitives/RootBackground.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
+
+#include <tuple>
 
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
@@ -76,6 +80,73 @@ TEST_F (EditorRepaints, KeptStaticArtPaintsTheSamePictureAsPaintingEverything)
         EXPECT_FALSE (editor.getCurveView (0).isOpaque());
         keepStaticArt (true);
         EXPECT_TRUE (editor.getCurveView (0).isOpaque());
+    }
+}
+
+TEST_F (EditorRepaints, TheLaneFramesArePicturedOnlyWhereTheLanePanelsLetThemShow)
+{
+    auto& laneStack = editor.getScaffold().getLaneStack();
+    auto* picture =
+        dynamic_cast<quarnwell::ui_pro::primitives::VisiblePartsImage*> (laneStack.getCachedComponentImage());
+    ASSERT_NE (picture, nullptr);
+
+    // At half size the curve views' pictures draw the lane frames' picture
+    // in their corners at a scale a rounding away from the window's: one
+    // picture must serve both.
+    for (const auto& [linked, width, height] : { std::tuple (true, 1672, 868), std::tuple (false, 1672, 868),
+                                                 std::tuple (true, 836, 434), std::tuple (false, 836, 434) })
+    {
+        SCOPED_TRACE (juce::String (linked ? "linked, " : "two lanes, ") + juce::String (width));
+        setPlain ("link", linked ? 1.0f : 0.0f);
+        editor.refreshAll();
+        editor.setSize (width, height);
+
+        // Lane A's panel below its plate, around the knob groups (and a tile
+        // of the picture away from the gap between the lanes): no opaque
+        // component hides it from JUCE, but the lane panel paints all of it.
+        const auto& panel = editor.getLaneOuterPanel (0);
+        const auto plateBottom = editor.getInsetPlate (0).getBottom();
+        const auto middle = laneStack.getLocalArea (
+            panel.getParentComponent(),
+            juce::Rectangle<int> (200, plateBottom + 10, 1100, panel.getBottom() - plateBottom - 50));
+        const auto strip = laneStack.getLocalArea (&panel, juce::Rectangle<int> (0, 0, 130, panel.getHeight()));
+
+        picture->releaseResources();
+        const auto told = paintEditor();
+        EXPECT_FALSE (picture->getBuiltArea().intersects (middle));
+        EXPECT_TRUE (picture->getBuiltArea().containsRectangle (strip));
+
+        picture->setCoveredAreas ({});
+        picture->releaseResources();
+        const auto untold = paintEditor();
+        EXPECT_TRUE (picture->getBuiltArea().intersects (middle));
+        EXPECT_EQ (differingPixels (told, untold), 0);
+        editor.resized();
+    }
+}
+
+TEST_F (EditorRepaints, WhatTheBackgroundLeavesOutIsHiddenByWhatLiesAbove)
+{
+    auto* background = dynamic_cast<quarnwell::ui_pro::primitives::RootBackground*> (editor.getChildComponent (0));
+    ASSERT_NE (background, nullptr);
+    auto& laneStack = editor.getScaffold().getLaneStack();
+
+    for (const auto& [linked, width, height] :
+         { std::tuple (true, 1672, 868), std::tuple (false, 1672, 868), std::tuple (true, 836, 434) })
+    {
+        SCOPED_TRACE (juce::String (linked ? "linked, " : "two lanes, ") + juce::String (width));
+        setPlain ("link", linked ? 1.0f : 0.0f);
+        editor.refreshAll();
+        editor.setSize (width, height);
+
+        // The lane strip lies on no opaque component: the lane frame beneath hides it.
+        const auto strip = editor.getLocalArea (&laneStack, juce::Rectangle<int> (20, 20, 100, 300));
+        EXPECT_TRUE (background->getCoveredAreas().containsRectangle (strip));
+
+        const auto leftOut = paintEditor();
+        background->setCoveredAreas ({});
+        EXPECT_EQ (differingPixels (leftOut, paintEditor()), 0);
+        editor.resized();
     }
 }
 

@@ -263,3 +263,29 @@ TEST_F (LanePanels, LaneOuterPanelLetsClicksThroughAndPaintsRightOfTheStrip)
     EXPECT_EQ (image.getPixelAt (70, 50).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (270, 50).getAlpha(), 255);
 }
+
+TEST_F (LanePanels, LaneOuterPanelPaintsEveryPixelOfWhatItSaysItCovers)
+{
+    for (const auto& size :
+         { juce::Rectangle<int> (1368, 704), juce::Rectangle<int> (1368, 348), juce::Rectangle<int> (300, 40) })
+    {
+        SCOPED_TRACE (size.toString());
+        Editor::LaneOuterPanel lone;
+        lone.setSize (size.getWidth(), size.getHeight());
+        juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            lone.paint (g);
+        }
+
+        const auto covered = lone.getOpaqueArea();
+        EXPECT_FALSE (covered.isEmpty());
+        int seeThrough = 0;
+        for (const auto& area : covered)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    seeThrough += image.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+        EXPECT_EQ (seeThrough, 0);
+        EXPECT_FALSE (covered.intersectsRectangle ({ 0, 0, Editor::LaneOuterPanel::laneStripWidth, size.getHeight() }));
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace primitives = quarnwell::ui_pro::primitives;
@@ -162,5 +164,51 @@ TEST (PaintingPrimitives, ButtonFaceShowsTheAccentOnlyWhenHighlighted)
 
         EXPECT_EQ (sameImages (paintWith (juce::Colours::red), paintWith (juce::Colours::blue)), ! highlighted)
             << "highlighted " << highlighted;
+    }
+}
+
+TEST (PaintingPrimitives, AGradientFilledByRowsLooksLikeTheGradientFill)
+{
+    // A gradient straight down through opaque colours over a rounded area at
+    // a fractional place: by rows at whole device scales, the gradient fill
+    // itself at others, where rows would split device pixels.
+    juce::ColourGradient gradient (juce::Colour (0xFF2A3038), 0.0f, 10.3f, juce::Colour (0xFF0C1014), 0.0f, 190.7f,
+                                   false);
+    gradient.addColour (0.42, juce::Colour (0xFF1B2026));
+    const juce::Rectangle<float> area (6.5f, 10.3f, 140.0f, 180.4f);
+
+    for (const float scale : { 1.0f, 2.0f, 1.25f, 0.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto paint = [&] (bool byRows)
+        {
+            const int w = juce::roundToInt (160.0f * scale), h = juce::roundToInt (200.0f * scale);
+            juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            if (byRows)
+                primitives::fillGradientRoundedRectangle (g, area, 5.0f, gradient);
+            else
+            {
+                g.setGradientFill (gradient);
+                g.fillRoundedRectangle (area, 5.0f);
+            }
+            return image;
+        };
+        const auto rows = paint (true), fill = paint (false);
+
+        int alphaDiffers = 0, colourFarOff = 0;
+        for (int y = 0; y < rows.getHeight(); ++y)
+            for (int x = 0; x < rows.getWidth(); ++x)
+            {
+                const auto p = rows.getPixelAt (x, y), q = fill.getPixelAt (x, y);
+                alphaDiffers += std::abs (p.getAlpha() - q.getAlpha()) > 1 ? 1 : 0;
+                if (p.getAlpha() == 255 && q.getAlpha() == 255
+                    && (std::abs (p.getRed() - q.getRed()) > 2 || std::abs (p.getGreen() - q.getGreen()) > 2
+                        || std::abs (p.getBlue() - q.getBlue()) > 2))
+                    ++colourFarOff;
+            }
+        EXPECT_EQ (alphaDiffers, 0);
+        EXPECT_EQ (colourFarOff, 0);
     }
 }

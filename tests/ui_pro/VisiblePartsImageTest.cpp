@@ -1,10 +1,12 @@
 #include "support/ComponentImages.h"
+#include "ui_pro/primitives/PictureMemory.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace primitives = quarnwell::ui_pro::primitives;
 
@@ -17,14 +19,15 @@ struct Panel : juce::Component
     {
         ++paints;
         const auto area = getLocalBounds().toFloat();
-        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0.0f, 0.0f, juce::Colours::teal,
-                                                 area.getRight(), 0.0f, false));
+        g.setGradientFill (juce::ColourGradient (dark ? juce::Colours::darkgreen : juce::Colours::orange, 0.0f, 0.0f,
+                                                 juce::Colours::teal, area.getRight(), 0.0f, false));
         g.fillEllipse (area.reduced (3.0f));
         g.setColour (juce::Colours::white.withAlpha (0.7f));
         g.drawLine (0.0f, 0.0f, area.getWidth(), area.getHeight(), 2.5f);
     }
 
     int paints = 0;
+    bool dark = false;
 };
 
 /** Same pixels but for the level or two that a gradient's steps shift by
@@ -116,4 +119,94 @@ TEST (VisiblePartsImage, BuildsWhatComesIntoViewAndKeepsTheRest)
     EXPECT_FALSE (kept.built().containsRectangle ({ 20, 20, 10, 10 }));
     EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
     EXPECT_EQ (kept.panel.paints, paintsWhileCovered + 2);
+}
+
+TEST (VisiblePartsImage, LeavesOutWhatItIsToldIsCoveredAndBuildsItWhenUncovered)
+{
+    // A cover that paints every pixel of itself but is not flagged opaque:
+    // JUCE paints the panel beneath it, unless the panel is told.
+    Window kept (true), whole (false);
+    kept.cover.setOpaque (false);
+    whole.cover.setOpaque (false);
+    auto& picture = dynamic_cast<primitives::VisiblePartsImage&> (*kept.panel.getCachedComponentImage());
+    const auto coverInPanel = kept.cover.getBounds() - kept.panel.getPosition();
+
+    test_support::paintOf (kept);
+    EXPECT_TRUE (kept.built().containsRectangle (coverInPanel)) << "without being told, everything is built";
+
+    picture.releaseResources();
+    picture.setCoveredAreas (coverInPanel);
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    const juce::Rectangle<int> hidden (coverInPanel.reduced (34));
+    EXPECT_FALSE (kept.built().intersects (hidden));
+    EXPECT_TRUE (kept.built().containsRectangle ({ 0, 0, 280, 30 }));
+
+    picture.setCoveredAreas ({});
+    kept.cover.setVisible (false);
+    whole.cover.setVisible (false);
+    EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    EXPECT_TRUE (kept.built().containsRectangle (kept.panel.getLocalBounds()));
+}
+
+TEST (PictureMemory, GivesAPictureBackOnlyForTheSameFormatAndSize)
+{
+    using primitives::PictureMemory;
+    auto image = PictureMemory::take (juce::Image::ARGB, 120, 80, true);
+    image.setPixelAt (3, 4, juce::Colours::red);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    const auto* pixels = data.data;
+
+    PictureMemory::giveBack (image);
+    EXPECT_TRUE (image.isNull());
+    EXPECT_TRUE (PictureMemory::take (juce::Image::RGB, 120, 80, true).isValid());  // another format: a new one
+    EXPECT_TRUE (PictureMemory::take (juce::Image::ARGB, 121, 80, true).isValid()); // another size: a new one
+
+    auto again = PictureMemory::take (juce::Image::ARGB, 120, 80, false);
+    EXPECT_EQ (juce::Image::BitmapData (again, juce::Image::BitmapData::readOnly).data, pixels);
+    EXPECT_EQ (again.getPixelAt (3, 4), juce::Colours::red) << "kept pixels stay unless asked to clear";
+
+    // One still in use elsewhere is not kept.
+    const auto shared = again;
+    PictureMemory::giveBack (again);
+    auto fresh = PictureMemory::take (juce::Image::ARGB, 120, 80, true);
+    EXPECT_NE (juce::Image::BitmapData (fresh, juce::Image::BitmapData::readOnly).data, pixels);
+    EXPECT_EQ (fresh.getPixelAt (3, 4), juce::Colours::transparentBlack);
+}
+
+TEST (PictureMemory, KeepsNoMoreThanItsCapAndLetsTheOldestGo)
+{
+    using primitives::PictureMemory;
+    constexpr int side = 1024; // 4 MiB of ARGB pixels each
+    std::vector<juce::Image> images;
+    for (size_t i = 0; i < 2 * PictureMemory::capBytes / (4 * side * side) + 2; ++i)
+        images.push_back (PictureMemory::take (juce::Image::ARGB, side, side, false));
+    for (auto& image : images)
+        PictureMemory::giveBack (image);
+    EXPECT_LE (PictureMemory::keptBytes(), PictureMemory::capBytes);
+    EXPECT_GE (PictureMemory::keptBytes(), PictureMemory::capBytes / 2);
+
+    for (size_t i = 0; i < images.size() && PictureMemory::keptBytes() > 0; ++i)
+        PictureMemory::take (juce::Image::ARGB, side, side, false);
+    EXPECT_EQ (PictureMemory::keptBytes(), 0u) << "only the latest, all of one size, were kept";
+}
+
+TEST (VisiblePartsImage, ANewPictureInAnEarlierOnesMemoryShowsNothingOfIt)
+{
+    // The first window builds all of its panel; the second, of the same size,
+    // builds its picture in that memory, with a panel that paints otherwise.
+    {
+        Window first (true);
+        first.cover.setVisible (false);
+        test_support::paintOf (first);
+    }
+
+    for (const bool coverShown : { true, false })
+    {
+        SCOPED_TRACE (coverShown ? "covered middle" : "all in view");
+        Window kept (true), whole (false);
+        kept.panel.dark = whole.panel.dark = true;
+        kept.cover.setVisible (coverShown);
+        whole.cover.setVisible (coverShown);
+        EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+    }
 }

@@ -164,6 +164,12 @@ void LaneStackPanel::resized()
     layoutLanes();
 }
 
+void LaneStackPanel::setCoveredAreas (const juce::RectangleList<int>& areas)
+{
+    if (auto* picture = dynamic_cast<primitives::VisiblePartsImage*> (getCachedComponentImage()))
+        picture->setCoveredAreas (areas);
+}
+
 void LaneStackPanel::paint (juce::Graphics& g)
 {
     for (int lane = 0; lane < 2; ++lane)

@@ -40,6 +40,11 @@ public:
     /** The name of a lane in a mode: "STEREO", "LEFT"/"RIGHT", "MID"/"SIDE", else empty. */
     static juce::String laneName (int mode, bool secondLane);
 
+    /** Areas, in its own coordinates, that the owner's opaque lane content
+        covers completely: the lane frames' picture is neither built nor drawn
+        there (see primitives::VisiblePartsImage::setCoveredAreas). */
+    void setCoveredAreas (const juce::RectangleList<int>& areas);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -49,6 +49,73 @@ void clipToRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, flo
     g.reduceClipRegion (path);
 }
 
+void fillRowsRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius,
+                               const std::function<juce::Colour (float)>& colourAt)
+{
+    if (isEmpty (area))
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    clipToRoundedRectangle (g, area, cornerRadius);
+    const auto rows = g.getClipBounds().toFloat().getIntersection (area);
+    if (rows.isEmpty())
+        return;
+
+    // Rows of one colour are filled together. The outer edges of the runs
+    // lie a device pixel beyond the area, so that only the rounded clip
+    // softens the area's edges.
+    const auto pixel = 1.0f / juce::jmax (g.getInternalContext().getPhysicalPixelScaleFactor(), 0.01f);
+    const auto left = rows.getX() - pixel, width = rows.getWidth() + 2.0f * pixel;
+    auto runTop = std::floor (rows.getY());
+    auto runColour = colourAt (runTop);
+    auto fillTop = runTop - pixel;
+    for (auto y = runTop + 1.0f;; y += 1.0f)
+    {
+        const bool last = y >= rows.getBottom();
+        const auto colour = last ? runColour : colourAt (y);
+        if (! last && colour == runColour)
+            continue;
+
+        g.setColour (runColour);
+        g.fillRect (juce::Rectangle<float> (left, fillTop, width, (last ? rows.getBottom() + pixel : y) - fillTop));
+        if (last)
+            break;
+        fillTop = runTop = y;
+        runColour = colour;
+    }
+}
+
+juce::Colour colourAtHeight (const juce::ColourGradient& gradient, float y)
+{
+    const auto top = gradient.point1.y, height = gradient.point2.y - top;
+    return gradient.getColourAtPosition (height > 0.0f ? (double) ((y - top) / height) : 0.0);
+}
+
+bool rowsMeetOnPixels (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    return scale >= 1.0f && juce::exactlyEqual (scale, std::round (scale));
+}
+
+void fillGradientRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius,
+                                   const juce::ColourGradient& gradient)
+{
+    bool opaque = true;
+    for (int i = 0; i < gradient.getNumColours(); ++i)
+        opaque = opaque && gradient.getColour (i).isOpaque();
+
+    const auto top = gradient.point1.y, bottom = gradient.point2.y;
+    if (gradient.isRadial || ! opaque || ! juce::exactlyEqual (gradient.point1.x, gradient.point2.x) || ! (bottom > top)
+        || ! rowsMeetOnPixels (g))
+    {
+        g.setGradientFill (gradient);
+        g.fillRoundedRectangle (area, cornerRadius);
+        return;
+    }
+
+    fillRowsRoundedRectangle (g, area, cornerRadius, [&gradient] (float y) { return colourAtHeight (gradient, y); });
+}
+
 void paintVignette (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius)
 {
     if (isEmpty (area))
@@ -116,8 +183,7 @@ void paintRaisedPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Col
                                    area.getBottom(), false);
     gradient.addColour (0.42, base);
     gradient.addColour (0.78, base.darker (0.05f));
-    g.setGradientFill (gradient);
-    g.fillRoundedRectangle (area, cornerRadius);
+    fillGradientRoundedRectangle (g, area, cornerRadius, gradient);
 
     paintVignette (g, area, cornerRadius);
     paintEdgeHighlight (g, area, cornerRadius, 0.06f);
@@ -134,8 +200,7 @@ void paintInsetPanel (juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     juce::ColourGradient gradient (base.darker (0.14f), area.getX(), area.getY(), base, area.getX(), area.getBottom(),
                                    false);
     gradient.addColour (0.35, base.darker (0.07f));
-    g.setGradientFill (gradient);
-    g.fillRoundedRectangle (area, cornerRadius);
+    fillGradientRoundedRectangle (g, area, cornerRadius, gradient);
 
     paintInnerShadow (g, area, cornerRadius, 0.32f);
 }

@@ -137,8 +137,7 @@ void RootBackground::paintBackground (juce::Graphics& g)
     juce::ColourGradient body (colours.backgroundTop, area.getCentreX(), area.getY(), colours.backgroundBottom,
                                area.getCentreX(), area.getBottom(), false);
     body.addColour (0.55, colours.background);
-    g.setGradientFill (body);
-    g.fillRoundedRectangle (area, radius);
+    fillGradientRoundedRectangle (g, area, radius, body);
 
     {
         const juce::Point<float> glowCentre (area.getCentreX(), area.getY() + 0.32f * area.getHeight());

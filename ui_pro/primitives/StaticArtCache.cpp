@@ -1,6 +1,7 @@
 #include "StaticArtCache.h"
 
 #include "Backdrop.h"
+#include "PictureMemory.h"
 
 namespace quarnwell::ui_pro::primitives
 {
@@ -12,11 +13,14 @@ bool StaticArtCache::Key::operator== (const Key& other) const
 }
 
 StaticArtCache::StaticArtCache() = default;
-StaticArtCache::~StaticArtCache() = default;
+StaticArtCache::~StaticArtCache()
+{
+    PictureMemory::giveBack (picture);
+}
 
 void StaticArtCache::invalidate()
 {
-    picture = {};
+    PictureMemory::giveBack (picture);
 }
 
 void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt,
@@ -36,8 +40,9 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
     {
         // An opaque owner's backdrop covers every pixel: without an alpha
         // channel the picture is drawn as a plain copy.
-        picture = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight, true,
-                               juce::SoftwareImageType());
+        PictureMemory::giveBack (picture);
+        picture = PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight,
+                                       true);
         key = now;
         ++buildCount;
 

@@ -1,27 +1,50 @@
 #include "VisiblePartsImage.h"
 
+#include "PictureMemory.h"
+
+#include <cmath>
+
 namespace quarnwell::ui_pro::primitives
 {
 
 VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
-VisiblePartsImage::~VisiblePartsImage() = default;
-
-void VisiblePartsImage::install (juce::Component& component)
+VisiblePartsImage::~VisiblePartsImage()
 {
-    component.setCachedComponentImage (new VisiblePartsImage (component));
+    PictureMemory::giveBack (image);
+}
+
+VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
+{
+    auto* image = new VisiblePartsImage (component);
+    component.setCachedComponentImage (image);
+    return *image;
+}
+
+void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
+{
+    // Nothing is forgotten: tiles left out are built when they come into view.
+    covered = areas;
 }
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
-    const auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // A picture of a see-through component above (a backdrop) draws this one
+    // at a scale a rounding of its size away from the window's: keep the
+    // picture for it rather than build it anew at each of the two.
+    auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (image.isValid() && std::abs (nowScale - scale) <= 0.01f * scale)
+        nowScale = scale;
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
     if (image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale))
     {
-        image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                             juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
-                             ! owner.isOpaque());
+        // Cleared, like a new image: where a scale splits pixels, an edge
+        // pixel of a part not built may still be drawn.
+        PictureMemory::giveBack (image);
+        image =
+            PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                                 juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), true);
         scale = nowScale;
         built.clear();
     }
@@ -31,18 +54,27 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
     constexpr int tile = 32;
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& area : covered)
+        g.excludeClipRegion (area);
+
     const auto clip = g.getClipBounds().getIntersection (bounds);
     juce::RectangleList<int> missing;
     for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
         for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
         {
             const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
-            if (! area.isEmpty() && ! built.containsRectangle (area) && g.clipRegionIntersects (area.expanded (2)))
+            // (Scaled, the clip answers for its bounds only: ask the covered areas too.)
+            if (! area.isEmpty() && ! built.containsRectangle (area) && g.clipRegionIntersects (area.expanded (2))
+                && ! covered.containsRectangle (area.expanded (2).getIntersection (bounds)))
                 missing.add (area);
         }
 
     if (! missing.isEmpty())
     {
+        // Tile by tile the list would be hundreds of rectangles, and every path
+        // the owner fills is clipped against each of them: merge them first.
+        missing.consolidate();
         juce::Graphics imageGraphics (image);
         auto& context = imageGraphics.getInternalContext();
         context.addTransform (juce::AffineTransform::scale (scale));
@@ -81,7 +113,7 @@ bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 
 void VisiblePartsImage::releaseResources()
 {
-    image = {};
+    PictureMemory::giveBack (image);
     built.clear();
 }
 

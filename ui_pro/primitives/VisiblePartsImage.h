@@ -16,8 +16,15 @@ public:
     explicit VisiblePartsImage (juce::Component& owner);
     ~VisiblePartsImage() override;
 
-    /** Installs a VisiblePartsImage on component (it owns it). */
-    static void install (juce::Component& component);
+    /** Installs a VisiblePartsImage on component (it owns it) and returns it. */
+    static VisiblePartsImage& install (juce::Component& component);
+
+    /** Areas of the owner (in its coordinates) that opaque content stacked
+        above it covers completely, though JUCE cannot tell (the content is
+        not an opaque sibling of the owner): the picture is neither built
+        nor drawn there. Empty (the default) leaves everything to the clip. */
+    void setCoveredAreas (const juce::RectangleList<int>& areas);
+    const juce::RectangleList<int>& getCoveredAreas() const noexcept { return covered; }
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -31,6 +38,7 @@ private:
     juce::Component& owner;
     juce::Image image;
     juce::RectangleList<int> built;
+    juce::RectangleList<int> covered;
     float scale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisiblePartsImage)
