@@ -26,10 +26,15 @@ start=$(date +%s)
 # more of each file's compile time on them than the main tree does. LLVM's linker
 # links these large programs about three times faster than the default one.
 linker="-fuse-ld=lld"
+# JUCE's build tool (juceaide) is the same program in every tree: the main tree's
+# is used when it has been built (scripts/test.sh runs first), rather than
+# building another one while configuring.
+juceaide="${TAMBERLUNE_BUILD_DIR:-$root/build}/juce/tools/extras/Build/juceaide/juceaide_artefacts/Debug/juceaide"
+[ -x "$juceaide" ] || juceaide=""
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$linker" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$linker" -DJUCE_PREBUILT_JUCEAIDE="$juceaide" \
   -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
   -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON
 cmake --build "$asan" -j "$jobs"
