@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if JUCE_LINUX || JUCE_BSD
 #include <sys/mman.h>
