@@ -210,3 +210,46 @@ TEST (VisiblePartsImage, ANewPictureInAnEarlierOnesMemoryShowsNothingOfIt)
         EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
     }
 }
+
+TEST (PictureMemory, APictureMappedInAtOnceIsClearAndPaintsAndDrawsLikeAnyOther)
+{
+    using primitives::PictureMemory;
+    // Odd widths: rows of RGB pixels are padded to whole words.
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel })
+    {
+        SCOPED_TRACE (static_cast<int> (format));
+        auto mapped = PictureMemory::take (format, 131, 77, true, PictureMemory::Coverage::whole);
+        juce::Image plain (format, 131, 77, true, juce::SoftwareImageType());
+        ASSERT_EQ (mapped.getFormat(), format);
+        EXPECT_TRUE (alike (mapped, plain)) << "a new picture is clear";
+
+        for (auto* image : { &mapped, &plain })
+        {
+            juce::Graphics g (*image);
+            g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0.0f, 0.0f,
+                                                     juce::Colours::teal.withAlpha (0.5f), 131.0f, 77.0f, false));
+            g.fillEllipse (2.5f, 3.0f, 120.0f, 70.0f);
+            g.setColour (juce::Colours::white);
+            g.drawLine (0.0f, 76.0f, 130.0f, 0.0f, 2.0f);
+        }
+        EXPECT_TRUE (alike (mapped, plain));
+        EXPECT_EQ (mapped.getPixelAt (130, 76), plain.getPixelAt (130, 76)) << "the last pixel of the last row";
+
+        // Drawn into a window, scaled or not, and copied.
+        for (const auto& transform :
+             { juce::AffineTransform(), juce::AffineTransform::scale (0.5f).translated (7.0f, 3.0f) })
+        {
+            juce::Image fromMapped (juce::Image::ARGB, 150, 90, true), fromPlain (juce::Image::ARGB, 150, 90, true);
+            juce::Graphics (fromMapped).drawImageTransformed (mapped, transform);
+            juce::Graphics (fromPlain).drawImageTransformed (plain, transform);
+            EXPECT_TRUE (alike (fromMapped, fromPlain));
+        }
+        auto copy = mapped.createCopy();
+        EXPECT_TRUE (alike (copy, plain));
+        copy.setPixelAt (5, 5, juce::Colours::red);
+        EXPECT_TRUE (alike (mapped, plain)) << "a copy has pixels of its own";
+
+        PictureMemory::giveBack (mapped);
+        EXPECT_TRUE (alike (PictureMemory::take (format, 131, 77, true), juce::Image (format, 131, 77, true)));
+    }
+}

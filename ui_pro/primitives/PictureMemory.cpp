@@ -1,5 +1,7 @@
 #include "PictureMemory.h"
 
+#include "MappedPixels.h"
+
 #include <deque>
 #include <utility>
 
@@ -65,11 +67,12 @@ private:
 };
 } // namespace
 
-juce::Image PictureMemory::take (juce::Image::PixelFormat format, int width, int height, bool clear)
+juce::Image PictureMemory::take (juce::Image::PixelFormat format, int width, int height, bool clear, Coverage coverage)
 {
     auto image = KeptPictures::get().take (format, width, height);
     if (image.isNull())
-        return juce::Image (format, width, height, true, juce::SoftwareImageType());
+        return coverage == Coverage::whole ? MappedPixels::makeImage (format, width, height)
+                                           : juce::Image (format, width, height, true, juce::SoftwareImageType());
     if (clear)
         image.clear (image.getBounds());
     return image;

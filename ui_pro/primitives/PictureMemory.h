@@ -17,9 +17,21 @@ class PictureMemory
 public:
     static constexpr size_t capBytes = 32 * 1024 * 1024;
 
+    /** How much of a new picture its first build paints. The system hands a
+        new picture's memory over page by page, each on first touch, at a
+        cost per page that dwarfs painting it; memory a build paints all over
+        is much cheaper to get mapped in one go. A picture built only in a
+        few strips is best left to come in where it is painted. */
+    enum class Coverage
+    {
+        parts,
+        whole
+    };
+
     /** A software image of that format and size. A kept one holds the pixels
         of its last picture unless clear is true; a new one is cleared. */
-    static juce::Image take (juce::Image::PixelFormat format, int width, int height, bool clear);
+    static juce::Image take (juce::Image::PixelFormat format, int width, int height, bool clear,
+                             Coverage coverage = Coverage::parts);
 
     /** Keeps an image (one take gave) for a later take, unless something
         else still refers to it. The handle is left null. */

@@ -1,6 +1,7 @@
 #include "RootBackground.h"
 
 #include "PaintingPrimitives.h"
+#include "PictureMemory.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <algorithm>
@@ -82,7 +83,10 @@ void RootBackground::paint (juce::Graphics& g)
     auto& kept = KeptBackground::get();
     if (! kept.holds (bounds, scale, covered))
     {
-        juce::Image picture (juce::Image::RGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
+        // The background shows between the panels on every row: its build
+        // paints the picture all over.
+        auto picture =
+            PictureMemory::take (juce::Image::RGB, imageWidth, imageHeight, true, PictureMemory::Coverage::whole);
         {
             juce::Graphics art (picture);
             art.addTransform (juce::AffineTransform::scale (

@@ -42,7 +42,7 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
         // channel the picture is drawn as a plain copy.
         PictureMemory::giveBack (picture);
         picture = PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight,
-                                       true);
+                                       true, PictureMemory::Coverage::whole);
         key = now;
         ++buildCount;
 

@@ -7,6 +7,18 @@
 namespace quarnwell::ui_pro::primitives
 {
 
+namespace
+{
+/** How many rows any of the areas reaches into. */
+int rowsSpanned (const juce::RectangleList<int>& areas)
+{
+    juce::SparseSet<int> rows;
+    for (const auto& area : areas)
+        rows.addRange ({ area.getY(), area.getBottom() });
+    return rows.size();
+}
+} // namespace
+
 VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
 VisiblePartsImage::~VisiblePartsImage()
 {
@@ -37,14 +49,11 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
-    if (image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale))
+    const bool needsPicture =
+        image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale);
+    if (needsPicture)
     {
-        // Cleared, like a new image: where a scale splits pixels, an edge
-        // pixel of a part not built may still be drawn.
         PictureMemory::giveBack (image);
-        image =
-            PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                                 juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), true);
         scale = nowScale;
         built.clear();
     }
@@ -69,6 +78,18 @@ void VisiblePartsImage::paint (juce::Graphics& g)
                 && ! covered.containsRectangle (area.expanded (2).getIntersection (bounds)))
                 missing.add (area);
         }
+
+    if (needsPicture)
+    {
+        // Cleared, like a new image: where a scale splits pixels, an edge
+        // pixel of a part not built may still be drawn. A build that spans
+        // most of the owner's rows touches nearly every page of the picture.
+        const auto coverage = rowsSpanned (missing) * 2 >= bounds.getHeight() ? PictureMemory::Coverage::whole
+                                                                              : PictureMemory::Coverage::parts;
+        image = PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                                     juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+                                     true, coverage);
+    }
 
     if (! missing.isEmpty())
     {
