@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -130,6 +131,82 @@ inline SwitchFigures measureSwitch (const std::vector<float>& switched, const st
     f.step = largestStepOf (switched, settled, end) / std::max (steadyStep, 1.0e-9f);
     f.peak = peakOf (switched, settled, end) / std::max (steadyPeak, 1.0e-9f);
     f.quietRun = longestQuietRun (switched, changeAt, end, 5.0e-3f * steadyPeak);
+    return f;
+}
+
+/** A held tone as a listener follows it: the signal heterodyned at `hz` and averaged over one
+    period of the tone, which cancels the tone's harmonics. From that, per sample, the tone's
+    level (its amplitude) and its instantaneous frequency as cents off `hz`. A phase step inside one
+    period reads as a deviation that lasts one period. Samples before the first full period, and
+    those where the tone has no level, read 0 cents. */
+struct ToneTrack
+{
+    std::vector<float> level;
+    std::vector<float> cents;
+};
+
+inline ToneTrack trackTone (const std::vector<float>& s, double hz, double rate)
+{
+    const int n = static_cast<int> (s.size());
+    const int period = std::max (1, static_cast<int> (std::lround (rate / hz)));
+    ToneTrack t { std::vector<float> (s.size(), 0.0f), std::vector<float> (s.size(), 0.0f) };
+    std::vector<std::complex<double>> mixed (s.size());
+    for (int i = 0; i < n; ++i)
+        mixed[static_cast<size_t> (i)] = static_cast<double> (s[static_cast<size_t> (i)])
+                                         * std::polar (1.0, -2.0 * M_PI * hz * static_cast<double> (i) / rate);
+    std::complex<double> sum {};
+    double lastPhase = 0.0;
+    bool havePhase = false;
+    for (int i = 0; i < n; ++i)
+    {
+        sum += mixed[static_cast<size_t> (i)];
+        if (i >= period)
+            sum -= mixed[static_cast<size_t> (i - period)];
+        if (i < period - 1)
+            continue;
+        const auto z = sum / static_cast<double> (period);
+        t.level[static_cast<size_t> (i)] = static_cast<float> (2.0 * std::abs (z));
+        if (std::abs (z) < 1.0e-6)
+        {
+            havePhase = false;
+            continue;
+        }
+        const double phase = std::arg (z);
+        if (havePhase)
+        {
+            const double turn = std::remainder (phase - lastPhase, 2.0 * M_PI);
+            const double deviationHz = turn * rate / (2.0 * M_PI);
+            t.cents[static_cast<size_t> (i)] =
+                static_cast<float> (1200.0 * std::log2 (std::max (hz + deviationHz, 1.0e-3) / hz));
+        }
+        lastPhase = phase;
+        havePhase = true;
+    }
+    return t;
+}
+
+struct PitchFigures
+{
+    float worstCents = 0.0f; // the largest deviation, either way
+    double msOff = 0.0;      // how long the tone stays more than the threshold off, in ms
+};
+
+/** The held tone's pitch from `from` to `to`: the worst deviation and the time it spends more than
+    thresholdCents off its own frequency. */
+inline PitchFigures measurePitch (const std::vector<float>& s, double hz, double rate, int from, int to,
+                                  float thresholdCents = 10.0f)
+{
+    const auto track = trackTone (s, hz, rate);
+    PitchFigures f;
+    int off = 0;
+    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+    {
+        const float c = track.cents[static_cast<size_t> (i)];
+        if (std::abs (c) > std::abs (f.worstCents))
+            f.worstCents = c;
+        off += std::abs (c) > thresholdCents ? 1 : 0;
+    }
+    f.msOff = 1000.0 * off / rate;
     return f;
 }
 } // namespace test_support
