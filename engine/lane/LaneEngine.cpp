@@ -6,6 +6,7 @@
 #include "ShaperBank.h"
 
 #include <algorithm>
+#include <utility>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -199,6 +200,13 @@ void LaneEngine::reset()
     restartPending = false;
     lastPath = Path::none;
     resting = false;
+    unheardStart = false;
+}
+
+void LaneEngine::resetUnheard()
+{
+    reset();
+    unheardStart = prepared;
 }
 
 void LaneEngine::clearSecondChannel() noexcept
@@ -246,6 +254,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     bypassPosition = other.bypassPosition;
     bypassEnd = other.bypassEnd;
     restartPending = other.restartPending;
+    unheardStart = false;
     lastPath = other.lastPath;
     freshStart = other.freshStart;
     stereoPairMode = other.stereoPairMode;
@@ -688,6 +697,9 @@ void LaneEngine::processLightPath (float* out1, float* out2, int n) noexcept
 void LaneEngine::primeBandPaths() noexcept
 {
     restartPending = false;
+    // Just reset: the band paths hold silence already.
+    if (std::exchange (unheardStart, false))
+        return;
     for (int b = 0; b < numBands; ++b)
     {
         oversamplers[b]->reset();

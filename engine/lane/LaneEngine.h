@@ -73,6 +73,12 @@ public:
     /** Back to a fresh start, keeping sizes and parameters. */
     void reset();
 
+    /** reset, for a lane that plays unheard from silence until it has settled (the lanes a
+        routing handover fills before it fades to them): its first full-path block skips running
+        the shapers over the band history, which holds only silence, so that the start costs no
+        more than a steady block. */
+    void resetUnheard();
+
     /** Takes the record with non-finite values replaced and everything clamped. */
     void setParameters (const LaneParameters& newParameters);
 
@@ -205,6 +211,7 @@ private:
     int bypassPosition = 0;             // 0 the processed signal … bypassEnd the raw input
     int bypassEnd = 0;
     bool restartPending = false; // a channel was cleared: prime the band paths again
+    bool unheardStart = false;   // reset for an unheard start: the band history is silence, nothing to prime
     Path lastPath = Path::none;
 
     StateSnapshot restSnapshot; // the states before a silent block

@@ -11,6 +11,7 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
+    settleLength = std::max (1, settleLengthAt (sampleRate));
     for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight,
                           &absentRight, &unusedRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
@@ -36,6 +37,9 @@ void LaneRouter::reset()
     const int quality = first.quality;
     current = { Routing::none, quality, { &lanes[0], &lanes[1] } };
     incoming = { Routing::none, quality, { &lanes[2], &lanes[3] } };
+    for (auto* lane : incoming.lanes)
+        lane->resetUnheard();
+    idleSetReady = true;
     attachSinks();
 }
 
@@ -123,6 +127,7 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         if (! handingOver)
         {
             runSet (current, left, inRight, left, outRight, m, first, cache);
+            prepareIdleSet();
             continue;
         }
 
@@ -191,12 +196,24 @@ void LaneRouter::beginHandover (Routing routing, int quality) noexcept
         const int numLanes = usesSecondLane (current) ? 2 : 1;
         for (int i = 0; i < numLanes; ++i)
             incoming.lanes[static_cast<size_t> (i)]->continueFrom (*current.lanes[static_cast<size_t> (i)], quality);
+        idleSetReady = false;
         fillLength = LaneEngine::latencyForQuality (quality);
         return;
     }
-    for (auto* lane : incoming.lanes)
-        lane->reset();
+    if (! idleSetReady)
+        for (auto* lane : incoming.lanes)
+            lane->resetUnheard();
+    idleSetReady = false;
     fillLength = settleLength;
+}
+
+void LaneRouter::prepareIdleSet() noexcept
+{
+    if (idleSetReady)
+        return;
+    for (auto* lane : incoming.lanes)
+        lane->resetUnheard();
+    idleSetReady = true;
 }
 
 void LaneRouter::finishHandover() noexcept

@@ -24,7 +24,9 @@ namespace tamberlune
     handoverFadeLength samples. For a quality change the new set starts as a copy of
     the running lanes at the new oversampling, so it is filled after its latency;
     for a new routing it starts from silence and plays settleLength samples before
-    the fade. A change back to what played before turns the fade round from where
+    the fade. The set that does not play is reset in the first block after it stopped
+    playing, not when a switch needs it, so a switch block costs the two sets it plays
+    and no more. A change back to what played before turns the fade round from where
     it got to; another change waits for the running one (before the fade has
     begun, the set that fills simply starts again with it). A mono block runs
     every set that plays on the one channel with the second one silent, so only
@@ -43,8 +45,13 @@ public:
     /** Length of the fade from one set of lanes to the other. Long enough that fading
         between the two latencies of a quality change stays within the signal's own slope. */
     static constexpr int handoverFadeLength = 256;
-    /** How long lanes that start from silence play before the fade into them. */
-    static constexpr int settleLength = 2048;
+    /** How long lanes that start from silence play before the fade into them (2048 samples at
+        48 kHz): with the fade, both sets play for less than 50 ms at any rate. */
+    static constexpr double settleSeconds = 2048.0 / 48000.0;
+    static constexpr int settleLengthAt (double rate) noexcept
+    {
+        return rate > 0.0 ? static_cast<int> (settleSeconds * rate + 0.5) : 1;
+    }
 
     /** Prepares the lanes for min(maxBlockSize, 2048) samples. */
     void prepare (double sampleRate, int maxBlockSize);
@@ -122,6 +129,8 @@ private:
     void beginHandover (Routing routing, int quality) noexcept;
     /** The incoming set plays on alone; lane 1's and lane 2's analysers move to it. */
     void finishHandover() noexcept;
+    /** After a block with one set playing: resets the other set for its next start, if it played. */
+    void prepareIdleSet() noexcept;
     void attachSinks() noexcept;
 
     void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
@@ -151,6 +160,9 @@ private:
     int maxBlockSize = 512;
     bool prepared = false;
     bool handingOver = false;
-    int handoverPosition = 0, fillLength = 0;
+    // The set that does not play has been reset for its next start since it last played, so
+    // that a handover's first block pays for no reset.
+    bool idleSetReady = false;
+    int handoverPosition = 0, fillLength = 0, settleLength = 2048;
 };
 } // namespace tamberlune

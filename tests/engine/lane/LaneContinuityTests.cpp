@@ -257,7 +257,7 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         {
             // What was still on its way out when the host stopped may play while the lanes that played
             // it hand over; nothing after it.
-            const int inFlight = LaneRouter::settleLength + LaneRouter::handoverFadeLength;
+            const int inFlight = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLength;
             EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
         }
     }
@@ -267,7 +267,7 @@ TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
 {
     constexpr int changeAt = 9600;
     constexpr int total = 19200;
-    constexpr int handoverEnd = LaneRouter::settleLength + LaneRouter::handoverFadeLength + 512;
+    constexpr int handoverEnd = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLength + 512;
     struct Case
     {
         const char* label;
@@ -464,10 +464,10 @@ std::vector<RouterSwitch> routerSwitches()
         add ("linkOffToMidSide", { "", setRouting (true, 1), { { 0, setRouting (false, 1) } } });
         add ("stereoModeDuringLinkOff",
              { "", setRouting (true, 0), { { 0, setRouting (false, 0) }, { 40, setRouting (false, 1) } } });
-        add ("linkBackDuringTheFade",
-             { "",
-               setRouting (true, 0),
-               { { 0, setRouting (false, 0) }, { LaneRouter::settleLength + 100, setRouting (true, 0) } } });
+        add ("linkBackDuringTheFade", { "",
+                                        setRouting (true, 0),
+                                        { { 0, setRouting (false, 0) },
+                                          { LaneRouter::settleLengthAt (testRate) + 100, setRouting (true, 0) } } });
         add ("monoBlockInMidSideHandover",
              { "",
                setRouting (true, 1),
