@@ -1,13 +1,17 @@
 // What each built module offers the dynamic linker: its entry points and nothing
 // else. Every further symbol costs a host's load (a larger symbol table, and the
 // module cannot be unloaded while it holds a unique one) and can bind to another
-// module's copy of the same name in the host's process.
+// module's copy of the same name in the host's process. And what a scan's load
+// brings with it: none of the libraries that only the editor uses.
 
 #include "PlainVst3Module.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <elf.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -110,5 +114,41 @@ TEST (ModuleExports, EachModuleExportsItsEntryPointsAlone)
         EXPECT_EQ (extra.size(), 0u) << "first: " << (extra.empty() ? "" : extra.front());
         for (const auto& name : row.entryPoints)
             EXPECT_EQ (exported.count (name), 1u) << name;
+    }
+}
+
+TEST (ModuleExports, LoadingAModuleLoadsNoLibraryOfTheEditorsFontsOrPictures)
+{
+    const char* const editorLibraries[] = { "libpng16.so.16", "libjpeg.so.62", "libfontconfig.so.1",
+                                            "libfreetype.so.6" };
+
+    for (const auto& [module, path] :
+         { std::pair { "VST3", vst3BinaryPath() }, std::pair { "CLAP", clapBinaryPath() } })
+    {
+        SCOPED_TRACE (module);
+
+        // In a child: this process must not keep the module (or what it loads).
+        const auto child = fork();
+        ASSERT_NE (child, -1);
+
+        if (child == 0)
+        {
+            if (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr)
+                _exit (100);
+
+            for (int i = 0; i < (int) std::size (editorLibraries); ++i)
+                if (dlopen (editorLibraries[i], RTLD_LAZY | RTLD_NOLOAD) != nullptr)
+                    _exit (1 + i);
+
+            _exit (0);
+        }
+
+        int status = 0;
+        ASSERT_EQ (waitpid (child, &status, 0), child);
+        ASSERT_TRUE (WIFEXITED (status));
+        const auto code = WEXITSTATUS (status);
+        ASSERT_NE (code, 100) << "the module does not load: " << path;
+        EXPECT_EQ (code, 0) << (code > 0 && code <= (int) std::size (editorLibraries) ? editorLibraries[code - 1] : "?")
+                            << " came with the module";
     }
 }
