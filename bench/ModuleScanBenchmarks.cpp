@@ -176,22 +176,26 @@ void moduleScan (benchmark::State& state, Format format, int dlopenMode)
     state.counters["page_faults"] = benchmark::Counter (pageFaults, benchmark::Counter::kAvgIterations);
     state.counters["libraries"] = benchmark::Counter (libraries, benchmark::Counter::kAvgIterations);
 }
-} // namespace
 
 // RTLD_LAZY as CLAP validators load a module; RTLD_NOW as JUCE's hosting does.
-BENCHMARK_CAPTURE (moduleScan, vst3_lazy, Format::vst3, RTLD_LAZY)
-    ->UseManualTime()
-    ->Unit (benchmark::kMillisecond)
-    ->Iterations (40);
-BENCHMARK_CAPTURE (moduleScan, vst3_now, Format::vst3, RTLD_NOW)
-    ->UseManualTime()
-    ->Unit (benchmark::kMillisecond)
-    ->Iterations (40);
-BENCHMARK_CAPTURE (moduleScan, clap_lazy, Format::clap, RTLD_LAZY)
-    ->UseManualTime()
-    ->Unit (benchmark::kMillisecond)
-    ->Iterations (40);
-BENCHMARK_CAPTURE (moduleScan, clap_now, Format::clap, RTLD_NOW)
-    ->UseManualTime()
-    ->Unit (benchmark::kMillisecond)
-    ->Iterations (40);
+const bool scansRegistered = []
+{
+    struct Scan
+    {
+        const char* name;
+        Format format;
+        int dlopenMode;
+    };
+
+    for (const auto& scan : { Scan { "moduleScan/vst3_lazy", Format::vst3, RTLD_LAZY },
+                              Scan { "moduleScan/vst3_now", Format::vst3, RTLD_NOW },
+                              Scan { "moduleScan/clap_lazy", Format::clap, RTLD_LAZY },
+                              Scan { "moduleScan/clap_now", Format::clap, RTLD_NOW } })
+        benchmark::RegisterBenchmark (scan.name, moduleScan, scan.format, scan.dlopenMode)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond)
+            ->Iterations (40);
+
+    return true;
+}();
+} // namespace
