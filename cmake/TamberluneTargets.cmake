@@ -5,6 +5,9 @@
 # by tests, benchmarks and snapshot programs.
 add_library(tamberlune_test_support INTERFACE)
 target_include_directories(tamberlune_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests)
+# The product's version as the project declares it, for the tests that check what
+# the modules and the manifest report.
+target_compile_definitions(tamberlune_test_support INTERFACE TAMBERLUNE_VERSION="${PROJECT_VERSION}")
 
 # Warnings of our own code are errors; JUCE's own sources are never built with this.
 function(tamberlune_own_target target)

@@ -31,24 +31,26 @@ int handleXError (::Display* display, XErrorEvent* event)
     return 0;
 }
 
-/** Holds libX11 open while the handler is installed and puts the replaced
-    handler back when the module's statics go. */
+/** Keeps this module mapped for the rest of the process, whatever the host's
+    dlclose: Xlib may call a handler in it (ours, or the ones JUCE put in when its
+    window system started, which a plug-in never takes out) whenever any X
+    connection of the process fails. Does nothing when the module's file cannot be
+    found (linked into a program, it is never unmapped anyway). */
+void keepModuleResident()
+{
+    Dl_info info {};
+    if (dladdr (reinterpret_cast<void*> (&handleXError), &info) == 0 || info.dli_fname == nullptr)
+        return;
+
+    // NOLOAD: the copy that is already mapped (the one holding this code), not another.
+    // The handle is never closed: the module stays anyway.
+    dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+/** Puts the handler in once, for good. */
 class Installation
 {
 public:
-    ~Installation()
-    {
-        if (setErrorHandler != nullptr && installed)
-        {
-            const auto current = setErrorHandler (replacedHandler.load());
-            if (current != &handleXError)
-                setErrorHandler (current); // another handler went over ours: it stays
-        }
-
-        if (library != nullptr)
-            dlclose (library);
-    }
-
     void install()
     {
         if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
@@ -58,15 +60,21 @@ public:
             return;
 
         // Only when JUCE has loaded Xlib already: without it there is nothing to guard.
-        if (library == nullptr)
-            library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (library == nullptr)
             return;
 
-        setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler"));
+        const auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler"));
         if (setErrorHandler == nullptr)
+        {
+            dlclose (library);
             return;
+        }
 
+        // Never taken out again: a handler installed over ours may pass errors on
+        // to it, and taking ours out would put back JUCE's, which lives here too.
+        // The library handle stays open for as long as the handler is in.
+        keepModuleResident();
         replacedHandler = setErrorHandler (&handleXError);
         installed = true;
     }
@@ -74,8 +82,6 @@ public:
     bool isInstalled() const noexcept { return installed; }
 
 private:
-    void* library = nullptr;
-    SetErrorHandler setErrorHandler = nullptr;
     bool installed = false;
 };
 

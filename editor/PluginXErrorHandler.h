@@ -14,9 +14,13 @@ namespace tamberlune
     installPluginXErrorHandler puts a handler in front of the current one that
     drops the errors of this module's connection and passes every other error
     on to the handler it replaced, so the host's own errors are handled as
-    before. It stays while the module is loaded, and the replaced handler is put
-    back when the module is unloaded, unless another handler has been installed
-    over it since (that one is left in place).
+    before. It stays for the rest of the process, and so does the module: Xlib
+    may call the handler (or the ones JUCE installs when its window system
+    starts, which it never takes out inside a plug-in, and which ours passes
+    errors on to) whenever an X connection of the process fails, and a handler
+    installed later may pass errors on to ours. So the first installation marks
+    the module never to be unmapped (RTLD_NODELETE); a host's dlclose after
+    that leaves it loaded, and loading it again finds the same copy.
 
     Threads: install on the message thread, any number of times (the first call
     installs; later calls only note the connection again, which changes when

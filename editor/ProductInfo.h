@@ -17,7 +17,7 @@ struct ProductInfo
 {
     juce::String name { "Tamberlune" };
     juce::String tagline { "Magnetic hysteresis shaper" };
-    juce::String version { "1.1.0" };
+    juce::String version { JucePlugin_VersionString };
     juce::String websiteUrl { "https://www.quarnwell.com" };
     juce::String quickStartUrl { "https://www.quarnwell.com/tamberlune/quick-start" };
     juce::String userManualUrl { "https://www.quarnwell.com/tamberlune/manual" };

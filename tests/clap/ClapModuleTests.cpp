@@ -74,7 +74,7 @@ TEST (ClapEntry, OffersOneEffectWithTheProductsIdentity)
     EXPECT_STREQ (d->id, "com.quarnwell.tamberlune");
     EXPECT_STREQ (d->name, "Tamberlune");
     EXPECT_STREQ (d->vendor, "Quarnwell");
-    EXPECT_STREQ (d->version, "1.2.1");
+    EXPECT_STREQ (d->version, TAMBERLUNE_VERSION);
     EXPECT_STREQ (d->description, "Tamberlune");
 
     std::vector<std::string> features;

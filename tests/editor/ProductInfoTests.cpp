@@ -10,7 +10,8 @@ TEST (ProductInfo, TheShippedManifestNamesTheProductAndItsVersion)
     EXPECT_EQ (&info, &tamberlune::getProductInfo()) << "built once";
 
     EXPECT_EQ (info.name, "Tamberlune");
-    EXPECT_EQ (info.version, "1.2.1");
+    EXPECT_EQ (info.version, TAMBERLUNE_VERSION);
+    EXPECT_EQ (ProductInfo {}.version, TAMBERLUNE_VERSION) << "the version a manifest without one leaves";
     EXPECT_TRUE (info.tagline.isNotEmpty());
 
     for (const auto* url : { &info.websiteUrl, &info.quickStartUrl, &info.userManualUrl })

@@ -29,7 +29,7 @@ TEST (Vst3Module, DescriptionSeenByTheHost)
     EXPECT_EQ (d.name, "Tamberlune");
     EXPECT_EQ (d.manufacturerName, "Quarnwell");
     EXPECT_EQ (d.category, "Fx|Distortion");
-    EXPECT_EQ (d.version, "1.2.1");
+    EXPECT_EQ (d.version, TAMBERLUNE_VERSION);
     EXPECT_FALSE (d.isInstrument);
 
     auto plugin = HostedPlugin::create();
