@@ -317,7 +317,7 @@ void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) n
 void TamberluneCore::wishFlush() noexcept
 {
     // Only the message thread may start the timer; everywhere else the pending flag is
-    // the wish: the end of the block, the format's flush or the next collection take it.
+    // the wish: the format's flush or the next collection takes it.
     if (knownMessageThread)
         startFlushTimerIfPending();
 }
