@@ -1,8 +1,9 @@
 // What the CLAP layer adds to a block: the same processor driven through
 // processBlock directly and through the CLAP process call, without parameter
 // changes and with eight per block (set on the parameters directly, or sent
-// as host events whose link mirroring sends events back). 48 kHz stereo
-// noise, Design quality.
+// as host events whose link mirroring sends events back), and a flood of
+// 10 000 events in one block over every parameter. 48 kHz stereo noise,
+// Design quality.
 #include "ClapPluginInstance.h"
 
 #include <benchmark/benchmark.h>
@@ -140,6 +141,49 @@ void runClap (benchmark::State& state, int eventsPerBlock)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
+// 10 000 host events in one block, over every parameter in turn, each moving its
+// parameter between two points (a quarter and three quarters of its range): the
+// cost of an event through the layer, the parameter and its listeners.
+void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
+{
+    constexpr int eventsPerBlock = 10000;
+    BenchHost bench;
+    const auto frames = (uint32_t) state.range (0);
+
+    std::vector<juce::RangedAudioParameter*> targets;
+
+    for (auto* p : lastProcessor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            targets.push_back (ranged);
+
+    Events events;
+    events.values.reserve (eventsPerBlock);
+    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
+    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
+    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+
+    for (int i = 0; i < eventsPerBlock; ++i)
+    {
+        auto* target = targets[(size_t) i % targets.size()];
+        const bool upper = (i / (int) targets.size()) % 2 == 0;
+        clap_event_param_value_t e {};
+        e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+        e.param_id = idFor (target->paramID.toRawUTF8());
+        e.note_id = -1;
+        e.port_index = e.channel = e.key = -1;
+        e.value = target->convertFrom0to1 (upper ? 0.75f : 0.25f);
+        events.values.push_back (e);
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+
+    state.counters["seconds per event"] = benchmark::Counter ((double) state.iterations() * eventsPerBlock,
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                              benchmark::Counter::OneK::kIs1000);
+    state.counters["events out per block"] = benchmark::Counter ((double) events.pushed / (double) state.iterations());
+}
+
 void runDirect (benchmark::State& state, int changesPerBlock)
 {
     BenchHost bench; // prepared and processing; driven here without the layer
@@ -197,5 +241,6 @@ BENCHMARK (BM_ProcessBlockDirect)->Arg (64)->Arg (512);
 BENCHMARK (BM_ProcessBlockDirectWithEightChanges)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
+BENCHMARK (BM_ClapProcessWithTenThousandEvents)->Arg (512)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -134,6 +134,15 @@ function(tamberlune_add_host_test name)
   set_tests_properties(${name} PROPERTIES LABELS "host;display" TIMEOUT 600)
 endfunction()
 
+# JUCE's settings for a console program that compiles JUCE's modules itself (a
+# hosting test's JUCE, a stress program's): no plug-in formats to host but VST3
+# where asked, no web, no codecs Debian leaves out.
+set(TAMBERLUNE_CONSOLE_JUCE_DEFINITIONS
+  JUCE_PLUGINHOST_LADSPA=0 JUCE_PLUGINHOST_LV2=0
+  JUCE_STANDALONE_APPLICATION=1 JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0
+  JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 JUCE_MODAL_LOOPS_PERMITTED=0
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+
 # A stress program compiled with ThreadSanitizer from the given sources (which
 # include the code under test, compiled again for it alone).
 #   tamberlune_add_tsan_test(name TEST ctest-name SOURCES ... [INCLUDES ...])

@@ -51,6 +51,9 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
     quarnwell::ui::settings::EngineModeSettings::setCheckHook (&tamberlune::TamberluneCore::collectWishedFlushes);
 
     settingsScope->setProductName ("Tamberlune");
+
+    // The host (and the editor's footer) hear of a new latency on the message thread only.
+    core.onLatencyChanged = [this] (int latency) { setLatencySamples (latency); };
 }
 
 TamberluneAudioProcessor::~TamberluneAudioProcessor() = default;
@@ -137,12 +140,9 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (measured)
         tamberlune::BlockLevelMeter::measureOutput (meters, channel (0), channel (1), n, link, midSide);
 
-    setLatencySamples (core.getLatencySamples());
+    // The block only stores: partners that its automation moved, and a new latency, reach
+    // the host from the formats' own flushes or from the message thread (see TamberluneCore).
     processedBlockCount.fetch_add (1, std::memory_order_relaxed);
-
-    // Partners that this block's automation moved are told to the host from here, on the
-    // thread that delivered the automation, so the format layers mark them as following it.
-    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -151,8 +151,6 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     // The lanes fade into their bypass and play the input delayed by the latency, their
     // split and delays still running, so leaving the host's bypass continues seamlessly.
     core.process (buffer, true);
-    setLatencySamples (core.getLatencySamples());
-    core.flushLinkedWrites();
 }
 
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)

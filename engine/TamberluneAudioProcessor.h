@@ -75,6 +75,9 @@ public:
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
     tamberlune::TamberluneCore& getCore() noexcept { return core; }
+    /** The latency the audio path plays now, in samples (any thread). The host hears of a
+        change through getLatencySamples, which follows on the message thread. */
+    int getAudioPathLatency() const noexcept { return core.getLatencySamples(); }
     /** The lanes rest on silence: until the input or a parameter moves, blocks give zeros without work. */
     bool isResting() const noexcept { return core.isResting(); }
     uint32_t randomiseMasterSeed() { return core.randomiseMasterSeed(); }

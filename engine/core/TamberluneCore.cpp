@@ -135,6 +135,7 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     addParameterListeners();
     syncAllParameters();
     steps.attach();
+    warmUpListeners();
 
     bool ok = false;
     const auto seed = drawSeed (ok);
@@ -156,6 +157,18 @@ TamberluneCore::~TamberluneCore()
     stopTimer();
     steps.detach();
     removeParameterListeners();
+}
+
+void TamberluneCore::warmUpListeners()
+{
+    // JUCE's listener lists make their iteration bookkeeping on their first call: have it
+    // made here, on the message thread, so that the first change of a parameter on the
+    // audio thread (host automation, a partner settled in a format's flush) allocates
+    // nothing. The values stay as they are; the link rules do not run.
+    const ScopedOwnWrite ownWrite (this);
+    for (auto* parameter : tableParameters)
+        if (parameter != nullptr)
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 uint32_t TamberluneCore::drawSeed (bool& ok)
@@ -304,14 +317,14 @@ void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) n
 void TamberluneCore::wishFlush() noexcept
 {
     // Only the message thread may start the timer; everywhere else the pending flag is
-    // the wish: the end of the block, the format's flush or the next collection take it.
+    // the wish: the format's flush or the next collection takes it.
     if (knownMessageThread)
         startFlushTimerIfPending();
 }
 
 void TamberluneCore::startFlushTimerIfPending()
 {
-    if (anyPending.load() && ! isTimerRunning())
+    if ((anyPending.load() || latencyNews.load()) && ! isTimerRunning())
         startTimer (linkFlushIntervalMs);
 }
 
@@ -319,11 +332,28 @@ void TamberluneCore::timerCallback()
 {
     flushTimerCallbacks.fetch_add (1);
     knownMessageThread = true;
-    flushLinkedWrites();
+    flushOnMessageThread();
 
     // A write that comes after this check leaves a wish behind, as while the timer is off.
-    if (! anyPending.load())
+    if (! anyPending.load() && ! latencyNews.load())
         stopTimer();
+}
+
+void TamberluneCore::flushOnMessageThread()
+{
+    flushLinkedWrites();
+    if (latencyNews.exchange (false) && onLatencyChanged)
+        onLatencyChanged (latencyForHost.load());
+}
+
+void TamberluneCore::noteLatency() noexcept
+{
+    const int latency = lanes.getLatencySamples();
+    if (latency != latencyForHost.load (std::memory_order_relaxed))
+    {
+        latencyForHost.store (latency);
+        latencyNews.store (true);
+    }
 }
 
 void TamberluneCore::collectWishedFlushes()
@@ -525,17 +555,32 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
     if (! parametersTree.hasType (defaultState.getType()))
         return false;
 
+    auto values = parametersTree.createCopy();
+    replaceNonFiniteValues (values, defaultState);
+
+    flushLinkedWrites();
     {
-        flushLinkedWrites();
-        removeParameterListeners();
-        const auto relisten = juce::ScopeGuard { [this] { addParameterListeners(); } };
-        parameters.replaceState (defaultState.createCopy());
-        auto copy = parametersTree.createCopy();
-        replaceNonFiniteValues (copy, defaultState);
-        parameters.replaceState (copy);
-        restoreParameterValuesFromTree();
-        syncAllParameters();
+        // One write per parameter, straight from the value it has to the value it gets:
+        // the tree holds both lanes, so the link rules stay out, and none of it is a step.
+        const ScopedOwnWrite ownWrite (this);
+        for (size_t i = 0; i < numParameters; ++i)
+        {
+            auto* parameter = tableParameters[i];
+            if (parameter == nullptr)
+                continue;
+            const auto id = juce::String (parameterIds[i]);
+            auto child = values.getChildWithProperty ("id", id);
+            if (! child.isValid() || ! child.hasProperty ("value"))
+                child = defaultState.getChildWithProperty ("id", id);
+            if (! child.isValid() || ! child.hasProperty ("value"))
+                continue;
+            const auto plain = static_cast<float> (static_cast<double> (child.getProperty ("value")));
+            const float target = parameter->convertTo0to1 (plain);
+            if (! juce::exactlyEqual (parameter->getValue(), target))
+                parameter->setValueNotifyingHost (target);
+        }
     }
+    syncAllParameters();
     discardPendingWrites();
     undoManager.clearUndoHistory();
     return true;
@@ -545,6 +590,9 @@ void TamberluneCore::prepare (double sampleRate, int maxBlockSize)
 {
     lanes.prepare (sampleRate, maxBlockSize);
     lanes.takeParameters (cache, getMasterSeed());
+    // The caller tells the host this latency itself (before the first block).
+    latencyForHost.store (lanes.getLatencySamples());
+    latencyNews.store (false);
 }
 
 void TamberluneCore::reset()
@@ -561,5 +609,6 @@ void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypasse
     }
     lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
                    getMasterSeed(), hostBypassed);
+    noteLatency();
 }
 } // namespace tamberlune

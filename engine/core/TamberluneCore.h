@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace tamberlune
 {
@@ -21,13 +22,15 @@ namespace tamberlune
     for automation, the message thread for the editor, a host's controller thread). It
     never calls into another parameter's listeners: a linked partner's value and cache
     field are stored at once without locks, and the partner's notifications (host, tree,
-    editor) follow in flushLinkedWrites, which the processor calls at the end of every
-    block, the format layers in their parameter flushes, and the core itself before
-    saving, before undo and redo and when a user step ends. What is left pending is
-    flushed on the message thread by the core's timer, which runs only while writes
-    are pending: a write on the message thread starts it; a write on any other thread
-    only leaves a wish (an atomic flag, nothing that locks or allocates), which the
-    end of the next block or the next collectWishedFlushes picks up. The undo history records only user steps (see UserStepRecorder);
+    editor) follow in flushLinkedWrites, which the format layers call in their own
+    parameter flushes (the CLAP process and flush calls, a VST3 flush without audio),
+    and the core itself before saving, before undo and redo and when a user step ends.
+    The audio path (process) never notifies anyone: it only stores. What is left pending,
+    and news of the audio path's latency, reach the message thread through the core's
+    timer, which runs only while there is news: a write on the message thread starts it;
+    a write or a latency change on any other thread only leaves a wish (an atomic flag,
+    nothing that locks or allocates), which the next collectWishedFlushes picks up.
+    The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
 class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
@@ -59,6 +62,14 @@ public:
         for a timer that runs anyway, so that idle instances cost no wake-ups of their own. */
     static void collectWishedFlushes();
 
+    /** Message thread: what the flush timer does. Flushes the linked writes, then hands
+        a latency the audio path applied since the last call to onLatencyChanged. */
+    void flushOnMessageThread();
+
+    /** Called on the message thread (from flushOnMessageThread) with the audio path's latency
+        in samples when it differs from the last one handed over or set by prepare. */
+    std::function<void (int)> onLatencyChanged;
+
     /** How many times the flush timer has run (a diagnostic: idle instances stay at 0). */
     int getFlushTimerCallbackCount() const noexcept { return flushTimerCallbacks.load(); }
 
@@ -68,9 +79,12 @@ public:
         version is refused: nothing changes and the result is false. */
     bool loadState (const juce::ValueTree& state);
 
-    /** Replaces the whole parameter tree the way a host restore does (listeners off,
-        replace, sync, listeners on) and clears the undo history. Used by A/B and paste.
-        A tree that is not a "Parameters" tree is ignored; returns whether it was taken. */
+    /** Sets every parameter straight to the value the tree holds for it (its default where
+        the tree holds none, or no finite number), each with one host-notified write and
+        only where it changes; no other value is ever sent or heard on the way, and the link
+        rules do not run (the tree holds both lanes). Clears the undo history. Used by A/B
+        and paste; message thread. A tree that is not a "Parameters" tree is ignored;
+        returns whether it was taken. */
     bool replaceParameterTree (const juce::ValueTree& parametersTree);
 
     /** Groups every user write on the message thread, from construction to destruction,
@@ -129,7 +143,8 @@ public:
     int getSubBlockSize() const noexcept { return lanes.getSubBlockSize(); }
 
     /** Runs the block through the lanes in place; silence while unprepared. While the host
-        bypasses the plug-in, the lanes run bypassed (the delayed input) and keep their history. */
+        bypasses the plug-in, the lanes run bypassed (the delayed input) and keep their history.
+        Audio thread: stores only; a new latency is left as a wish for the message thread. */
     void process (juce::AudioBuffer<float>& buffer, bool hostBypassed = false) noexcept;
 
     /** Lane 1's parameter record from the cache. */
@@ -165,6 +180,8 @@ private:
     };
 
     void timerCallback() override;
+    void noteLatency() noexcept;
+    void warmUpListeners();
     void wishFlush() noexcept;
     void startFlushTimerIfPending();
     void updateCachedValue (int index, float plainValue) noexcept;
@@ -197,6 +214,8 @@ private:
     std::array<PairState, numLinkedPairs> pairStates;
     std::array<std::atomic<bool>, numParameters> notificationPending {};
     std::atomic<bool> anyPending { false };
+    std::atomic<int> latencyForHost { 0 };
+    std::atomic<bool> latencyNews { false };
     std::atomic<int> flushTimerCallbacks { 0 };
 
     UserStepRecorder steps;

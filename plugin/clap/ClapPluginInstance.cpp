@@ -249,8 +249,12 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     for (uint32_t port = 0; port < data.audio_outputs_count; ++port)
         data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
 
-    // A call without frames ran no block, whose end settles linked writes: settle them here.
+    // Partners of what the host's events moved go out in this call, marked as following
+    // them (the blocks themselves only store), and a new latency asks for a restart.
     settleLinkedWrites();
+
+    if (ownProcessor != nullptr)
+        askForRestartIfLatencyDiffers ((uint32_t) std::max (0, ownProcessor->getAudioPathLatency()));
 
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
@@ -474,13 +478,13 @@ void ClapPluginInstance::latencyMayHaveChanged()
     // An active plug-in keeps its latency until the host restarts it; an
     // inactive one reports the new value when it is next activated.
     if (active.load())
-    {
-        const auto latencyNow = (uint32_t) std::max (0, processor->getLatencySamples());
+        askForRestartIfLatencyDiffers ((uint32_t) std::max (0, processor->getLatencySamples()));
+}
 
-        if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true)
-            && host->request_restart != nullptr)
-            host->request_restart (host);
-    }
+void ClapPluginInstance::askForRestartIfLatencyDiffers (uint32_t latencyNow)
+{
+    if (latencyNow != reportedLatency.load() && ! restartRequested.exchange (true) && host->request_restart != nullptr)
+        host->request_restart (host);
 }
 
 void ClapPluginInstance::onMainThread()

@@ -106,6 +106,8 @@ private:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex) override;
     void latencyMayHaveChanged();
+    /** [any thread, active] Asks the host once per activation to restart when the latency moved. */
+    void askForRestartIfLatencyDiffers (uint32_t latencyNow);
 
     /** Marks the calling thread for the duration of a scope. */
     struct ThreadMark

@@ -121,6 +121,7 @@ TEST (AudioPath, EmptyBlockCountsAndReportsLatencyButLeavesMeters)
     setPlain (p, "quality", 3.0f);
     auto buffer = noiseBuffer (2, 512, 0.5f, 5);
     processInBlocks (p, buffer, 512);
+    p.getCore().flushOnMessageThread(); // the host hears of the new latency
     const float output = p.getMeters().outputDb;
     const int count = p.getProcessedBlockCount();
 
@@ -128,6 +129,7 @@ TEST (AudioPath, EmptyBlockCountsAndReportsLatencyButLeavesMeters)
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     p.processBlock (empty, midi);
+    p.getCore().flushOnMessageThread();
     EXPECT_EQ (p.getProcessedBlockCount(), count + 1);
     EXPECT_EQ (p.getMeters().outputDb, output);
     EXPECT_EQ (p.getLatencySamples(), 53); // the lanes applied nothing new
@@ -146,6 +148,8 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
         // the fade of the one before runs waits for it).
         auto buffer = noiseBuffer (2, 1024, 0.1f, 6);
         processInBlocks (p, buffer, 64);
+        EXPECT_EQ (p.getAudioPathLatency(), latency) << quality;
+        p.getCore().flushOnMessageThread(); // the host hears of it from the message thread
         EXPECT_EQ (p.getLatencySamples(), latency) << quality;
     }
     EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 14401.0 / 48000.0);
@@ -192,7 +196,7 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 0, 1024);
     p.processBlock (first, midi);
-    ASSERT_EQ (p.getLatencySamples(), 53);
+    ASSERT_EQ (p.getAudioPathLatency(), 53);
     for (int start = 1024; start < back; start += 1024)
     {
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 1024);
@@ -205,7 +209,7 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
     // Back from the host's bypass the lanes continue: no silence while their delays refill.
     juce::AudioBuffer<float> third (buffer.getArrayOfWritePointers(), 2, back, 1024);
     p.processBlock (third, midi);
-    EXPECT_EQ (p.getLatencySamples(), 53);
+    EXPECT_EQ (p.getAudioPathLatency(), 53);
     for (int c = 0; c < 2; ++c)
     {
         float early = 0.0f;
