@@ -78,6 +78,11 @@ private:
         it at once and leaves everything as it was. */
     bool loadState (const clap_istream_t& stream);
     bool acceptsState (const juce::MemoryBlock& data);
+    /** [main-thread] Loads the factory program a discovery location and load key name, as
+        the editor's program menu does (the same call: the same values and glide, one undo
+        step, the values going to the host as edits). Anything else is refused with the
+        host's on_error and changes nothing. */
+    bool loadPreset (uint32_t locationKind, const char* location, const char* loadKey);
     bool getAudioPortInfo (uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
     uint32_t getLatency() const;
     uint32_t getTailSamples() const;
@@ -128,6 +133,7 @@ private:
     const clap_host_state_t* hostState = nullptr;
     const clap_host_gui_t* hostGui = nullptr;
     const clap_host_track_info_t* hostTrackInfo = nullptr;
+    const clap_host_preset_load_t* hostPresetLoad = nullptr;
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;
