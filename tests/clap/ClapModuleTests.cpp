@@ -35,6 +35,23 @@ protected:
             ADD_FAILURE() << violation;
     }
 
+    /** Hands the events to the plug-in in a flush, or (active) in a process call of 256 frames. */
+    void deliver (const EventList& in, EventList& out, bool inProcess)
+    {
+        if (! inProcess)
+        {
+            host.flush (in, out);
+            return;
+        }
+
+        host.runOnAudioThread (
+            [&]
+            {
+                std::vector<float> l (256, 0.1f), r (256, 0.1f);
+                host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
+            });
+    }
+
     ClapTestHost host;
 };
 
@@ -598,15 +615,7 @@ TEST_F (ClapModuleTest, ValuesThatAreNotFiniteNumbersAreIgnored)
             EventList in, out;
             in.addValue (id, c.sent);
 
-            if (whileProcessing)
-                host.runOnAudioThread (
-                    [&]
-                    {
-                        std::vector<float> l (256, 0.1f), r (256, 0.1f);
-                        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
-                    });
-            else
-                host.flush (in, out);
+            deliver (in, out, whileProcessing);
 
             EXPECT_NEAR (host.valueOf (id), c.kept, 1.0e-4);
             double told = 0.0;
@@ -653,15 +662,7 @@ TEST_F (ClapModuleTest, AValueTheModuleRoundsComesBackInTheSameCall)
             EventList in, out;
             in.addValue (id, c.sent);
 
-            if (whileProcessing)
-                host.runOnAudioThread (
-                    [&]
-                    {
-                        std::vector<float> l (256, 0.1f), r (256, 0.1f);
-                        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
-                    });
-            else
-                host.flush (in, out);
+            deliver (in, out, whileProcessing);
 
             EXPECT_NEAR (host.valueOf (id), c.held, 1.0e-4);
             double told = 0.0;
