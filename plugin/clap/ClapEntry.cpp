@@ -47,6 +47,7 @@ const clap_plugin_factory_t factory {
         }
     },
 };
+
 const void* factoryFor (const char* factoryId)
 {
     const auto is = [factoryId] (const char* id) { return factoryId != nullptr && std::strcmp (factoryId, id) == 0; };

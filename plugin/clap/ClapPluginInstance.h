@@ -75,7 +75,8 @@ private:
     bool saveState (const clap_ostream_t& stream);
     /** [main-thread] Reads the whole stream, then hands it to the processor when it
         holds a complete state. A read error, or more than largestState bytes, refuses
-        it at once and leaves everything as it was. */
+        it at once and leaves everything as it was. The host hears nothing of what a
+        restore changes (no events, no value rescan, no dirty mark): it asked for it. */
     bool loadState (const clap_istream_t& stream);
     bool acceptsState (const juce::MemoryBlock& data);
     /** [main-thread] Loads the factory program a discovery location and load key name, as
