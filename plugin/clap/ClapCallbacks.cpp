@@ -222,4 +222,9 @@ const clap_plugin_posix_fd_support_t ClapCallbacks::fdSupport {
     },
 };
 
+const clap_plugin_preset_load_t ClapCallbacks::presetLoad {
+    [] (const clap_plugin_t* p, uint32_t locationKind, const char* location, const char* loadKey) -> bool
+    { return guarded ([&] { return of (p).loadPreset (locationKind, location, loadKey); }, false); },
+};
+
 } // namespace tamberlune::clap

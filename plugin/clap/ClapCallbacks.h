@@ -35,6 +35,7 @@ struct ClapCallbacks
     static const clap_plugin_gui_t gui;
     static const clap_plugin_timer_support_t timerSupport;
     static const clap_plugin_posix_fd_support_t fdSupport;
+    static const clap_plugin_preset_load_t presetLoad;
 
 private:
     static ClapPluginInstance& of (const clap_plugin_t* p) noexcept;

@@ -39,18 +39,26 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
     const auto& all = processor.getParameters();
     parameters.assign (all.begin(), all.end());
 
+    // The host's bypass switch is the processor's own: the one it names, else its switch
+    // with the ID "bypass".
+    const auto* bypass = processor.getBypassParameter();
+
     for (auto* parameter : parameters)
     {
         auto* withRange = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         rangedParameters.push_back (withRange);
         floatParameters.push_back (dynamic_cast<juce::AudioParameterFloat*> (parameter));
 
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+
+        if (withId != nullptr)
             ids.push_back (idForString (withId->getParameterID()));
         else
             ids.push_back (idForString (juce::String (parameter->getParameterIndex())));
 
         Domain domain;
+        domain.bypass = bypass != nullptr ? parameter == bypass
+                                          : withId != nullptr && parameter->isBoolean() && withId->paramID == "bypass";
 
         if (withRange != nullptr)
         {
@@ -102,6 +110,9 @@ bool ClapParameterMap::getInfo (uint32_t index, clap_param_info_t& info) const
 
     if (domain.stepped)
         info.flags |= CLAP_PARAM_IS_STEPPED;
+
+    if (domain.bypass)
+        info.flags |= CLAP_PARAM_IS_BYPASS;
 
     info.cookie = nullptr;
     copyText (parameter.getName (CLAP_NAME_SIZE - 1), info.name, sizeof (info.name));
@@ -160,6 +171,16 @@ float ClapParameterMap::normalisedFromPlain (int index, double plain) const noex
     return best;
 }
 
+bool ClapParameterMap::holdsAsSent (int index, double plain) const noexcept
+{
+    const auto& domain = domains[(size_t) index];
+
+    if (! std::isfinite (plain) || plain < domain.minimum || plain > domain.maximum)
+        return false;
+
+    return ! domain.stepped || juce::exactlyEqual (std::trunc (plain), plain);
+}
+
 double ClapParameterMap::currentPlainValue (int index) const noexcept
 {
     if (auto* withFloat = floatParameters[(size_t) index])
@@ -172,7 +193,7 @@ bool ClapParameterMap::valueToText (clap_id id, double plain, char* display, uin
 {
     const auto index = indexOf (id);
 
-    if (index < 0 || display == nullptr || size == 0)
+    if (index < 0 || display == nullptr || size == 0 || ! std::isfinite (plain))
         return false;
 
     const auto text = parameterAt (index).getText (normalisedFromPlain (index, plain), (int) size - 1);

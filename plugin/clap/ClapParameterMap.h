@@ -33,7 +33,16 @@ public:
     bool getInfo (uint32_t index, clap_param_info_t& info) const;
 
     double plainFromNormalised (int index, float normalised) const noexcept;
+    /** The normalised value the parameter takes for a plain one: within the range and,
+        when stepped, a whole step (a value between steps is truncated to the step below).
+        A value that is not a finite number gives the minimum: callers keep such values
+        away from the parameters. */
     float normalisedFromPlain (int index, double plain) const noexcept;
+    /** True when the parameter holds a host's plain value as it was sent: finite, within
+        the range and, when stepped, a whole step. Otherwise it holds another value (the
+        step or bound, or its own for a value that is not a number), and the host must be
+        told which. */
+    bool holdsAsSent (int index, double plain) const noexcept;
     /** The value now, in plain units (read exactly where the parameter keeps one). */
     double currentPlainValue (int index) const noexcept;
 
@@ -48,6 +57,7 @@ private:
     {
         double minimum = 0.0, maximum = 1.0;
         bool stepped = false;
+        bool bypass = false;
     };
 
     struct IdEntry

@@ -1,6 +1,7 @@
 #include "ClapPluginInstance.h"
 
 #include "ClapCallbacks.h"
+#include "ClapFactoryPrograms.h"
 #include "StateBlobValidator.h"
 #include "TamberluneAudioProcessor.h"
 
@@ -87,6 +88,11 @@ bool ClapPluginInstance::init()
     if (hostTrackInfo == nullptr)
         hostTrackInfo = hostExtension<clap_host_track_info_t> (host, CLAP_EXT_TRACK_INFO_COMPAT);
 
+    hostPresetLoad = hostExtension<clap_host_preset_load_t> (host, CLAP_EXT_PRESET_LOAD);
+
+    if (hostPresetLoad == nullptr)
+        hostPresetLoad = hostExtension<clap_host_preset_load_t> (host, CLAP_EXT_PRESET_LOAD_COMPAT);
+
     processor.reset (createProcessor != nullptr ? createProcessor() : nullptr);
 
     if (processor == nullptr)
@@ -114,7 +120,8 @@ bool ClapPluginInstance::init()
 
 bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 {
-    if (processor == nullptr || ! (newSampleRate > 0.0) || maxFrames == 0)
+    // A rate that is not a positive finite number is refused (+inf would silence every block).
+    if (processor == nullptr || ! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate) || maxFrames == 0)
         return false;
 
     sampleRate = newSampleRate;
@@ -309,16 +316,27 @@ void ClapPluginInstance::applyInputEvents (const clap_input_events_t& events)
 void ClapPluginInstance::applyHostValue (int parameterIndex, double plainValue)
 {
     auto& parameter = parameters->parameterAt (parameterIndex);
-    const auto normalised = parameters->normalisedFromPlain (parameterIndex, plainValue);
 
-    if (juce::exactlyEqual (normalised, parameter.getValue()))
-        return;
+    // A value that is not a finite number is ignored: the parameter keeps its own.
+    if (std::isfinite (plainValue))
+    {
+        const auto normalised = parameters->normalisedFromPlain (parameterIndex, plainValue);
 
-    // The notification for this parameter is the host's own value coming back;
-    // anything it sets off elsewhere (linked parameters) goes out as events.
-    hostValueIndex = parameterIndex;
-    parameter.setValueNotifyingHost (normalised);
-    hostValueIndex = -1;
+        if (! juce::exactlyEqual (normalised, parameter.getValue()))
+        {
+            // The notification for this parameter is the host's own value coming back;
+            // anything it sets off elsewhere (linked parameters) goes out as events.
+            hostValueIndex = parameterIndex;
+            parameter.setValueNotifyingHost (normalised);
+            hostValueIndex = -1;
+        }
+    }
+
+    // A value the parameter holds otherwise (a switch or choice at its step, a bound, its
+    // own value) goes back in this same call, as following the host's write.
+    if (! parameters->holdsAsSent (parameterIndex, plainValue))
+        queueEvent (ParameterEventQueue::Kind::value, parameterIndex, parameters->currentPlainValue (parameterIndex),
+                    CLAP_EVENT_DONT_RECORD);
 }
 
 void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
@@ -569,11 +587,27 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
         processor->setStateInformation (data.getData(), (int) data.getSize());
     }
 
-    if (ownProcessor != nullptr && ! ownProcessor->wasLastStateAccepted())
-        return false;
+    // The host asked for this state: it reads the values it needs itself. Telling it of
+    // them (a value rescan, events or a dirty mark) would report a restore as an edit.
+    return ownProcessor == nullptr || ownProcessor->wasLastStateAccepted();
+}
 
-    if (hostParams != nullptr && hostParams->rescan != nullptr)
-        hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
+bool ClapPluginInstance::loadPreset (uint32_t locationKind, const char* location, const char* loadKey)
+{
+    const auto program = ClapFactoryPrograms::programAt (locationKind, location, loadKey);
+
+    if (program < 0 || program >= processor->getNumPrograms())
+    {
+        if (hostPresetLoad != nullptr && hostPresetLoad->on_error != nullptr)
+            hostPresetLoad->on_error (host, locationKind, location, loadKey, 0, "No such factory program");
+
+        return false;
+    }
+
+    processor->setCurrentProgram (program);
+
+    if (hostPresetLoad != nullptr && hostPresetLoad->loaded != nullptr)
+        hostPresetLoad->loaded (host, locationKind, location, loadKey);
 
     return true;
 }
@@ -732,6 +766,8 @@ const void* ClapPluginInstance::getExtension (const char* id) const
         return &ClapCallbacks::timerSupport;
     if (is (CLAP_EXT_POSIX_FD_SUPPORT))
         return &ClapCallbacks::fdSupport;
+    if (is (CLAP_EXT_PRESET_LOAD) || is (CLAP_EXT_PRESET_LOAD_COMPAT))
+        return &ClapCallbacks::presetLoad;
 
     return nullptr;
 }

@@ -75,9 +75,15 @@ private:
     bool saveState (const clap_ostream_t& stream);
     /** [main-thread] Reads the whole stream, then hands it to the processor when it
         holds a complete state. A read error, or more than largestState bytes, refuses
-        it at once and leaves everything as it was. */
+        it at once and leaves everything as it was. The host hears nothing of what a
+        restore changes (no events, no value rescan, no dirty mark): it asked for it. */
     bool loadState (const clap_istream_t& stream);
     bool acceptsState (const juce::MemoryBlock& data);
+    /** [main-thread] Loads the factory program a discovery location and load key name, as
+        the editor's program menu does (the same call: the same values and glide, one undo
+        step, the values going to the host as edits). Anything else is refused with the
+        host's on_error and changes nothing. */
+    bool loadPreset (uint32_t locationKind, const char* location, const char* loadKey);
     bool getAudioPortInfo (uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
     uint32_t getLatency() const;
     uint32_t getTailSamples() const;
@@ -130,6 +136,7 @@ private:
     const clap_host_state_t* hostState = nullptr;
     const clap_host_gui_t* hostGui = nullptr;
     const clap_host_track_info_t* hostTrackInfo = nullptr;
+    const clap_host_preset_load_t* hostPresetLoad = nullptr;
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     std::unique_ptr<juce::AudioProcessor> processor;

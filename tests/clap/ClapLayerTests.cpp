@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace tamberlune::claptest;
 
@@ -172,24 +175,47 @@ TEST_F (ClapLayerTest, AProgramLoadGoesBackValueByValue)
     EXPECT_GT (changed, 1);
 }
 
-TEST_F (ClapLayerTest, AStateLoadSendsNoEventsButOneValueRescan)
+// The host asked for the state, so it hears nothing of it: no events, no value rescan,
+// no dirty mark, not even for what the state moves beyond the values (program number,
+// linked partners, editor scale). An edit in the editor afterwards still goes out.
+TEST_F (ClapLayerTest, AStateLoadTellsTheHostNothingButAnEditAfterwardsDoes)
 {
+    processor->setCurrentProgram (6); // "link" off, lane 2 its own
+    processor->setEditorScaleStep (3);
+    parameter ("drive2").setValueNotifyingHost (0.2f);
     const auto saved = host.saveState();
-    auto& mix = parameter ("mix");
-    mix.setValueNotifyingHost (0.9f);
+
+    processor->setCurrentProgram (0); // "link" back on: lane 2 follows lane 1
+    parameter ("mix").setValueNotifyingHost (0.9f);
+    processor->setEditorScaleStep (1);
 
     EventList none, out;
     host.flush (none, out);
+    host.pump (50);
     const auto requestsBefore = host.flushRequests.load();
+    const auto callbacksBefore = host.callbackRequests.load();
 
     ASSERT_TRUE (host.loadState (saved, 64));
-    EXPECT_EQ (host.valueRescans.load(), 1);
-    EXPECT_EQ (host.flushRequests.load(), requestsBefore);
-    EXPECT_NEAR (host.valueOf (parameterIdFor ("mix")), 1.0, 1.0e-6);
+    EXPECT_EQ (processor->getCurrentProgram(), 6);
+    EXPECT_EQ (processor->getEditorScaleStep(), 3);
+    EXPECT_NEAR (parameter ("drive2").getValue(), 0.2f, 1.0e-6f);
 
+    host.pump (200);
     out.clear();
     host.flush (none, out);
     EXPECT_EQ (out.size(), 0u);
+    EXPECT_EQ (host.valueRescans.load(), 0);
+    EXPECT_EQ (host.dirtyMarks.load(), 0);
+    EXPECT_EQ (host.flushRequests.load(), requestsBefore);
+    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore);
+
+    auto& mix = parameter ("mix");
+    mix.beginChangeGesture();
+    mix.setValueNotifyingHost (0.3f);
+    mix.endChangeGesture();
+    EXPECT_EQ (host.flushRequests.load(), requestsBefore + 1);
+    host.flush (none, out);
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (parameterIdFor ("mix")));
 }
 
 TEST_F (ClapLayerTest, AnOverflowingQueueFallsBackToAValueRescan)
@@ -314,5 +340,68 @@ TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecordin
 
         if (row.active)
             host.deactivate();
+    }
+}
+
+// A program the host loads from its preset browser plays exactly as the one the editor's
+// program menu loads (the processor's program call): the same values, and while audio
+// plays the same glide into them, sample for sample.
+TEST (ClapLayerPresetLoad, PlaysExactlyAsTheEditorsProgramMenu)
+{
+    ClapTestHost fromBrowser { &makeInstance };
+    auto* browserSide = lastProcessor;
+    ClapTestHost fromEditor { &makeInstance };
+    auto* editorSide = lastProcessor;
+    ASSERT_NE (fromBrowser.presetLoad, nullptr);
+    // One noise seed for both.
+    ASSERT_TRUE (fromEditor.loadState (fromBrowser.saveState(), 4096));
+
+    constexpr uint32_t frames = 256;
+
+    for (const int program : { 7, 2, 9 })
+    {
+        SCOPED_TRACE (program);
+
+        for (auto* host : { &fromBrowser, &fromEditor })
+            ASSERT_TRUE (host->activate (48000.0, frames));
+
+        const auto play = [&] (ClapTestHost& host, int blocks)
+        {
+            std::vector<float> output;
+            host.runOnAudioThread (
+                [&]
+                {
+                    for (int block = 0; block < blocks; ++block)
+                    {
+                        std::vector<float> l (frames), r (frames);
+                        for (uint32_t i = 0; i < frames; ++i)
+                        {
+                            const auto t = (double) (block * (int) frames + (int) i) / 48000.0;
+                            l[i] = (float) (0.4 * std::sin (2.0 * M_PI * 220.0 * t));
+                            r[i] = (float) (0.3 * std::sin (2.0 * M_PI * 330.0 * t));
+                        }
+                        host.process ({ l.data(), r.data() }, { l.data(), r.data() }, frames);
+                        output.insert (output.end(), l.begin(), l.end());
+                        output.insert (output.end(), r.begin(), r.end());
+                    }
+                });
+            return output;
+        };
+
+        EXPECT_EQ (play (fromBrowser, 8), play (fromEditor, 8));
+
+        const auto key = std::to_string (program);
+        ASSERT_TRUE (fromBrowser.presetLoad->from_location (fromBrowser.plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN,
+                                                            nullptr, key.c_str()));
+        editorSide->setCurrentProgram (program);
+
+        EXPECT_EQ (play (fromBrowser, 24), play (fromEditor, 24));
+        EXPECT_EQ (browserSide->getCurrentProgram(), program);
+        EXPECT_EQ (fromBrowser.saveState(), fromEditor.saveState());
+        EXPECT_EQ (browserSide->getCore().getUndoManager().getUndoDescription(),
+                   editorSide->getCore().getUndoManager().getUndoDescription());
+
+        for (auto* host : { &fromBrowser, &fromEditor })
+            host->deactivate();
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -32,6 +33,23 @@ protected:
     {
         for (const auto& violation : host.threadViolations())
             ADD_FAILURE() << violation;
+    }
+
+    /** Hands the events to the plug-in in a flush, or (active) in a process call of 256 frames. */
+    void deliver (const EventList& in, EventList& out, bool inProcess)
+    {
+        if (! inProcess)
+        {
+            host.flush (in, out);
+            return;
+        }
+
+        host.runOnAudioThread (
+            [&]
+            {
+                std::vector<float> l (256, 0.1f), r (256, 0.1f);
+                host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 256, &in, &out);
+            });
     }
 
     ClapTestHost host;
@@ -157,7 +175,9 @@ TEST_F (ClapModuleTest, ParametersCarryHashedIdsNamesRangesAndDefaults)
                      1.0e-4 * std::max (1.0, std::abs (expected.defaultValue)));
         EXPECT_EQ ((info.flags & CLAP_PARAM_IS_STEPPED) != 0, expected.stepped);
         EXPECT_NE (info.flags & CLAP_PARAM_IS_AUTOMATABLE, 0u);
-        EXPECT_EQ (info.flags & (CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY), 0u);
+        EXPECT_EQ (info.flags & (CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY), 0u);
+        // The host's bypass switch is the product's own, click-free "bypass".
+        EXPECT_EQ ((info.flags & CLAP_PARAM_IS_BYPASS) != 0, std::strcmp (expected.id, "bypass") == 0);
         EXPECT_NEAR (host.valueOf (info.id), info.default_value,
                      1.0e-6 * std::max (1.0, std::abs (info.default_value)));
         ids.insert (info.id);
@@ -251,7 +271,6 @@ TEST_F (ClapModuleTest, StateTravelsToAnotherInstanceAndSavesIdentically)
         ClapTestHost other;
         ASSERT_NE (other.plugin, nullptr);
         ASSERT_TRUE (other.loadState (saved, chunk));
-        EXPECT_EQ (other.valueRescans.load(), 1);
 
         for (const char* id : { "mix", "quality", "link", "drive", "drive2", "lowMidHz2" })
             EXPECT_NEAR (other.valueOf (idOf (id)), host.valueOf (idOf (id)), 1.0e-4) << id;
@@ -325,7 +344,6 @@ TEST_F (ClapModuleTest, ReportsAWholeStateOfAnotherVersionAsRefused)
     EXPECT_EQ (host.saveState(), valid);
     EXPECT_EQ (host.valueRescans.load(), 0);
     EXPECT_TRUE (host.loadState (valid, 33));
-    EXPECT_EQ (host.valueRescans.load(), 1);
 }
 
 //==============================================================================
@@ -556,4 +574,191 @@ TEST_F (ClapModuleTest, DrivesJucesMessageLoopThroughTheHost)
     EXPECT_EQ (timersOnly.timersRegistered.load(), 1);
     EXPECT_EQ (timersOnly.descriptorsWatched.load(), 0);
     timersOnly.pump (50);
+}
+
+//==============================================================================
+// NaN and infinities are no values: the parameter keeps its own, whichever call brings
+// them, and the host is told the value it still holds.
+TEST_F (ClapModuleTest, ValuesThatAreNotFiniteNumbersAreIgnored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        const char* id;
+        double kept;
+        double sent;
+    };
+
+    const Case cases[] = {
+        { "mix", 0.6, nan },         { "mix", 0.6, inf },         { "mix", 0.6, -inf },    { "drive", 6.0, -inf },
+        { "outputTrim", -3.0, nan }, { "lowMidHz1", 300.0, inf }, { "quality", 2.0, nan }, { "stereoMode", 1.0, -inf },
+        { "bypass", 1.0, inf },      { "enabled", 1.0, -inf },
+    };
+
+    ASSERT_TRUE (host.activate (48000.0, 256));
+
+    for (const bool whileProcessing : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.id) + " " + std::to_string (c.sent)
+                          + (whileProcessing ? " process" : " flush"));
+            const auto id = idOf (c.id);
+
+            EventList set, ignored;
+            set.addValue (id, c.kept);
+            host.flush (set, ignored);
+            ASSERT_NEAR (host.valueOf (id), c.kept, 1.0e-4);
+
+            EventList in, out;
+            in.addValue (id, c.sent);
+
+            deliver (in, out, whileProcessing);
+
+            EXPECT_NEAR (host.valueOf (id), c.kept, 1.0e-4);
+            double told = 0.0;
+            ASSERT_TRUE (out.lastValueFor (id, told));
+            EXPECT_NEAR (told, c.kept, 1.0e-4);
+        }
+    }
+
+    char text[CLAP_NAME_SIZE] {};
+    EXPECT_FALSE (host.params->value_to_text (host.plugin, idOf ("mix"), nan, text, sizeof (text)));
+}
+
+// A switch or choice holds whole steps and every parameter its range: the host learns the
+// value the module holds, in the same call, as following its own write (not recorded, no
+// gesture). A value held as sent goes nowhere.
+TEST_F (ClapModuleTest, AValueTheModuleRoundsComesBackInTheSameCall)
+{
+    struct Case
+    {
+        const char* id;
+        double sent;
+        double held;
+        bool told;
+    };
+
+    const Case cases[] = {
+        { "quality", 0.9, 0.0, true },        { "quality", 2.6, 2.0, true },
+        { "quality", 3.0, 3.0, false },       { "stereoMode", -1.0, 0.0, true },
+        { "link", 0.4, 0.0, true },           { "bypass", 0.99, 0.0, true },
+        { "enabled", 1.0, 1.0, false },       { "mix", 1.5, 1.0, true },
+        { "mix", 0.25, 0.25, false },         { "drive", -40.0, -24.0, true },
+        { "lowMidHz1", 250.0, 250.0, false },
+    };
+
+    ASSERT_TRUE (host.activate (48000.0, 256));
+
+    for (const bool whileProcessing : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.id) + " " + std::to_string (c.sent)
+                          + (whileProcessing ? " process" : " flush"));
+            const auto id = idOf (c.id);
+            EventList in, out;
+            in.addValue (id, c.sent);
+
+            deliver (in, out, whileProcessing);
+
+            EXPECT_NEAR (host.valueOf (id), c.held, 1.0e-4);
+            double told = 0.0;
+            ASSERT_EQ (out.lastValueFor (id, told), c.told);
+
+            if (! c.told)
+                continue;
+
+            EXPECT_EQ (told, host.valueOf (id));
+
+            for (size_t i = 0; i < out.size(); ++i)
+            {
+                const auto& header = out.at (i);
+                EXPECT_NE (header.flags & CLAP_EVENT_DONT_RECORD, 0u);
+                const bool gesture =
+                    header.type == CLAP_EVENT_PARAM_GESTURE_BEGIN || header.type == CLAP_EVENT_PARAM_GESTURE_END;
+                EXPECT_FALSE (gesture && reinterpret_cast<const clap_event_param_gesture_t&> (header).param_id == id);
+            }
+        }
+    }
+}
+
+TEST_F (ClapModuleTest, ActivationRefusesRatesThatAreNotPositiveFiniteNumbers)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+
+    for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf })
+    {
+        SCOPED_TRACE (rate);
+        EXPECT_FALSE (host.activate (rate, 512));
+    }
+
+    EXPECT_TRUE (host.activate (48000.0, 512));
+}
+
+//==============================================================================
+// A host restoring a session asked for the state: nothing of what it changes comes back
+// as an edit (no value rescan, no events, no gesture, no dirty mark), before, during or
+// after playing. A real edit on the plug-in's side (a program the user loads) still does.
+TEST_F (ClapModuleTest, RestoringAStateTellsTheHostNothingWhileARealEditStillDoes)
+{
+    std::vector<uint8_t> saved;
+    {
+        ClapTestHost author;
+        ASSERT_NE (author.plugin, nullptr);
+        ASSERT_NE (author.presetLoad, nullptr);
+        ASSERT_TRUE (
+            author.presetLoad->from_location (author.plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "7"));
+        EventList changes, ignored;
+        changes.addValue (idOf ("quality"), 3.0);
+        changes.addValue (idOf ("drive2"), -6.0);
+        changes.addValue (idOf ("lowMidHz2"), 333.0);
+        author.flush (changes, ignored);
+        saved = author.saveState();
+    }
+
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    std::vector<float> l (512), r (512);
+    EventList out;
+    const auto play = [&] (int blocks)
+    {
+        host.runOnAudioThread (
+            [&]
+            {
+                for (int block = 0; block < blocks; ++block)
+                {
+                    auto sl = sine (512, 220.0, block), sr = sine (512, 330.0, block);
+                    host.process ({ sl.data(), sr.data() }, { l.data(), r.data() }, 512, nullptr, &out);
+                }
+            });
+    };
+
+    play (4);
+    host.pump (50);
+    out.clear();
+    const auto flushRequests = host.flushRequests.load();
+
+    ASSERT_TRUE (host.loadState (saved, 4096));
+    EXPECT_NEAR (host.valueOf (idOf ("drive2")), -6.0, 1.0e-4);
+
+    play (8);
+    host.pump (300); // the message thread's timers and callbacks
+    EventList none;
+    host.flush (none, out);
+    play (4);
+
+    EXPECT_EQ (out.size(), 0u);
+    EXPECT_EQ (host.valueRescans.load(), 0);
+    EXPECT_EQ (host.dirtyMarks.load(), 0);
+    EXPECT_EQ (host.flushRequests.load(), flushRequests);
+
+    // The user loads a program: the host hears of it as an edit, value by value.
+    host.deactivate();
+    ASSERT_TRUE (host.presetLoad->from_location (host.plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "2"));
+    EXPECT_GT (host.flushRequests.load(), flushRequests);
+    host.flush (none, out);
+    ASSERT_GT (out.size(), 0u);
+    EXPECT_TRUE (out.valuesAreWrappedInGestures (idOf ("drive")));
 }

@@ -243,7 +243,27 @@ const clap_host_latency_t ClapTestHost::hostLatency {
 };
 
 const clap_host_state_t ClapTestHost::hostState {
-    [] (const clap_host_t* h) { of (h).expectMainThread ("state.mark_dirty"); },
+    [] (const clap_host_t* h)
+    {
+        auto& self = of (h);
+        self.expectMainThread ("state.mark_dirty");
+        ++self.dirtyMarks;
+    },
+};
+
+const clap_host_preset_load_t ClapTestHost::hostPresetLoad {
+    [] (const clap_host_t* h, uint32_t, const char*, const char*, int32_t, const char*)
+    {
+        auto& self = of (h);
+        self.expectMainThread ("preset_load.on_error");
+        ++self.presetErrors;
+    },
+    [] (const clap_host_t* h, uint32_t, const char*, const char*)
+    {
+        auto& self = of (h);
+        self.expectMainThread ("preset_load.loaded");
+        ++self.presetsLoaded;
+    },
 };
 
 const clap_host_gui_t ClapTestHost::hostGui {
@@ -367,6 +387,8 @@ const void* ClapTestHost::getExtension (const clap_host_t* h, const char* id)
         return &hostTrackInfo;
     if (is (CLAP_EXT_TAIL))
         return &hostTail;
+    if (is (CLAP_EXT_PRESET_LOAD))
+        return &hostPresetLoad;
     return nullptr;
 }
 
@@ -424,6 +446,7 @@ ClapTestHost::ClapTestHost (PluginMaker makePlugin, bool watchDescriptors)
     noteName = static_cast<const clap_plugin_note_name_t*> (ext (CLAP_EXT_NOTE_NAME));
     render = static_cast<const clap_plugin_render_t*> (ext (CLAP_EXT_RENDER));
     gui = static_cast<const clap_plugin_gui_t*> (ext (CLAP_EXT_GUI));
+    presetLoad = static_cast<const clap_plugin_preset_load_t*> (ext (CLAP_EXT_PRESET_LOAD));
 }
 
 ClapTestHost::~ClapTestHost()

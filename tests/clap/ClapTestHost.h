@@ -102,6 +102,7 @@ public:
     const clap_plugin_note_name_t* noteName = nullptr;
     const clap_plugin_render_t* render = nullptr;
     const clap_plugin_gui_t* gui = nullptr;
+    const clap_plugin_preset_load_t* presetLoad = nullptr;
 
     bool activate (double sampleRate, uint32_t maxFrames);
     void deactivate();
@@ -133,6 +134,7 @@ public:
     std::atomic<int> restartRequests { 0 }, flushRequests { 0 }, callbackRequests { 0 };
     std::atomic<int> valueRescans { 0 }, latencyChanges { 0 }, resizeRequests { 0 };
     std::atomic<int> timersRegistered { 0 }, descriptorsWatched { 0 };
+    std::atomic<int> dirtyMarks { 0 }, presetsLoaded { 0 }, presetErrors { 0 };
     std::function<bool (uint32_t, uint32_t)> onResizeRequest;
 
     std::vector<std::string> threadViolations() const;
@@ -172,6 +174,7 @@ private:
     static const clap_host_thread_check_t hostThreadCheck;
     static const clap_host_track_info_t hostTrackInfo;
     static const clap_host_tail_t hostTail;
+    static const clap_host_preset_load_t hostPresetLoad;
 };
 
 } // namespace tamberlune::claptest

@@ -156,6 +156,16 @@ PlainVst3Instance::PlainVst3Instance (IPluginFactory& factory, double sampleRate
 
 PlainVst3Instance::~PlainVst3Instance()
 {
+    if (componentSide != nullptr && controllerSide != nullptr)
+    {
+        componentSide->disconnect (controllerSide);
+        controllerSide->disconnect (componentSide);
+    }
+
+    for (auto* side : { componentSide, controllerSide })
+        if (side != nullptr)
+            side->release();
+
     if (controller != nullptr)
     {
         controller->terminate();
@@ -176,7 +186,7 @@ PlainVst3Instance::~PlainVst3Instance()
     }
 }
 
-tresult PlainVst3Instance::process (int numSamples, float inputLevel)
+tresult PlainVst3Instance::process (int numSamples, float inputLevel, Vst::IParameterChanges* changes)
 {
     const auto length = (size_t) std::max (numSamples, 0);
     std::vector<float> inLeft (length, inputLevel), inRight (length, -inputLevel);
@@ -198,6 +208,7 @@ tresult PlainVst3Instance::process (int numSamples, float inputLevel)
     data.numOutputs = 1;
     data.inputs = &in;
     data.outputs = &out;
+    data.inputParameterChanges = changes;
     return processor->process (data);
 }
 
@@ -211,6 +222,43 @@ tresult PlainVst3Instance::setState (const std::vector<uint8_t>& bytes)
 {
     MemoryStream stream { bytes };
     return component->setState (&stream);
+}
+
+bool PlainVst3Instance::joinController()
+{
+    if (controller == nullptr || componentSide != nullptr)
+        return false;
+
+    componentSide = queryOn<Vst::IConnectionPoint> (component, Vst::IConnectionPoint_iid);
+    controllerSide = queryOn<Vst::IConnectionPoint> (controller, Vst::IConnectionPoint_iid);
+
+    if (componentSide == nullptr || controllerSide == nullptr)
+        return false;
+
+    componentSide->connect (controllerSide);
+    controllerSide->connect (componentSide);
+    return true;
+}
+
+bool PlainVst3Instance::findParameter (const std::string& title, Vst::ParamID& id) const
+{
+    for (int32 i = 0; controller != nullptr && i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        controller->getParameterInfo (i, info);
+        std::string name;
+
+        for (const auto* c = info.title; *c != 0; ++c)
+            name += (char) *c;
+
+        if (name == title)
+        {
+            id = info.id;
+            return true;
+        }
+    }
+
+    return false;
 }
 
 //==============================================================================

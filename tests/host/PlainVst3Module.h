@@ -10,6 +10,7 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 
 #include <atomic>
 #include <cstdint>
@@ -55,11 +56,19 @@ public:
 
     bool isValid() const { return component != nullptr && processor != nullptr; }
 
-    /** Processes one block of the given length in place of silence; returns process's result. */
-    Steinberg::tresult process (int numSamples, float inputLevel = 0.25f);
+    /** Processes one block of the given length in place of silence, with the host's
+        parameter changes if given; returns process's result. */
+    Steinberg::tresult process (int numSamples, float inputLevel = 0.25f,
+                                Steinberg::Vst::IParameterChanges* changes = nullptr);
 
     std::vector<uint8_t> getState();
     Steinberg::tresult setState (const std::vector<uint8_t>& bytes);
+
+    /** Joins the controller and the component as a host does, so that the controller
+        speaks for the processor; the destructor parts them. */
+    bool joinController();
+    /** The id of the parameter the controller lists under this title; false when none. */
+    bool findParameter (const std::string& title, Steinberg::Vst::ParamID& id) const;
 
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
@@ -68,6 +77,7 @@ public:
 
 private:
     int largestBlock;
+    Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
 };
 
 /** The module binary, loaded and entered; exits and unloads in the destructor
