@@ -5,6 +5,7 @@
 #include "GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/style/FontFactory.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -117,6 +118,12 @@ NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
+    static const auto textSetUpSeconds = []
+    {
+        const auto start = threadCpuSeconds();
+        quarnwell::ui_pro::style::prepareText();
+        return threadCpuSeconds() - start;
+    }();
     static const auto firstInProcess = newEditorAndFirstPaint (processor);
     long faults = 0;
     double makeSeconds = 0.0;
@@ -127,6 +134,7 @@ void editorFirstPaintOfANewEditor (benchmark::State& state)
         makeSeconds += costs.makeSeconds;
         state.SetIterationTime (costs.paintSeconds);
     }
+    state.counters["first_in_process_text_set_up_ms"] = 1e3 * textSetUpSeconds;
     state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
     state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
     state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess.paintFaults);
