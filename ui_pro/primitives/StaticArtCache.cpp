@@ -23,8 +23,8 @@ StaticArtCache::~StaticArtCache()
 void StaticArtCache::invalidate()
 {
     PictureMemory::giveBack (picture);
-    for (auto& [otherKey, otherPicture] : others)
-        PictureMemory::giveBack (otherPicture);
+    for (auto& other : others)
+        PictureMemory::giveBack (other.second);
     others.clear();
 }
 
