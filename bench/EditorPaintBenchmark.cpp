@@ -5,6 +5,7 @@
 #include "GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "ui_pro/style/FontFactory.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -95,11 +96,12 @@ struct NewEditorCosts
 
 /** CPU seconds of making a new editor at the design size and of its first
     paint (every cached picture it shows is built then). */
-NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
+NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor, double scale = 1.0)
 {
     const auto start = threadCpuSeconds();
     auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
-    editor->setSize (TamberluneAudioProcessorEditor::canvasWidth(), TamberluneAudioProcessorEditor::canvasHeight());
+    editor->setSize (juce::roundToInt (TamberluneAudioProcessorEditor::canvasWidth() * scale),
+                     juce::roundToInt (TamberluneAudioProcessorEditor::canvasHeight() * scale));
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
     const auto made = threadCpuSeconds();
     const auto faults = threadPageFaults();
@@ -117,16 +119,25 @@ NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor)
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
     TamberluneAudioProcessor processor;
+    static const auto textSetUpSeconds = []
+    {
+        const auto start = threadCpuSeconds();
+        quarnwell::ui_pro::style::prepareText();
+        return threadCpuSeconds() - start;
+    }();
     static const auto firstInProcess = newEditorAndFirstPaint (processor);
+    const double scale = static_cast<double> (state.range (0)) / 100.0;
+    newEditorAndFirstPaint (processor, scale); // the pictures every editor of this size shares
     long faults = 0;
     double makeSeconds = 0.0;
     for (auto _ : state)
     {
-        const auto costs = newEditorAndFirstPaint (processor);
+        const auto costs = newEditorAndFirstPaint (processor, scale);
         faults += costs.paintFaults;
         makeSeconds += costs.makeSeconds;
         state.SetIterationTime (costs.paintSeconds);
     }
+    state.counters["first_in_process_text_set_up_ms"] = 1e3 * textSetUpSeconds;
     state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
     state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
     state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess.paintFaults);
@@ -197,6 +208,30 @@ void editorFirstPaintAfterResize (benchmark::State& state)
 // A timer tick after three blocks of a tone, then a paint of exactly the
 // areas the tick asked to repaint, as the window would. The paint is timed;
 // the tick's own cost and the repainted area are reported alongside.
+// Resizing the window to sizes it already had: each step sets the size and
+// paints the whole window, as the host's window does after a resize.
+void editorResizeToSizesSeenBefore (benchmark::State& state)
+{
+    EditorUnderTest under;
+    const std::pair<int, int> sizes[] = { { 3332, 1730 }, { 2999, 1557 }, { 1998, 1037 } };
+    juce::Image image (juce::Image::ARGB, 3332, 1730, true, juce::SoftwareImageType());
+    for (const auto& [w, h] : sizes) // each size once, as a drag leaves it
+    {
+        under.editor.setSize (w, h);
+        tamberlune::bench::paintInto (under.editor, image);
+    }
+
+    size_t step = 0;
+    for (auto _ : state)
+    {
+        const auto& [w, h] = sizes[step++ % std::size (sizes)];
+        const auto start = threadCpuSeconds();
+        under.editor.setSize (w, h);
+        tamberlune::bench::paintInto (under.editor, image);
+        state.SetIterationTime (threadCpuSeconds() - start);
+    }
+}
+
 void editorTickRepaint (benchmark::State& state)
 {
     constexpr int blockSize = 512;
@@ -262,7 +297,9 @@ void editorTickRepaint (benchmark::State& state)
 } // namespace
 
 BENCHMARK (editorFullPaint)->Unit (benchmark::kMillisecond);
-BENCHMARK (editorFirstPaintOfANewEditor)->UseManualTime()->Unit (benchmark::kMillisecond);
+// Arg: the window size in percent of the design canvas.
+BENCHMARK (editorFirstPaintOfANewEditor)->Arg (50)->Arg (100)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (editorResizeToSizesSeenBefore)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintByPart)->Iterations (4)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);

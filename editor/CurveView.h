@@ -96,6 +96,9 @@ public:
     /** Opacity of X-Y point i of n: older points fade out. */
     static float loopPointAlpha (int i, int n);
 
+    /** The lane's THD result as the chart takes it (needs the processor). */
+    quarnwell::ui_pro::controls::THDChartSnapshot thdRecord() const;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -109,8 +112,6 @@ private:
                                                                      float max) const;
     std::vector<quarnwell::ui_pro::controls::ChartLabel> loopLabels (juce::Rectangle<float> plot) const;
     quarnwell::ui_pro::controls::ChartLabel tabLabel (int i) const;
-    /** The lane's THD result as the chart takes it. */
-    quarnwell::ui_pro::controls::THDChartSnapshot thdRecord() const;
     juce::Range<float> gridRange() const;
     /** The overlay's tags and mix boxes in view coordinates; none while it is hidden. */
     std::vector<juce::Rectangle<float>> overlayMarks() const;

@@ -1,6 +1,19 @@
 #include "TamberlunePluginProcessor.h"
 
 #include "editor/TamberluneAudioProcessorEditor.h"
+#include "ui_pro/style/FontFactory.h"
+
+TamberlunePluginProcessor::TamberlunePluginProcessor()
+{
+    if (! quarnwell::ui_pro::style::isTextPrepared())
+        textPreparation = std::thread ([] { quarnwell::ui_pro::style::prepareText(); });
+}
+
+TamberlunePluginProcessor::~TamberlunePluginProcessor()
+{
+    if (textPreparation.joinable())
+        textPreparation.join();
+}
 
 bool TamberlunePluginProcessor::hasEditor() const
 {

@@ -2,12 +2,25 @@
 
 #include "engine/TamberluneAudioProcessor.h"
 
+#include <thread>
+
 /** The processor the plug-in formats create (through createPluginFilter): the
     engine's processor with the product's editor. The host calls createEditor on
-    the message thread; it never fails. */
+    the message thread; it never fails.
+
+    The first instance of a session prepares the editor's text (its typeface
+    and JUCE's text tables) on a thread of its own, so that opening the first
+    editor does not pay for it on the host's click; an editor opened sooner
+    waits for it. The thread ends before the instance does. */
 class TamberlunePluginProcessor final : public TamberluneAudioProcessor
 {
 public:
+    TamberlunePluginProcessor();
+    ~TamberlunePluginProcessor() override;
+
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
+
+private:
+    std::thread textPreparation;
 };

@@ -22,5 +22,8 @@ clap="$build/plugin/clap/Tamberlune.clap"
 if [ -f "$clap" ]; then
   mkdir -p "$HOME/.clap"
   cp "$clap" "$HOME/.clap/Tamberlune.clap"
+  # The licence of the typeface compiled into the editor goes beside the module
+  # (the VST3 bundle carries its copy in Contents/Resources).
+  cp "$build/plugin/clap/DejaVu-Fonts-LICENSE.txt" "$HOME/.clap/Tamberlune-DejaVu-Fonts-LICENSE.txt"
   echo "installed $HOME/.clap/Tamberlune.clap"
 fi

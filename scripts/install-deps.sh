@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those missing).
 set -euo pipefail
+# fonts-dejavu-core also gives the editor its typeface: DejaVu Sans is compiled
+# into the modules at build time (ui_pro/CMakeLists.txt).
 packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev

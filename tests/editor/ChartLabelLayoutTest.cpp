@@ -2,6 +2,7 @@
 // at every window size, lane layout and tab: nothing covers a label.
 #include "ContentTestSupport.h"
 #include "support/ComponentImages.h"
+#include "ui_pro/controls/THDChartComponent.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +10,7 @@
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
 using quarnwell::ui_pro::controls::ChartLabel;
+using THDChart = quarnwell::ui_pro::controls::THDChartComponent;
 
 namespace
 {
@@ -16,6 +18,12 @@ struct Box
 {
     juce::String what;
     juce::Rectangle<float> area; // in editor pixels
+};
+
+struct Line
+{
+    juce::String what;
+    juce::Line<float> line; // in editor pixels
 };
 
 struct Collisions
@@ -41,8 +49,9 @@ protected:
         return editor.getLocalArea (&v, area);
     }
 
-    /** Labels and chips, then tags and mix boxes, of one view in editor pixels. */
-    void collect (Editor::CurveView& v, std::vector<Box>& labels, std::vector<Box>& marks, Collisions& found)
+    /** Labels and chips, then tags, mix boxes and the THD envelope's lines, of one view in editor pixels. */
+    void collect (Editor::CurveView& v, std::vector<Box>& labels, std::vector<Box>& marks, std::vector<Line>& lines,
+                  Collisions& found)
     {
         for (const auto& label : v.getLabels())
         {
@@ -52,6 +61,17 @@ protected:
         }
         for (const auto& chip : v.getLegendChips())
             labels.push_back ({ "legend chip", inEditor (v, chip.toFloat()) });
+
+        if (v.getTab() == Tab::Thd)
+        {
+            // The envelope through the bar tops, segment by segment.
+            const auto chart = THDChart::layoutFor (v.getPlotArea(), 1.0f);
+            const auto points = THDChart::envelopePoints (chart, v.thdRecord());
+            for (size_t j = 1; j < points.size(); ++j)
+                lines.push_back (
+                    { "envelope H" + juce::String (j) + "-H" + juce::String (j + 1),
+                      { editor.getLocalPoint (&v, points[j - 1]), editor.getLocalPoint (&v, points[j]) } });
+        }
 
         auto& overlay = v.getOverlay();
         if (! overlay.isVisible())
@@ -74,7 +94,8 @@ protected:
                 continue;
 
             std::vector<Box> labels, marks;
-            collect (v, labels, marks, found);
+            std::vector<Line> lines;
+            collect (v, labels, marks, lines, found);
             const auto at = where + " lane " + juce::String (lane + 1) + ": ";
 
             for (size_t i = 0; i < labels.size(); ++i)
@@ -86,6 +107,11 @@ protected:
                 for (const auto& label : labels)
                     if (mark.area.intersects (label.area))
                         found.note (found.marksOverLabels, at + mark.what + " covers " + label.what);
+
+            for (const auto& line : lines) // half a stroke wide
+                for (const auto& label : labels)
+                    if (label.area.expanded (0.5f).intersects (line.line))
+                        found.note (found.marksOverLabels, at + line.what + " crosses " + label.what);
         }
         return found;
     }

@@ -101,3 +101,60 @@ TEST_F (EditorKeys, EscapeClosesEachPopupAndTheNextClickOnThePresetSelectorWorks
         test_support::runMessagesFor (std::chrono::milliseconds (300)); // no double click with the next case
     }
 }
+
+// Tab moved the keyboard focus onto switches that draw no focus, and Return or
+// Space then toggled "Link L/R", the master bypass or the input auto gain
+// unseen. No key may change a parameter through a control the user cannot
+// see aimed at, whatever the window's focus was given by.
+TEST_F (EditorKeys, TabThenReturnOrSpaceChangesNoParameter)
+{
+    struct Case
+    {
+        const char* name;
+        int tabs;
+        KeySym press;
+    };
+    const Case cases[] = {
+        { "Tab Return", 1, XK_Return },      { "Tab Tab Return", 2, XK_Return }, { "Tab Tab Tab Return", 3, XK_Return },
+        { "four Tabs, Space", 4, XK_space }, { "Tab Space", 1, XK_space },
+    };
+
+    juce::Array<float> before;
+    for (auto* p : processor.getParameters())
+        before.add (p->getValue());
+    const auto changedParameters = [&]
+    {
+        juce::StringArray names;
+        for (int i = 0; i < before.size(); ++i)
+            if (! juce::exactlyEqual (processor.getParameters()[i]->getValue(), before[i]))
+                names.add (processor.getParameters()[i]->getName (64));
+        return names.joinIntoString (", ");
+    };
+
+    // As JUCE's VST3 wrapper shows it: the editor inside a component of the
+    // wrapper's, so that Tab has somewhere to move the focus to.
+    juce::Component wrapper;
+    editor.removeFromDesktop();
+    wrapper.setSize (editor.getWidth(), editor.getHeight());
+    wrapper.addAndMakeVisible (editor);
+    wrapper.addToDesktop (0, host.getPeer()->getNativeHandle());
+    wrapper.setVisible (true);
+    ASSERT_TRUE (runMessagesUntil ([this] { return editor.isShowing(); }));
+    test_support::runMessagesFor (std::chrono::milliseconds (300));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        input.click (editor.getHeaderBar()); // the focus starts at the editor
+        for (int i = 0; i < c.tabs; ++i)
+        {
+            input.pressKey (XK_Tab);
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            EXPECT_EQ (dynamic_cast<juce::Button*> (focused), nullptr)
+                << "a switch that draws no focus took it: " << focused->getName();
+        }
+        input.pressKey (c.press);
+        EXPECT_EQ (changedParameters(), "");
+    }
+    wrapper.removeFromDesktop();
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -251,5 +252,49 @@ TEST (PictureMemory, APictureMappedInAtOnceIsClearAndPaintsAndDrawsLikeAnyOther)
 
         PictureMemory::giveBack (mapped);
         EXPECT_TRUE (alike (PictureMemory::take (format, 131, 77, true), juce::Image (format, 131, 77, true)));
+    }
+}
+
+// A window dragged back to a size it had drew every picture anew (hundreds of
+// milliseconds a step at large sizes). The pictures of earlier sizes are kept,
+// with every repaint since taken out of them too.
+TEST (VisiblePartsImage, ASizeItHadBeforeIsDrawnFromItsPictureLessWhatWasRepaintedSince)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Window&)> whileAway; // at the other size
+        int paintsOnReturn;
+    };
+    const Case cases[] = {
+        { "nothing changed", [] (Window&) {}, 0 },
+        { "a corner repainted", [] (Window& w) { w.panel.repaint (0, 0, 20, 20); }, 1 },
+        { "all repainted",
+          [] (Window& w)
+          {
+              w.panel.dark = true;
+              w.panel.repaint();
+          },
+          1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Window kept (true), whole (false);
+        kept.cover.setVisible (false);
+        whole.cover.setVisible (false);
+        test_support::paintOf (kept);
+
+        kept.panel.setSize (200, 150);
+        test_support::paintOf (kept);
+        c.whileAway (kept);
+        test_support::paintOf (kept);
+
+        const auto paintsBefore = kept.panel.paints;
+        kept.panel.setSize (280, 200);
+        whole.panel.dark = kept.panel.dark;
+        EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+        EXPECT_EQ (kept.panel.paints - paintsBefore, c.paintsOnReturn);
     }
 }

@@ -8,7 +8,7 @@ namespace quarnwell::ui_pro::controls
 
 LinkIconButton::LinkIconButton (juce::Colour accentColour) : juce::Button ("Link"), accent (accentColour)
 {
-    setClickingTogglesState (true);
+    makeClickToggle (*this);
 }
 
 LinkIconButton::~LinkIconButton() = default;

@@ -9,7 +9,7 @@ namespace quarnwell::ui_pro::controls
 
 OnOffButton::OnOffButton (juce::Colour accentColour) : juce::Button ("OnOff"), accent (accentColour)
 {
-    setClickingTogglesState (true);
+    makeClickToggle (*this);
 }
 
 OnOffButton::~OnOffButton() = default;

@@ -7,7 +7,7 @@ namespace quarnwell::ui_pro::controls
 
 PowerButton::PowerButton (juce::Colour accentColour) : juce::Button ("Power"), accent (accentColour)
 {
-    setClickingTogglesState (true);
+    makeClickToggle (*this);
 
     // Drawn in a 24 x 24 box: a ring open at the top and the stroke through its gap.
     icon.addCentredArc (12.0f, 12.0f, 9.6f, 9.6f, 0.0f, 0.6974336f, 5.5857515f, true);

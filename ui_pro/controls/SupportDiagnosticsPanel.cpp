@@ -40,6 +40,8 @@ SupportDiagnosticsPanel::IconActionButton::IconActionButton (const juce::String&
       action (actionIndex),
       style (styleIndex)
 {
+    // It draws no keyboard focus, so it takes none: a key never fires it unseen.
+    setWantsKeyboardFocus (false);
 }
 
 SupportDiagnosticsPanel::SupportDiagnosticsPanel (SystemInfo systemInfo) : info (std::move (systemInfo))

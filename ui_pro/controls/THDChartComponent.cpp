@@ -153,11 +153,51 @@ std::vector<ChartLabel> THDChartComponent::levelScaleLabels (const Layout& layou
     return labels;
 }
 
-ChartLabel THDChartComponent::harmonicValue (const Layout& layout, int j, float displayedDb, float s)
+std::array<juce::Point<float>, THDChartSnapshot::numLevels> THDChartComponent::envelopePoints (
+    const Layout& layout, const THDChartSnapshot& snapshot)
 {
-    const float x = layout.columnCentreX (j), y = layout.yForLevel (displayedDb);
-    return makeLabel (valueLabel (j, displayedDb), { x - 15.0f * s, y - 17.0f * s, 30.0f * s, 11.0f * s },
-                      juce::Justification::centred, style::sansFont (8.0f * s));
+    std::array<juce::Point<float>, THDChartSnapshot::numLevels> points;
+    for (int j = 0; j < THDChartSnapshot::numLevels; ++j)
+        points[(size_t) j] = { layout.columnCentreX (j), layout.yForLevel (displayedLevel (snapshot, j)) };
+    return points;
+}
+
+ChartLabel THDChartComponent::harmonicValue (const Layout& layout, const THDChartSnapshot& snapshot, int j, float s)
+{
+    const auto points = envelopePoints (layout, snapshot);
+    const auto dot = points[(size_t) j];
+    auto label = makeLabel (valueLabel (j, displayedLevel (snapshot, j)),
+                            { dot.x - 15.0f * s, dot.y - 17.0f * s, 30.0f * s, 11.0f * s },
+                            juce::Justification::centred, style::sansFont (8.0f * s));
+    if (label.text.isEmpty())
+        return label;
+
+    // The two segments of the envelope that meet at the dot, half a stroke wide.
+    const auto crossesEnvelope = [&] (const ChartLabel& candidate)
+    {
+        const auto ink = candidate.inkBounds().expanded (0.6f * s);
+        for (const int k : { j - 1, j + 1 })
+            if (k >= 0 && k < THDChartSnapshot::numLevels
+                && ink.intersects (juce::Line<float> (dot, points[(size_t) k])))
+                return true;
+        return false;
+    };
+
+    // Centred above the dot, else pushed right or left off the steeper
+    // neighbour, else higher up; where the envelope falls to the dot from both
+    // sides, under the line beside the bar (its right, else its left).
+    const float beside = 15.0f * s + 1.65f * layout.barWidth + 2.0f * s;
+    const juce::Point<float> moves[] = { { 0.0f, 0.0f },        { 13.0f * s, 0.0f },      { -13.0f * s, 0.0f },
+                                         { 0.0f, -8.0f * s },   { 13.0f * s, -8.0f * s }, { -13.0f * s, -8.0f * s },
+                                         { beside, 19.0f * s }, { -beside, 19.0f * s } };
+    for (const auto move : moves)
+    {
+        auto candidate = label;
+        candidate.box = label.box + move.roundToInt();
+        if (! crossesEnvelope (candidate))
+            return candidate;
+    }
+    return label;
 }
 
 ChartLabel THDChartComponent::harmonicName (const Layout& layout, int j, float s)
@@ -183,7 +223,7 @@ std::vector<ChartLabel> THDChartComponent::labelsFor (juce::Rectangle<float> are
 
     for (int j = 0; j < THDChartSnapshot::numLevels; ++j)
     {
-        auto value = harmonicValue (layout, j, displayedLevel (snapshot, j), scale);
+        auto value = harmonicValue (layout, snapshot, j, scale);
         if (value.text.isNotEmpty())
             all.push_back (std::move (value));
         all.push_back (harmonicName (layout, j, scale));
@@ -247,14 +287,12 @@ void THDChartComponent::paintHarmonics (juce::Graphics& g, const Layout& layout,
     const auto dim = style::palette().textMuted;
     const float bottom = layout.plotBottom, bw = layout.barWidth, dr = layout.dotRadius;
 
-    juce::Point<float> points[n];
-    for (int j = 0; j < n; ++j)
-        points[j] = { layout.columnCentreX (j), layout.yForLevel (displayedLevel (snapshot, j)) };
+    const auto points = envelopePoints (layout, snapshot);
 
     juce::Path envelope;
     envelope.startNewSubPath (points[0]);
     for (int j = 1; j < n; ++j)
-        envelope.lineTo (points[j]);
+        envelope.lineTo (points[(size_t) j]);
 
     auto closed = envelope;
     closed.lineTo (points[n - 1].x, bottom);
@@ -272,7 +310,7 @@ void THDChartComponent::paintHarmonics (juce::Graphics& g, const Layout& layout,
     {
         const bool fundamental = j == 0;
         const auto c = fundamental ? dim : accent;
-        const float x = points[j].x, y = points[j].y;
+        const float x = points[(size_t) j].x, y = points[(size_t) j].y;
         const float barHeight = juce::jmax (bottom - y, 0.0f);
 
         g.setColour (c.withAlpha (0.16f));
@@ -284,7 +322,7 @@ void THDChartComponent::paintHarmonics (juce::Graphics& g, const Layout& layout,
         g.setColour (c.withAlpha (fundamental ? 0.72f : 1.0f));
         g.fillEllipse (x - dr, y - dr, 2.0f * dr, 2.0f * dr);
 
-        const auto value = harmonicValue (layout, j, displayedLevel (snapshot, j), s);
+        const auto value = harmonicValue (layout, snapshot, j, s);
         if (value.text.isNotEmpty())
         {
             g.setColour (dim.withAlpha (0.72f));

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace quarnwell::ui_pro::controls
 {
 
@@ -51,6 +53,12 @@ public:
         least one label height apart, else every 40 dB, else 0 and -100 dB, else 0 dB
         alone. They sit in the margin left of the area. */
     static std::vector<ChartLabel> levelScaleLabels (const Layout& layout, float scale);
+    /** The envelope's corners: the tops of the bars, H1 to H12. */
+    static std::array<juce::Point<float>, THDChartSnapshot::numLevels> envelopePoints (
+        const Layout& layout, const THDChartSnapshot& snapshot);
+    /** The value over harmonic j's dot: centred above it where the envelope
+        leaves that free, else beside or higher, so the line never crosses it. */
+    static ChartLabel harmonicValue (const Layout& layout, const THDChartSnapshot& snapshot, int j, float scale);
     /** The names H1 ... H12 under the columns. */
     static ChartLabel harmonicName (const Layout& layout, int j, float scale);
 
@@ -82,7 +90,6 @@ private:
         ChartLabel thd, caption, fundamental, amplitude; // the last two only with data
     };
     static HeaderLabels headerLabels (const Layout& layout, const THDChartSnapshot& snapshot, float s);
-    static ChartLabel harmonicValue (const Layout& layout, int j, float displayedDb, float s);
 
     static void paintHeader (juce::Graphics& g, const Layout& layout, const THDChartSnapshot& snapshot,
                              juce::Colour accent, float s, const std::vector<juce::Rectangle<float>>& covered);

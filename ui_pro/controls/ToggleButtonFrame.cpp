@@ -34,4 +34,10 @@ void paintToggleWash (juce::Graphics& g, juce::Rectangle<float> bounds, bool hig
     g.fillRoundedRectangle (bounds, cornerRadius);
 }
 
+void makeClickToggle (juce::Button& button)
+{
+    button.setClickingTogglesState (true);
+    button.setWantsKeyboardFocus (false);
+}
+
 } // namespace quarnwell::ui_pro::controls

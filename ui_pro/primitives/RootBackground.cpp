@@ -7,16 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 namespace
 {
-/** The last background picture built in this process, with what it was built for. */
+/** The last few background pictures built in this process, each with what it
+    was built for: a window resized back to a size it had finds its picture. */
 class KeptBackground : private juce::DeletedAtShutdown
 {
 public:
+    static constexpr size_t maxPictures = 3;
+
     static KeptBackground& get()
     {
         if (instance == nullptr)
@@ -26,31 +30,43 @@ public:
 
     ~KeptBackground() override { instance = nullptr; }
 
-    bool holds (juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered) const
+    /** The picture built for these, or null. */
+    const juce::Image* find (juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered) const
     {
-        return picture.isValid() && size == builtSize && juce::exactlyEqual (scale, builtScale)
-               && covered.getNumRectangles() == builtCovered.getNumRectangles()
-               && std::equal (covered.begin(), covered.end(), builtCovered.begin());
+        for (const auto& kept : pictures)
+            if (size == kept.size && juce::exactlyEqual (scale, kept.scale)
+                && covered.getNumRectangles() == kept.covered.getNumRectangles()
+                && std::equal (covered.begin(), covered.end(), kept.covered.begin()))
+                return &kept.picture;
+        return nullptr;
     }
 
-    void keep (juce::Image image, juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered)
+    /** Keeps a new picture, letting the oldest go beyond maxPictures. */
+    const juce::Image& keep (juce::Image image, juce::Rectangle<int> size, float scale,
+                             const juce::RectangleList<int>& covered)
     {
-        picture = std::move (image);
-        builtSize = size;
-        builtScale = scale;
-        builtCovered = covered;
+        if (pictures.size() >= maxPictures)
+        {
+            PictureMemory::giveBack (pictures.front().picture);
+            pictures.erase (pictures.begin());
+        }
+        pictures.push_back ({ std::move (image), size, scale, covered });
+        return pictures.back().picture;
     }
-
-    const juce::Image& getPicture() const noexcept { return picture; }
 
 private:
     KeptBackground() = default;
 
+    struct Kept
+    {
+        juce::Image picture;
+        juce::Rectangle<int> size;
+        float scale = 0.0f;
+        juce::RectangleList<int> covered;
+    };
+
     static inline KeptBackground* instance = nullptr;
-    juce::Image picture;
-    juce::Rectangle<int> builtSize;
-    float builtScale = 0.0f;
-    juce::RectangleList<int> builtCovered;
+    std::vector<Kept> pictures;
 };
 } // namespace
 
@@ -81,14 +97,15 @@ void RootBackground::paint (juce::Graphics& g)
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (bounds.getHeight()) * scale));
 
     auto& kept = KeptBackground::get();
-    if (! kept.holds (bounds, scale, covered))
+    const auto* picture = kept.find (bounds, scale, covered);
+    if (picture == nullptr)
     {
         // The background shows between the panels on every row: its build
         // paints the picture all over.
-        auto picture =
+        auto image =
             PictureMemory::take (juce::Image::RGB, imageWidth, imageHeight, true, PictureMemory::Coverage::whole);
         {
-            juce::Graphics art (picture);
+            juce::Graphics art (image);
             art.addTransform (juce::AffineTransform::scale (
                 static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
                 static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight())));
@@ -97,12 +114,12 @@ void RootBackground::paint (juce::Graphics& g)
                 art.excludeClipRegion (area);
             paintBackground (art);
         }
-        kept.keep (picture, bounds, scale, covered);
+        picture = &kept.keep (image, bounds, scale, covered);
     }
 
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
     g.drawImageTransformed (
-        kept.getPicture(),
+        *picture,
         juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (imageWidth),
                                       static_cast<float> (bounds.getHeight()) / static_cast<float> (imageHeight)),
         false);

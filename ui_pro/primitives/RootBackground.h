@@ -6,10 +6,11 @@ namespace quarnwell::ui_pro::primitives
 {
 
 /** The editor's full-window background: a dark vertical gradient with a soft
-    glow, grain, corner vignette and a lit rim. Opaque. Its picture, per size,
-    scale and covered areas, is kept once for the process: a new window of the
-    same size (another editor, or one opened again) paints it without building
-    it. The picture is let go when JUCE shuts down. Message thread only. */
+    glow, grain, corner vignette and a lit rim. Opaque. Its pictures of the
+    last three sizes (with scale and covered areas) are kept for the process:
+    a window resized back to a size it had, or a new window of that size
+    (another editor, or one opened again), paints without building one. They
+    are let go when JUCE shuts down. Message thread only. */
 class RootBackground : public juce::Component
 {
 public:

@@ -3,6 +3,8 @@
 #include "Backdrop.h"
 #include "PictureMemory.h"
 
+#include <algorithm>
+
 namespace quarnwell::ui_pro::primitives
 {
 
@@ -15,12 +17,15 @@ bool StaticArtCache::Key::operator== (const Key& other) const
 StaticArtCache::StaticArtCache() = default;
 StaticArtCache::~StaticArtCache()
 {
-    PictureMemory::giveBack (picture);
+    invalidate();
 }
 
 void StaticArtCache::invalidate()
 {
     PictureMemory::giveBack (picture);
+    for (auto& other : others)
+        PictureMemory::giveBack (other.second);
+    others.clear();
 }
 
 void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt,
@@ -35,6 +40,26 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
                     g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
     const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * now.scale));
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * now.scale));
+
+    if (picture.isValid() && ! (now == key))
+    {
+        // Keep this key's picture, and take up the new key's where one is kept.
+        if (others.size() >= maxOtherPictures)
+        {
+            PictureMemory::giveBack (others.front().second);
+            others.erase (others.begin());
+        }
+        others.emplace_back (key, std::move (picture));
+        picture = {};
+        const auto match =
+            std::find_if (others.begin(), others.end(), [&now] (const auto& other) { return other.first == now; });
+        if (match != others.end())
+        {
+            picture = std::move (match->second);
+            key = now;
+            others.erase (match);
+        }
+    }
 
     if (picture.isNull() || ! (now == key))
     {

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace quarnwell::ui_pro::primitives
 {
@@ -14,7 +16,9 @@ namespace quarnwell::ui_pro::primitives
 
     The picture is rebuilt when the owner's size, its place or scale in the
     window, the window's size or the owner's variant (whatever else selects
-    its static art) changed since it was built, or after invalidate().
+    its static art) changed since it was built, or after invalidate(). The
+    pictures of the last few other keys are kept until invalidate(): a
+    window resized back to a size it had draws without building one.
     Message thread only, from the owner's paint. */
 class StaticArtCache
 {
@@ -34,7 +38,10 @@ public:
     void draw (juce::Component& owner, juce::Graphics& g, int variant, const ArtPainter& paintArt,
                const juce::RectangleList<int>* showsThrough = nullptr);
 
-    /** Forgets the picture; the next draw builds it again. */
+    /** How many pictures of other keys are kept besides the current one. */
+    static constexpr size_t maxOtherPictures = 2;
+
+    /** Forgets every picture; the next draw builds it again. */
     void invalidate();
 
     /** How many times the picture was built, for callers that check it is kept. */
@@ -54,6 +61,7 @@ private:
 
     juce::Image picture;
     Key key;
+    std::vector<std::pair<Key, juce::Image>> others; // oldest first
     int buildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StaticArtCache)

@@ -23,6 +23,43 @@ VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
 VisiblePartsImage::~VisiblePartsImage()
 {
     PictureMemory::giveBack (image);
+    releaseOthers();
+}
+
+void VisiblePartsImage::releaseOthers()
+{
+    for (auto& other : others)
+        PictureMemory::giveBack (other.image);
+    others.clear();
+}
+
+void VisiblePartsImage::switchPicture (juce::Rectangle<int> imageBounds, float newScale)
+{
+    if (image.isValid() && ! built.isEmpty())
+    {
+        if (others.size() >= maxOtherPictures)
+        {
+            PictureMemory::giveBack (others.front().image);
+            others.erase (others.begin());
+        }
+        others.push_back ({ std::move (image), std::move (built), scale });
+    }
+    else
+    {
+        PictureMemory::giveBack (image);
+    }
+    image = {};
+    built.clear();
+    scale = newScale;
+
+    for (auto other = others.begin(); other != others.end(); ++other)
+        if (other->image.getBounds() == imageBounds && juce::exactlyEqual (other->scale, newScale))
+        {
+            image = std::move (other->image);
+            built = std::move (other->built);
+            others.erase (other);
+            return;
+        }
 }
 
 VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
@@ -49,14 +86,9 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
-    const bool needsPicture =
-        image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale);
-    if (needsPicture)
-    {
-        PictureMemory::giveBack (image);
-        scale = nowScale;
-        built.clear();
-    }
+    if (image.isNull() || image.getBounds() != imageBounds || ! juce::exactlyEqual (scale, nowScale))
+        switchPicture (imageBounds, nowScale);
+    const bool needsPicture = image.isNull();
 
     // What this paint shows, in tiles of a fixed grid: the clip is often a
     // frame around opaque content above, whose bounds would be everything.
@@ -122,13 +154,23 @@ void VisiblePartsImage::paint (juce::Graphics& g)
 
 bool VisiblePartsImage::invalidateAll()
 {
+    // A resize repaints everything too, but only the size changed: when the
+    // owner's size is not the picture's, the picture stays valid for its size.
+    if (image.isValid() && ! juce::exactlyEqual (scale, 0.0f) && image.getBounds() != (owner.getLocalBounds() * scale))
+    {
+        switchPicture ({}, scale); // put aside, nothing taken up
+        return true;
+    }
     built.clear();
+    releaseOthers();
     return true;
 }
 
 bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
     built.subtract (area);
+    for (auto& other : others)
+        other.built.subtract (area);
     return true;
 }
 
@@ -136,6 +178,7 @@ void VisiblePartsImage::releaseResources()
 {
     PictureMemory::giveBack (image);
     built.clear();
+    releaseOthers();
 }
 
 } // namespace quarnwell::ui_pro::primitives
