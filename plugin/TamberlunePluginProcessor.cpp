@@ -3,10 +3,14 @@
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "ui_pro/style/FontFactory.h"
 
-TamberlunePluginProcessor::TamberlunePluginProcessor()
+TamberlunePluginProcessor::TamberlunePluginProcessor() = default;
+
+void TamberlunePluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    if (! quarnwell::ui_pro::style::isTextPrepared())
+    // An instance that is only scanned never gets here, so a scan pays nothing for the text.
+    if (! textPreparation.joinable() && ! quarnwell::ui_pro::style::isTextPrepared())
         textPreparation = std::thread ([] { quarnwell::ui_pro::style::prepareText(); });
+    TamberluneAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 TamberlunePluginProcessor::~TamberlunePluginProcessor()
