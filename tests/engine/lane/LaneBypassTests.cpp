@@ -98,7 +98,7 @@ struct Figures
     test_support::SwitchFigures steps;
     test_support::PitchFigures pitch;
     test_support::PitchFigures pitchAfterTheFade; // from two periods after the change on
-    float lowestLevel = 0.0f; // the tone's lowest level after the change / the lower steady one
+    float lowestLevel = 0.0f;                     // the tone's lowest level after the change / the lower steady one
 };
 
 /** The change's figures on one channel against steady renders of the settings before and after. */
@@ -231,7 +231,8 @@ TEST (LaneBypass, KeepsTheTonesPitchAndLevelAtEverySplit)
         const char* name;
         Setting on, off;
     };
-    for (const auto& kind : { Kind { "bypass", bypassOn, bypassOff }, Kind { "laneBypass", laneBypassOn, laneBypassOff } })
+    for (const auto& kind :
+         { Kind { "bypass", bypassOn, bypassOff }, Kind { "laneBypass", laneBypassOn, laneBypassOff } })
         for (const bool on : { true, false })
             for (const float splitHz : { 20.0f, 40.0f, 80.0f, 150.0f, 300.0f })
                 for (const float toneHz : { 60.0f, 100.0f })
@@ -259,18 +260,22 @@ TEST (LaneBypass, FollowsASplitMovedDuringItsFadeWithoutAStep)
     for (const float rate : { 44100.0f, 48000.0f, 96000.0f })
     {
         std::vector<std::pair<ToneSwitch, Pitch>> cases;
-        cases.push_back ({ { "split 150 -> 40 Hz 500 samples into bypass, across the tone", split (150.0f),
+        cases.push_back ({ { "split 150 -> 40 Hz 500 samples into bypass, across the tone",
+                             split (150.0f),
                              { { 0, bypassOn }, { 500, split (40.0f) } } },
                            Pitch::keptBeyondTheFade });
         cases.back().first.seconds = 1.3f;
-        cases.push_back ({ { "split 20 -> 80 Hz 500 samples into bypass", split (20.0f),
+        cases.push_back ({ { "split 20 -> 80 Hz 500 samples into bypass",
+                             split (20.0f),
                              { { 0, bypassOn }, { 500, split (80.0f) } } },
                            Pitch::keptBeyondTheFade });
-        cases.push_back ({ { "split 20 -> 200 Hz 30 samples into bypass", split (20.0f),
+        cases.push_back ({ { "split 20 -> 200 Hz 30 samples into bypass",
+                             split (20.0f),
                              { { 0, bypassOn }, { 30, split (200.0f) } } },
                            Pitch::keptBeyondTheFade });
         // Leaving before the all-passes have arrived fades between two phases: no step, though.
-        cases.push_back ({ { "split 300 -> 20 Hz, then bypass off 200 samples later", both (split (300.0f), bypassOn),
+        cases.push_back ({ { "split 300 -> 20 Hz, then bypass off 200 samples later",
+                             both (split (300.0f), bypassOn),
                              { { 0, split (20.0f) }, { 200, bypassOff } } },
                            Pitch::unchecked });
         for (auto& [c, pitch] : cases)
@@ -290,13 +295,15 @@ TEST (LaneBypass, FadesThatMeetStayWithinTheTonesOwnStep)
     for (const float rate : { 44100.0f, 48000.0f, 96000.0f })
     {
         std::vector<std::pair<ToneSwitch, Pitch>> cases;
-        cases.push_back ({ { "bypass on and off 30 samples apart", split (200.0f),
-                             { { 0, bypassOn }, { 30, bypassOff } } },
-                           Pitch::kept });
-        cases.push_back ({ { "bypass off and on 30 samples apart", both (split (200.0f), bypassOn),
+        cases.push_back (
+            { { "bypass on and off 30 samples apart", split (200.0f), { { 0, bypassOn }, { 30, bypassOff } } },
+              Pitch::kept });
+        cases.push_back ({ { "bypass off and on 30 samples apart",
+                             both (split (200.0f), bypassOn),
                              { { 0, bypassOff }, { 30, bypassOn } } },
                            Pitch::kept });
-        ToneSwitch randomOff { "bypass off, split 200 Hz, random blocks", both (split (200.0f), bypassOn),
+        ToneSwitch randomOff { "bypass off, split 200 Hz, random blocks",
+                               both (split (200.0f), bypassOn),
                                { { 0, bypassOff } } };
         randomOff.randomBlocks = true;
         cases.push_back ({ randomOff, Pitch::kept });
@@ -368,8 +375,94 @@ TEST (LaneBypass, ReachesTheExactInputAtTheFirstQuietMoment)
         EXPECT_LT (exactFrom, toneEnd + latency + 19200);
 
         // The tone's return: through the all-passes from clear states, without a step.
-        const auto back = allPassReference (Samples (in.left.begin() + silenceEnd, in.left.end()), testRate,
-                                            splitHz, 20000.0f, latency);
+        const auto back = allPassReference (Samples (in.left.begin() + silenceEnd, in.left.end()), testRate, splitHz,
+                                            20000.0f, latency);
         EXPECT_LT (maxAbsDifference (Samples (out.left.begin() + silenceEnd, out.left.end()), back), 1e-3f);
     }
+}
+
+namespace
+{
+using CacheChange = std::function<void (ParameterCache&)>;
+
+/** The tone through a router set by `start`, with each change applied `at` samples after changeAt. */
+Stereo renderRouter (float rate, const CacheChange& start, const Stereo& in, int changeAt,
+                     const std::vector<std::pair<int, CacheChange>>& changes)
+{
+    ParameterCache cache;
+    cache.drive = 6.0f;
+    cache.drive2 = 6.0f;
+    cache.lowMidHz1 = 200.0f;
+    cache.lowMidHz2 = 200.0f;
+    cache.midHighHz1 = 3000.0f;
+    cache.midHighHz2 = 3000.0f;
+    start (cache);
+    LaneRouter router;
+    router.prepare (rate, 512);
+    router.takeParameters (cache, 1u);
+    Stereo out = in;
+    const int total = static_cast<int> (in.left.size());
+    size_t next = 0;
+    for (int at = 0; at < total;)
+    {
+        for (; next < changes.size() && changeAt + changes[next].first == at; ++next)
+            changes[next].second (cache);
+        int end = std::min (at + 512, total);
+        if (next < changes.size())
+            end = std::min (end, changeAt + changes[next].first);
+        float* channels[2] = { out.left.data() + at, out.right.data() + at };
+        router.process (channels, 2, end - at, cache, 1u);
+        at = end;
+    }
+    return out;
+}
+} // namespace
+
+// A lane bypass and a change of link that overlap, through the router, at three rates. Only the
+// steps count: on the way, the linked pair plays lane 1's bypass on both channels, which is louder
+// than the driven tone before and after.
+TEST (LaneBypass, ALaneBypassDuringALinkChangeStaysWithinTheTonesOwnStep)
+{
+    const CacheChange linkOn = [] (ParameterCache& c) { c.link = true; };
+    const CacheChange linkOff = [] (ParameterCache& c) { c.link = false; };
+    const CacheChange laneOn = [] (ParameterCache& c) { c.laneABypass = true; };
+    struct Case
+    {
+        const char* name;
+        CacheChange start;
+        std::vector<std::pair<int, CacheChange>> changes;
+    };
+    const Case cases[] = {
+        { "laneABypass on 40 samples into link off", linkOn, { { 0, linkOff }, { 40, laneOn } } },
+        { "link off 40 samples into laneABypass on", linkOn, { { 0, laneOn }, { 40, linkOff } } },
+        { "laneABypass on with link on", linkOff, { { 0, linkOn }, { 0, laneOn } } },
+    };
+    for (const float rate : { 44100.0f, 48000.0f, 96000.0f })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", " << rateName (rate));
+            const int preRoll = static_cast<int> (0.3f * rate);
+            const int total = preRoll + static_cast<int> (0.2f * rate);
+            const auto in = sine (total, toneLevel, 60.0f, rate);
+            CacheChange end = c.start;
+            for (const auto& change : c.changes)
+                end = [end, next = change.second] (ParameterCache& p)
+                {
+                    end (p);
+                    next (p);
+                };
+            const auto before = renderRouter (rate, c.start, in, 0, {});
+            const auto after = renderRouter (rate, end, in, 0, {});
+            const int changeAt = peakWithin (before.left, preRoll, static_cast<int> (rate / 60.0f));
+            const auto switched = renderRouter (rate, c.start, in, changeAt, c.changes);
+            for (auto channel : { &Stereo::left, &Stereo::right })
+            {
+                const auto f =
+                    measureSwitch (switched.*channel, before.*channel, after.*channel, changeAt - 4096, changeAt);
+                std::printf ("[ %s, %s, %s ] step %.2fx\n", c.name, rateName (rate).c_str(),
+                             channel == &Stereo::left ? "at a peak" : "at a zero crossing", f.step);
+                EXPECT_LE (f.step, 1.5f);
+                EXPECT_LT (f.quietRun, 8);
+            }
+        }
 }
