@@ -220,6 +220,17 @@ std::string rateName (float rate)
 {
     return rate == 44100.0f ? "44k1" : std::to_string (static_cast<int> (rate / 1000.0f)) + "k";
 }
+
+void expectCleanAt (float rate, std::vector<std::pair<ToneSwitch, Pitch>> cases)
+{
+    for (auto& [c, pitch] : cases)
+    {
+        c.rate = rate;
+        c.name += ", " + rateName (rate);
+        SCOPED_TRACE (c.name);
+        expectClean (c, pitch);
+    }
+}
 } // namespace
 
 // Into and out of bypass and lane bypass at Init with the low/mid split from 20 to 300 Hz, under
@@ -278,13 +289,7 @@ TEST (LaneBypass, FollowsASplitMovedDuringItsFadeWithoutAStep)
                              both (split (300.0f), bypassOn),
                              { { 0, split (20.0f) }, { 200, bypassOff } } },
                            Pitch::unchecked });
-        for (auto& [c, pitch] : cases)
-        {
-            c.rate = rate;
-            c.name += ", " + rateName (rate);
-            SCOPED_TRACE (c.name);
-            expectClean (c, pitch);
-        }
+        expectCleanAt (rate, cases);
     }
 }
 
@@ -316,13 +321,7 @@ TEST (LaneBypass, FadesThatMeetStayWithinTheTonesOwnStep)
             driven.quality = quality;
             cases.push_back ({ driven, Pitch::unchecked });
         }
-        for (auto& [c, pitch] : cases)
-        {
-            c.rate = rate;
-            c.name += ", " + rateName (rate);
-            SCOPED_TRACE (c.name);
-            expectClean (c, pitch);
-        }
+        expectCleanAt (rate, cases);
     }
 }
 
