@@ -677,6 +677,8 @@ void LaneEngine::keepDcBlockerFilled (int n) noexcept
     // Off the full path the DC blocker runs on the dry signal (the wet one without shaping), so that
     // the full path resumes with the blocker's slow state filled instead of from zero, which would
     // turn a low tone's phase for tens of milliseconds.
+    if (! parameters.dcBlock)
+        return;
     float* channels[2] = { wet[0].data(), wet[1].data() };
     for (int c = 0; c < 2; ++c)
         copySamples (dry[c].data(), channels[c], n);
