@@ -269,6 +269,10 @@ std::vector<BypassSwitch> bypassSwitches()
               {},
               { { 0, { { "bypass", 1.0 } } }, { 500, { { "lowMidHz1", 150.0 }, { "lowMidHz2", 150.0 } } } },
               rate });
+        cases.push_back ({ named ("bypassOffAtDrive6", 200.0, 60.0, rate),
+                           joined (common, { { "bypass", 1.0 } }),
+                           { { 0, { { "bypass", 0.0 } } } },
+                           rate });
         cases.push_back ({ named ("laneABypassOnAtDrive12", 20.0, 60.0, rate),
                            { { "drive", 12.0 } },
                            { { 0, { { "laneABypass", 1.0 } } } },
