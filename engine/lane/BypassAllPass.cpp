@@ -11,18 +11,18 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double butterworthDamping = 1.4142135623730951;
 constexpr float restThreshold = 1.0e-15f;
 
-bool isSilent (const float* x, int n) noexcept
+bool isQuiet (float v) noexcept
 {
-    return std::all_of (x, x + n, [] (float v) { return v == 0.0f; });
+    return std::abs (v) < restThreshold;
 }
 } // namespace
 
 void BypassAllPass::prepare (double rate) noexcept
 {
     sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
-    tunings = { -1.0, -1.0 };
-    setSplit (20.0f, 20000.0f);
+    splitHz = { 0.0f, 0.0f };
     reset();
+    setSplit (20.0f, 20000.0f, false);
 }
 
 void BypassAllPass::reset() noexcept
@@ -31,28 +31,39 @@ void BypassAllPass::reset() noexcept
         channel.fill ({});
 }
 
-void BypassAllPass::setSplit (float lowMidHz, float midHighHz) noexcept
+void BypassAllPass::setSplit (float lowMidHz, float midHighHz, bool heard) noexcept
 {
     const double upper = std::max (1.0, std::min (20000.0, 0.45 * 0.5 * sampleRate));
     const float frequencies[2] = { lowMidHz, midHighHz };
     for (size_t s = 0; s < 2; ++s)
-    {
-        const double hz =
-            std::isfinite (frequencies[s]) ? std::clamp (static_cast<double> (frequencies[s]), 1.0, upper) : upper;
-        const double tuning = 1.0 / std::tan (pi * hz / sampleRate);
-        if (tuning == tunings[s])
-            continue;
-        tunings[s] = tuning;
-        split[s] = coefficients (tuning);
-    }
-    length = static_cast<int> (std::ceil (std::max (tunings[0], tunings[1]) / (glidePace / pi)));
+        if (! (frequencies[s] == splitHz[s]))
+        {
+            splitHz[s] = frequencies[s];
+            const double hz =
+                std::isfinite (frequencies[s]) ? std::clamp (static_cast<double> (frequencies[s]), 1.0, upper) : upper;
+            targets[s] = 1.0 / std::tan (pi * hz / sampleRate);
+        }
+    if (isFollowingSplit() && (! heard || holdsNothing()))
+        for (size_t s = 0; s < 2; ++s)
+        {
+            tunings[s] = targets[s];
+            current[s] = coefficients (targets[s]);
+        }
+}
+
+bool BypassAllPass::holdsNothing() const noexcept
+{
+    for (const auto& channel : sections)
+        for (const auto& section : channel)
+            if (section.s1 != 0.0f || section.s2 != 0.0f)
+                return false;
+    return true;
 }
 
 BypassAllPass::Coefficients BypassAllPass::coefficients (double tuning) noexcept
 {
-    // With h = 1 / g the section's coefficients stay finite up to the Nyquist frequency, where
-    // h = 0 leaves a1 = a2 = 0: the band output is 0 and the all-pass passes its input.
-    const double h = std::max (tuning, 0.0);
+    // With h = 1 / g: a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g^2 a1, without a tangent per step.
+    const double h = tuning;
     const double d = 1.0 / (h * h + 1.0 + butterworthDamping * h);
     return { static_cast<float> (h * h * d), static_cast<float> (h * d), static_cast<float> (d) };
 }
@@ -67,70 +78,52 @@ float BypassAllPass::step (Section& s, const Coefficients& c, float x) noexcept
     return x - static_cast<float> (2.0 * butterworthDamping) * v1;
 }
 
-void BypassAllPass::process (float* ch0, float* ch1, int n, int start, int direction) noexcept
+float BypassAllPass::run (Channel& channel, const std::array<Coefficients, 2>& c, float x) noexcept
 {
-    float* channels[2] = { ch0, ch1 };
-    const double pace = glidePace / pi;
-    for (int j = 0; j < n; ++j)
+    // At rest, a quiet input passes unchanged.
+    const auto isClear = [&channel]
+    { return channel[0].s1 == 0.0f && channel[0].s2 == 0.0f && channel[1].s1 == 0.0f && channel[1].s2 == 0.0f; };
+    if (isQuiet (x) && isClear())
+        return x;
+
+    const float y = step (channel[1], c[1], step (channel[0], c[0], x));
+    if (isQuiet (x) && isQuiet (channel[0].s1) && isQuiet (channel[0].s2) && isQuiet (channel[1].s1)
+        && isQuiet (channel[1].s2))
     {
-        const int position = std::clamp (start + direction * (j + 1), 0, length);
-        const int previousPosition = std::clamp (start + direction * j, 0, length);
-        if (position >= length)
-        {
-            holdInput (ch0[j], ch1[j]);
-            continue;
-        }
+        channel.fill ({});
+        return x;
+    }
+    return y;
+}
 
-        std::array<Coefficients, 2> c = split;
-        std::array<bool, 2> plain { false, false };
-        if (position > 0 || direction != 0)
-            for (size_t s = 0; s < 2; ++s)
-            {
-                const double tuning = std::max (tunings[s] - pace * position, 0.0);
-                const double previous = std::max (tunings[s] - pace * previousPosition, 0.0);
-                plain[s] = tuning <= 0.0;
-                c[s] = position > 0 ? coefficients (tuning) : split[s];
-                // Moving down in frequency, the band state shrinks with the tuning's reciprocal:
-                // the state stays in proportion to the new resonance and nothing overshoots.
-                if (direction < 0 && tuning > 0.0 && previous < tuning)
-                    for (auto& channel : sections)
-                        channel[s].s1 *= static_cast<float> (previous / tuning);
-            }
-
-        for (size_t ch = 0; ch < 2; ++ch)
+void BypassAllPass::moveTowardsSplit() noexcept
+{
+    for (size_t s = 0; s < 2; ++s)
+        if (tunings[s] != targets[s])
         {
-            float x = channels[ch][j];
-            for (size_t s = 0; s < 2; ++s)
-            {
-                // A section at the Nyquist frequency passes its input and holds the state it has there.
-                if (plain[s])
-                    sections[ch][s] = { 0.0f, x };
-                else
-                    x = step (sections[ch][s], c[s], x);
-            }
-            channels[ch][j] = x;
+            tunings[s] = tunings[s] < targets[s] ? std::min (tunings[s] + tuningPace, targets[s])
+                                                 : std::max (tunings[s] - tuningPace, targets[s]);
+            current[s] = coefficients (tunings[s]);
         }
+}
+
+void BypassAllPass::process (float* ch0, float* ch1, int n) noexcept
+{
+    if (isFollowingSplit() && holdsNothing())
+        setSplit (splitHz[0], splitHz[1], false);
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (isFollowingSplit())
+            moveTowardsSplit();
+        ch0[i] = run (sections[0], current, ch0[i]);
+        ch1[i] = run (sections[1], current, ch1[i]);
     }
 
     for (auto& channel : sections)
         for (auto& section : channel)
             if (! std::isfinite (section.s1) || ! std::isfinite (section.s2))
                 section = {};
-
-    if (isSilent (ch0, n) && isSilent (ch1, n))
-        for (auto& channel : sections)
-            for (auto& section : channel)
-                if (std::abs (section.s1) < restThreshold && std::abs (section.s2) < restThreshold)
-                    section = {};
-}
-
-void BypassAllPass::holdInput (float x0, float x1) noexcept
-{
-    // At the Nyquist frequency the band state is 0 and the low-pass state follows the input.
-    const float inputs[2] = { x0, x1 };
-    for (size_t ch = 0; ch < 2; ++ch)
-        for (auto& section : sections[ch])
-            section = { 0.0f, inputs[ch] };
 }
 
 void BypassAllPass::clearChannel (int channel) noexcept

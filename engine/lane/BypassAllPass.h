@@ -8,37 +8,40 @@ namespace tamberlune
 
     Two second-order all-passes per channel (trapezoidal state-variable sections with the
     Butterworth damping, as in ThreeBandSplitter) at the two split frequencies give the raw
-    input the phase the processed signal has. Along a glide position the sections move
-    towards the Nyquist frequency: their tuning 1 / tan (pi f / rate) falls evenly to 0,
-    where a section passes its input unchanged, bit for bit. The pace turns the phase of
-    every frequency gently enough that a tone's steps stay close to its own: position 0 is
-    the split's phase, glideLength () the plain input.
+    input the phase the processed signal has. Bypass plays the raw input through them: flat in
+    magnitude, and they stay where they are while the split does.
 
-    Audio thread: setSplit, process, holdInput, clearChannel. prepare and reset run while no
-    block is processed. Nothing allocates; states that turn non-finite are cleared, and so are
-    states that have decayed below -300 dB by the end of a block of exact silence. */
+    While they are heard, a moved split is followed with the states carried, at a pace that keeps
+    a held tone within about 21 cents of its pitch: the period at a section's frequency changes by
+    at most 11.3 ms per second, so a move from 20 Hz up takes up to 4.4 s, and moves among higher
+    frequencies take milliseconds. Unheard, or while they hold nothing, they take it at once.
+
+    A channel reaches its plain input, bit for bit, at the first quiet moment: once its input and
+    every state of its sections are below the rest threshold (-300 dB), the states are cleared and
+    the input passes unchanged until it rises above that threshold again, when the sections start
+    from their clear states. That is the all-passes' own output there, to within -300 dB.
+
+    Audio thread: setSplit, process, clearChannel. prepare and reset run while no block is
+    processed. Nothing allocates; states that turn non-finite are cleared at the end of a block. */
 class BypassAllPass
 {
 public:
-    /** Tuning travelled per sample, in units of 1 / pi: the period at the section's frequency
-        shortens by a quarter of a sample per sample. */
-    static constexpr double glidePace = 0.15;
+    /** How far a section's tuning 1 / tan (pi f / rate) moves per sample while it follows the split:
+        1 / f then changes by pi times as much, in seconds per second. */
+    static constexpr double tuningPace = 0.0113 / 3.14159265358979323846;
 
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
-    /** The split frequencies to match; clamped like the split's. */
-    void setSplit (float lowMidHz, float midHighHz) noexcept;
+    /** The split frequencies to match (clamped like the split's): followed at tuningPace while
+        `heard`, otherwise taken at once. */
+    void setSplit (float lowMidHz, float midHighHz, bool heard) noexcept;
 
-    /** Samples from the split's phase to the plain input. */
-    int glideLength() const noexcept { return length; }
+    /** Whether the sections still move towards the split. */
+    bool isFollowingSplit() const noexcept { return tunings != targets; }
 
-    /** Runs n samples of two channels in place. Sample j sits at glide position
-        start + direction * (j + 1), held within 0 … glideLength (). */
-    void process (float* ch0, float* ch1, int n, int start, int direction) noexcept;
-
-    /** While the plain input plays without the sections: the state they would hold there. */
-    void holdInput (float x0, float x1) noexcept;
+    /** Runs n samples of two channels in place. */
+    void process (float* ch0, float* ch1, int n) noexcept;
 
     void clearChannel (int channel) noexcept;
 
@@ -51,13 +54,19 @@ private:
     {
         float a1 = 0.0f, a2 = 0.0f, a3 = 1.0f;
     };
+    using Channel = std::array<Section, 2>; // low/mid, mid/high
+
     static Coefficients coefficients (double tuning) noexcept;
     static float step (Section& s, const Coefficients& c, float x) noexcept;
+    static float run (Channel& channel, const std::array<Coefficients, 2>& c, float x) noexcept;
+    bool holdsNothing() const noexcept;
+    void moveTowardsSplit() noexcept;
 
-    std::array<std::array<Section, 2>, 2> sections {}; // [channel][low/mid, mid/high]
-    std::array<double, 2> tunings { 0.0, 0.0 };        // 1 / tan (pi f / rate) at the split
-    std::array<Coefficients, 2> split {};              // at position 0
+    std::array<Channel, 2> sections {};
+    std::array<double, 2> tunings { 0.0, 0.0 }; // where the sections stand
+    std::array<double, 2> targets { 0.0, 0.0 }; // the split's
+    std::array<Coefficients, 2> current {};
+    std::array<float, 2> splitHz { 0.0f, 0.0f };
     double sampleRate = 48000.0;
-    int length = 0;
 };
 } // namespace tamberlune

@@ -130,6 +130,7 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
 
     sampleRate = newSampleRate;
     maxBlockSize = newMaxBlockSize;
+    fadeLength = std::max (1, static_cast<int> (std::lround (crossfadeSeconds * static_cast<double> (sampleRate))));
 
     const auto size = static_cast<size_t> (maxBlockSize);
     for (int c = 0; c < 2; ++c)
@@ -253,6 +254,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     crossfadeTowardsLight = other.crossfadeTowardsLight;
     bypassPosition = other.bypassPosition;
     bypassEnd = other.bypassEnd;
+    fadeLength = other.fadeLength;
     restartPending = other.restartPending;
     unheardStart = false;
     lastPath = other.lastPath;
@@ -398,25 +400,18 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
 
     takeInput (in1, in2, n);
 
-    // Bypass plays the raw input in the split's phase while it fades and glides.
-    if (settled && bypassPosition == bypassEnd)
-        bypassAllPass.holdInput (raw[0][static_cast<size_t> (n - 1)], raw[1][static_cast<size_t> (n - 1)]);
-    else
-    {
-        for (int c = 0; c < 2; ++c)
-            copySamples (raw[c].data(), phaseMatched[c].data(), n);
-        bypassAllPass.process (phaseMatched[0].data(), phaseMatched[1].data(), n, bypassStart - crossfadeLength,
-                               direction);
-    }
+    // The raw input in the split's phase, which bypass fades to and plays (the all-passes run on
+    // every path, so they are settled whenever bypass starts).
+    for (int c = 0; c < 2; ++c)
+        copySamples (raw[c].data(), phaseMatched[c].data(), n);
+    bypassAllPass.process (phaseMatched[0].data(), phaseMatched[1].data(), n);
 
-    if (std::min (bypassStart, bypassPosition) >= crossfadeLength)
+    if (std::min (bypassStart, bypassPosition) >= bypassEnd)
     {
         // Nothing of the processed signal is heard in this block.
-        if (settled)
-            passThrough (out1, out2, n);
-        else
-            playPhaseMatched (out1, out2, n);
+        playPhaseMatched (out1, out2, n);
         keepBandHistory (n);
+        keepDcBlockerFilled (n);
         endBlock (Path::passThrough, out1, out2, n, restCandidate);
         return false;
     }
@@ -425,7 +420,9 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
     if (lastPath == Path::full)
     {
         // The full path keeps playing until a fade out of it has ended, so the wet part never stops at once.
-        if (lightWanted && ! (crossfadeCount > 0 && crossfadeTowardsLight))
+        // While the lane fades into bypass, the full path plays on under that one fade instead: two fades
+        // at once would weigh it twice.
+        if (lightWanted && direction <= 0 && ! (crossfadeCount > 0 && crossfadeTowardsLight))
             startCrossfade (true);
         else if (! lightWanted && crossfadeCount > 0 && crossfadeTowardsLight)
             startCrossfade (false);
@@ -434,6 +431,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
     {
         processLightPath (out1, out2, n);
         keepBandHistory (n);
+        keepDcBlockerFilled (n);
         guard.process (out1, out2, n, bypassActive);
         applyBypassFade (out1, out2, n, bypassStart, direction);
         endBlock (Path::light, out1, out2, n, restCandidate);
@@ -469,18 +467,14 @@ void LaneEngine::finishBlock() noexcept
 
 int LaneEngine::bypassDirection (bool bypassActive) noexcept
 {
-    bypassAllPass.setSplit (parameters.lowMidHz, parameters.midHighHz);
-    const int end = crossfadeLength + bypassAllPass.glideLength();
+    bypassAllPass.setSplit (parameters.lowMidHz, parameters.midHighHz, lastPath != Path::none && bypassPosition > 0);
+    bypassEnd = fadeLength;
     if (lastPath == Path::none)
-        bypassPosition = bypassActive ? end : 0;
-    else if (bypassPosition >= bypassEnd)
-        bypassPosition = end; // settled in bypass stays there when the split moves
-    else
-        bypassPosition = std::min (bypassPosition, end);
-    bypassEnd = end;
+        bypassPosition = bypassActive ? bypassEnd : 0;
+    bypassPosition = std::min (bypassPosition, bypassEnd);
 
     if (bypassActive)
-        return bypassPosition < end ? 1 : 0;
+        return bypassPosition < bypassEnd ? 1 : 0;
     return bypassPosition > 0 ? -1 : 0;
 }
 
@@ -674,13 +668,6 @@ void LaneEngine::takeLightPartner (int n) noexcept
     stage.processGainOnly (dry[0].data(), dry[1].data(), n, lightPartner[0].data(), lightPartner[1].data());
 }
 
-void LaneEngine::passThrough (float* out1, float* out2, int n) noexcept
-{
-    copySamples (raw[0].data(), out1, n);
-    copySamples (raw[1].data(), out2, n);
-    taps.feedPassThrough (stereoPairMode, raw[0].data(), raw[1].data(), n);
-}
-
 void LaneEngine::processLightPath (float* out1, float* out2, int n) noexcept
 {
     for (int b = 0; b < numBands; ++b)
@@ -694,8 +681,24 @@ void LaneEngine::processLightPath (float* out1, float* out2, int n) noexcept
     outputStage->processGainOnly (dry[0].data(), dry[1].data(), n, out1, out2);
 }
 
+void LaneEngine::keepDcBlockerFilled (int n) noexcept
+{
+    // Off the full path the DC blocker runs on the dry signal (the wet one without shaping), so that
+    // the full path resumes with the blocker's slow state filled instead of from zero, which would
+    // turn a low tone's phase for tens of milliseconds.
+    if (! parameters.dcBlock)
+        return;
+    float* channels[2] = { wet[0].data(), wet[1].data() };
+    for (int c = 0; c < 2; ++c)
+        copySamples (dry[c].data(), channels[c], n);
+    dcBlocker.process ({ channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
+}
+
 void LaneEngine::primeBandPaths() noexcept
 {
+    // A cleared channel starts the DC blocker again; otherwise it was kept filled.
+    if (restartPending)
+        dcBlocker.reset();
     restartPending = false;
     // Just reset: the band paths hold silence already.
     if (std::exchange (unheardStart, false))
@@ -706,7 +709,6 @@ void LaneEngine::primeBandPaths() noexcept
         for (auto& delay : oversampledAlign[b])
             delay.reset();
     }
-    dcBlocker.reset();
     tapDcBlocker.reset();
     for (int b = 0; b < numBands; ++b)
         primeBand (b);
@@ -874,7 +876,7 @@ void LaneEngine::startCrossfade (bool towardsLight) noexcept
 {
     // Turning back during a fade continues from where it stands rather than from its start.
     const bool turnsBack = crossfadeCount > 0 && crossfadeTowardsLight != towardsLight;
-    crossfadeCount = turnsBack ? crossfadeLength - crossfadeCount : crossfadeLength;
+    crossfadeCount = turnsBack ? fadeLength - crossfadeCount : fadeLength;
     crossfadeTowardsLight = towardsLight;
 }
 
@@ -887,7 +889,7 @@ void LaneEngine::applyCrossfade (float* out1, float* out2, int n) noexcept
     int j = 0;
     for (; j < n && crossfadeCount > 0; ++j, --crossfadeCount)
     {
-        const float fraction = static_cast<float> (crossfadeCount) / static_cast<float> (crossfadeLength);
+        const float fraction = static_cast<float> (crossfadeCount) / static_cast<float> (fadeLength);
         const float w = crossfadeTowardsLight ? fraction : 1.0f - fraction;
         for (int c = 0; c < 2; ++c)
         {
@@ -909,20 +911,19 @@ void LaneEngine::applyBypassFade (float* out1, float* out2, int n, int start, in
     if (direction == 0 && start == 0)
         return;
 
-    // Positions up to crossfadeLength fade from the processed signal to the raw input in the
-    // split's phase; beyond, that signal alone plays while it glides to the plain input.
+    // Positions up to bypassEnd fade from the processed signal to the raw input in the split's
+    // phase, which then plays alone.
     float* outputs[2] = { out1, out2 };
     for (int j = 0; j < n; ++j)
     {
         const int position = std::clamp (start + direction * (j + 1), 0, bypassEnd);
         if (position <= 0)
             continue;
-        const float w =
-            static_cast<float> (std::min (position, crossfadeLength)) / static_cast<float> (crossfadeLength);
+        const float w = static_cast<float> (position) / static_cast<float> (bypassEnd);
         for (int c = 0; c < 2; ++c)
         {
             const float partner = phaseMatched[c][static_cast<size_t> (j)];
-            float v = position >= crossfadeLength ? partner : (1.0f - w) * outputs[c][j] + w * partner;
+            float v = position >= bypassEnd ? partner : (1.0f - w) * outputs[c][j] + w * partner;
             if (std::abs (v) < FLT_MIN)
                 v = 0.0f;
             outputs[c][j] = v;

@@ -41,14 +41,17 @@ class ShaperBank;
     The band split, the dry path and the delays keep running on every path, so
     leaving pass-through or the light path never restarts them from silence:
     the oversamplers and shapers are first run over the recent band history.
-    Every switch between the full and the light path is a 64-sample crossfade;
-    the full path plays on until a fade out of it has ended.
+    Every switch between the full and the light path is a crossfade of
+    crossfadeSeconds; the full path plays on until a fade out of it has ended.
 
-    Bypass fades between signals in phase: 64 samples from the processed signal
-    into the raw input through the split's all-passes (BypassAllPass), which then
-    glide to the plain input, after which bypass plays the delayed input bit for
-    bit. Leaving bypass runs the same way backwards. The glide takes longer the
-    lower the low/mid split: about a third of a second at 20 Hz, 35 ms at 200 Hz.
+    Bypass fades between signals in phase: over crossfadeSeconds from the
+    processed signal into the delayed raw input through the split's all-passes
+    (BypassAllPass), which bypass then plays: flat in magnitude, and no filter
+    moves while it is heard. Bypass plays the delayed input bit for bit from the
+    first quiet moment on (the input and the all-passes' states below -300 dB)
+    until sound returns. Leaving bypass fades back the same way. A lane bypass
+    that sends the full path to the light one while it fades into bypass is one
+    fade: the full path plays on under it.
 
     Audio thread only, except the constructor, prepare and reset, which the host
     calls while no block is processed. */
@@ -56,7 +59,9 @@ class LaneEngine
 {
 public:
     static constexpr int maxSupportedBlockSize = 65536;
-    static constexpr int crossfadeLength = 64;
+    /** Every fade of a lane (into and out of bypass, between the full and the light path) lasts
+        this long: 64 samples at 48 kHz, at any rate. */
+    static constexpr double crossfadeSeconds = 64.0 / 48000.0;
     static constexpr int numBands = 3;
     static constexpr int maxOversampling = 8;
 
@@ -144,11 +149,11 @@ private:
     };
 
     void takeInput (const float* in1, const float* in2, int n) noexcept;
-    void passThrough (float* out1, float* out2, int n) noexcept;
     void processLightPath (float* out1, float* out2, int n) noexcept;
     void beginFullPath (int n, ShaperBank& bank) noexcept;
     void finishFullPath (float* out1, float* out2, int n) noexcept;
     void keepBandHistory (int n) noexcept;
+    void keepDcBlockerFilled (int n) noexcept;
     void primeBandPaths() noexcept;
     void primeBand (int band) noexcept;
     void takeLightPartner (int n) noexcept;
@@ -208,7 +213,8 @@ private:
     bool prepared = false;
     int crossfadeCount = 0;
     bool crossfadeTowardsLight = false; // the crossfade between the full and the light path ends at the light one
-    int bypassPosition = 0;             // 0 the processed signal … bypassEnd the raw input
+    int fadeLength = 64;                // crossfadeSeconds in samples
+    int bypassPosition = 0;             // 0 the processed signal … bypassEnd the raw input in the split's phase
     int bypassEnd = 0;
     bool restartPending = false; // a channel was cleared: prime the band paths again
     bool unheardStart = false;   // reset for an unheard start: the band history is silence, nothing to prime

@@ -172,3 +172,170 @@ INSTANTIATE_TEST_SUITE_P (SwitchesSignalsQualities, ClapSwitchWhilePlaying, ::te
                                      + (c.quality >= 0 ? "Q" + std::to_string (c.quality) : std::string()) + "_"
                                      + nameOf (c.signal);
                           });
+
+// ---- Bypass and lane bypass on a held low tone, at 44.1, 48 and 96 kHz ----
+// The tone keeps its pitch (more than 10 cents off for at most 25 ms: a phase step inside the
+// fade reads as a deviation of about one period) and its level, and nothing steps, with the
+// change on the left channel's peak (the right one, a quarter period later, crosses zero).
+namespace
+{
+struct BypassSwitch
+{
+    std::string name;
+    Values before;
+    std::vector<std::pair<int, Values>> changes; // samples after the first change
+    double rate = 48000.0;
+    double toneHz = 60.0;
+    bool pitchCounts = true; // a driven tone is another tone: then only the steps count
+};
+
+/** A 0.5 tone (sine left, cosine right) through the module at `rate` in blocks of 512, with the
+    changes made at the start of the block that begins at changeAt plus their offset. */
+std::pair<std::vector<float>, std::vector<float>> renderTone (const BypassSwitch& s, const Values& start, int total,
+                                                              int changeAt, bool withChanges)
+{
+    ClapTestHost host;
+    EventList setup, ignored;
+    for (const auto& [id, value] : start)
+        setup.addValue (parameterIdFor (id), value);
+    host.flush (setup, ignored);
+    EXPECT_TRUE (host.activate (s.rate, blockSize));
+
+    std::vector<float> left (static_cast<size_t> (total)), right (static_cast<size_t> (total));
+    for (int i = 0; i < total; ++i)
+    {
+        const double phase = 2.0 * M_PI * s.toneHz * i / s.rate;
+        left[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::sin (phase));
+        right[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::cos (phase));
+    }
+    host.runOnAudioThread (
+        [&]
+        {
+            size_t next = 0;
+            for (int at = 0; at < total;)
+            {
+                EventList in;
+                for (; withChanges && next < s.changes.size() && changeAt + s.changes[next].first == at; ++next)
+                    for (const auto& [id, value] : s.changes[next].second)
+                        in.addValue (parameterIdFor (id), value);
+                int end = std::min (at + static_cast<int> (blockSize), total);
+                if (withChanges && next < s.changes.size())
+                    end = std::min (end, changeAt + s.changes[next].first);
+                float* l = left.data() + at;
+                float* r = right.data() + at;
+                host.process ({ l, r }, { l, r }, static_cast<uint32_t> (end - at), &in);
+                at = end;
+            }
+        });
+    return { left, right };
+}
+
+std::vector<BypassSwitch> bypassSwitches()
+{
+    std::vector<BypassSwitch> cases;
+    const auto named = [] (const std::string& what, double split, double tone, double rate)
+    {
+        return what + "Split" + std::to_string (static_cast<int> (split)) + "Tone"
+               + std::to_string (static_cast<int> (tone)) + "At" + std::to_string (static_cast<int> (rate / 100.0));
+    };
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const double split : { 20.0, 40.0, 80.0, 150.0, 300.0 })
+            for (const double tone : { 60.0, 100.0 })
+            {
+                if (rate != 48000.0 && (tone != 60.0 || (split != 20.0 && split != 150.0)))
+                    continue;
+                const Values at { { "lowMidHz1", split }, { "lowMidHz2", split } };
+                for (const char* id : { "bypass", "laneABypass" })
+                {
+                    const std::string name = id;
+                    cases.push_back (
+                        { named (name + "On", split, tone, rate), at, { { 0, { { id, 1.0 } } } }, rate, tone });
+                    cases.push_back ({ named (name + "Off", split, tone, rate),
+                                       joined (at, { { id, 1.0 } }),
+                                       { { 0, { { id, 0.0 } } } },
+                                       rate,
+                                       tone });
+                }
+            }
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const Values at200 { { "lowMidHz1", 200.0 }, { "lowMidHz2", 200.0 } };
+        cases.push_back ({ named ("bypassOnAndOff30SamplesApart", 200.0, 60.0, rate),
+                           at200,
+                           { { 0, { { "bypass", 1.0 } } }, { 30, { { "bypass", 0.0 } } } },
+                           rate });
+        cases.push_back (
+            { named ("bypassOnThenSplitMoved500SamplesLater", 20.0, 60.0, rate),
+              {},
+              { { 0, { { "bypass", 1.0 } } }, { 500, { { "lowMidHz1", 150.0 }, { "lowMidHz2", 150.0 } } } },
+              rate });
+        cases.push_back ({ named ("bypassOffAtDrive6", 200.0, 60.0, rate),
+                           joined (common, { { "bypass", 1.0 } }),
+                           { { 0, { { "bypass", 0.0 } } } },
+                           rate });
+        cases.push_back ({ named ("laneABypassOnAtDrive12", 20.0, 60.0, rate),
+                           { { "drive", 12.0 } },
+                           { { 0, { { "laneABypass", 1.0 } } } },
+                           rate,
+                           60.0,
+                           false });
+    }
+    return cases;
+}
+} // namespace
+
+class ClapBypassWhilePlaying : public ::testing::TestWithParam<BypassSwitch>
+{};
+
+TEST_P (ClapBypassWhilePlaying, KeepsTheTonesPitchAndLevelWithoutAStep)
+{
+    const auto& s = GetParam();
+    Values end = s.before;
+    for (const auto& change : s.changes)
+        end = joined (end, change.second);
+    const int preRoll = static_cast<int> (0.3 * s.rate);
+    const int total = preRoll + static_cast<int> (0.25 * s.rate);
+    const int period = static_cast<int> (std::lround (s.rate / s.toneHz));
+
+    const auto before = renderTone (s, s.before, total, 0, false);
+    const auto after = renderTone (s, end, total, 0, false);
+    int changeAt = preRoll;
+    for (int i = preRoll; i < preRoll + period; ++i)
+        if (std::abs (before.first[static_cast<size_t> (i)]) > std::abs (before.first[static_cast<size_t> (changeAt)]))
+            changeAt = i;
+    const auto switched = renderTone (s, s.before, total, changeAt, true);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto& pick = [channel] (const auto& stereo) -> const std::vector<float>&
+        { return channel == 0 ? stereo.first : stereo.second; };
+        const char* where = channel == 0 ? "at a peak" : "at a zero crossing";
+        SCOPED_TRACE (where);
+        const auto f =
+            test_support::measureSwitch (pick (switched), pick (before), pick (after), changeAt - 4 * period, changeAt);
+        const auto pitch = test_support::measurePitch (pick (switched), s.toneHz, s.rate, changeAt - period, total);
+        const auto track = test_support::trackTone (pick (switched), s.toneHz, s.rate);
+        const auto steadyBefore = test_support::trackTone (pick (before), s.toneHz, s.rate);
+        const auto steadyAfter = test_support::trackTone (pick (after), s.toneHz, s.rate);
+        float lowest = 2.0f;
+        for (int i = changeAt; i < total; ++i)
+        {
+            const auto k = static_cast<size_t> (i);
+            lowest = std::min (lowest, track.level[k] / std::min (steadyBefore.level[k], steadyAfter.level[k]));
+        }
+        std::printf (
+            "[ clap %s %s ] step %.2fx, peak %.2fx, pitch %+.0f cents, %.1f ms > 10 cents, lowest level %.3f\n",
+            s.name.c_str(), where, f.step, f.peak, pitch.worstCents, pitch.msOff, lowest);
+        EXPECT_LE (f.step, 1.5f);
+        EXPECT_LE (f.peak, 1.1f);
+        EXPECT_LT (f.quietRun, 8);
+        if (s.pitchCounts)
+        {
+            EXPECT_LE (pitch.msOff, 25.0);
+            EXPECT_GE (lowest, 0.89f); // no dip deeper than 1 dB
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (SplitsTonesRates, ClapBypassWhilePlaying, ::testing::ValuesIn (bypassSwitches()),
+                          [] (const auto& info) { return info.param.name; });

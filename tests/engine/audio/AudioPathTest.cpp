@@ -1,6 +1,7 @@
 // The processor's audio path: lanes and routing through processBlock, meters,
 // latency and tail, host blocks of any size and the host's own bypass.
 #include "AudioPathTestSupport.h"
+#include "Biquad.h"
 #include "FactoryPresets.h"
 #include "support/SwitchFigures.h"
 
@@ -27,6 +28,22 @@ struct Prepared
 float channelDb (const juce::AudioBuffer<float>& b, int channel)
 {
     return juce::Decibels::gainToDecibels (b.getRMSLevel (channel, 0, b.getNumSamples()), -120.0f);
+}
+
+/** One channel through second-order all-passes at 20 Hz and 20 kHz (the split at its defaults),
+    delayed by whole samples. */
+std::vector<float> allPassedAndDelayed (const juce::AudioBuffer<float>& b, int channel, int delay)
+{
+    tamberlune::Biquad first, second;
+    for (auto [section, hz] : { std::pair { &first, 20.0f }, std::pair { &second, 20000.0f } })
+    {
+        section->setSampleRate (48000.0);
+        section->setDesign ({ tamberlune::Biquad::Type::AllPass, hz, 0.7071067811865476, 0.0 });
+    }
+    std::vector<float> out (static_cast<size_t> (b.getNumSamples()), 0.0f);
+    for (int i = 0; i + delay < b.getNumSamples(); ++i)
+        out[static_cast<size_t> (i + delay)] = second.processSample (first.processSample (b.getSample (channel, i)));
+    return out;
 }
 } // namespace
 
@@ -86,9 +103,13 @@ TEST (AudioPath, BypassedMidSideGivesTheInputBackAtTheLatency)
     processInBlocks (p, buffer, 512);
     const int latency = p.getLatencySamples();
     ASSERT_EQ (latency, 30);
+    // Through the split's all-passes, which act on mid and side alike, so on left and right alike.
     for (int c = 0; c < 2; ++c)
+    {
+        const auto phased = allPassedAndDelayed (input, c, latency);
         for (int i = latency; i < 2048; ++i)
-            ASSERT_NEAR (buffer.getSample (c, i), input.getSample (c, i - latency), 1e-7f) << c << " " << i;
+            ASSERT_NEAR (buffer.getSample (c, i), phased[static_cast<size_t> (i)], 5e-4f) << c << " " << i;
+    }
 
     const auto& m = p.getMeters();
     EXPECT_NEAR (m.lane1InputDb, channelDb (input, 0) - 3.0f, 1.5f); // the mid of two unrelated channels
@@ -188,9 +209,9 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
     Prepared prepared;
     auto& p = prepared.processor;
     setPlain (p, "quality", 3.0f);
-    // The lanes fade into bypass in the split's phase, which then glides to the plain input: a
-    // third of a second at the lowest split of 20 Hz. From there on the input exactly.
-    constexpr int bypassed = 20480, settled = 18432, back = 1024 + bypassed;
+    // The lanes fade into bypass in the split's phase and then play the input through the split's
+    // all-passes: flat in magnitude, at the reported latency.
+    constexpr int bypassed = 20480, settled = 128, back = 1024 + bypassed;
     const auto input = noiseBuffer (2, back + 1024, 0.5f, 8);
     auto buffer = input;
     juce::MidiBuffer midi;
@@ -203,8 +224,11 @@ TEST (AudioPath, HostBypassPassesTheInputAtTheReportedLatencyAndLeavesWithoutAGa
         p.processBlockBypassed (block, midi);
     }
     for (int c = 0; c < 2; ++c)
+    {
+        const auto phased = allPassedAndDelayed (input, c, 53);
         for (int i = 1024 + settled; i < back; ++i)
-            ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i - 53)) << c << " " << i;
+            ASSERT_NEAR (buffer.getSample (c, i), phased[static_cast<size_t> (i)], 5e-4f) << c << " " << i;
+    }
 
     // Back from the host's bypass the lanes continue: no silence while their delays refill.
     juce::AudioBuffer<float> third (buffer.getArrayOfWritePointers(), 2, back, 1024);
@@ -376,20 +400,20 @@ TEST (AudioPath, NoSubnormalLeavesOnAnyPath)
 
 // A settled bypass gives every normal input back exactly, at the latency, down to the
 // smallest normal numbers; zeros keep their sign.
-TEST (AudioPath, SettledBypassGivesEveryNormalSampleBackBitForBit)
+// Quiet input (below -300 dB) passes bypass unchanged: the all-passes only start with sound.
+TEST (AudioPath, SettledBypassGivesEveryNormalSampleOfQuietInputBackBitForBit)
 {
-    const float tiny[] = { FLT_MIN, -FLT_MIN, 1.0e-37f, -3.0e-35f, 1.0e-31f, -2.0e-30f, 0.0f, -0.0f, 1.0e-20f, 0.5f };
+    const float tiny[] = { FLT_MIN, -FLT_MIN, 1.0e-37f, -3.0e-35f, 1.0e-31f, -2.0e-30f, 0.0f, -0.0f, 1.0e-20f };
     for (const bool hostBypassed : { false, true })
     {
         SCOPED_TRACE (hostBypassed ? "host bypass" : "bypass");
         Prepared prepared;
         auto& p = prepared.processor;
         setPlain (p, "bypass", hostBypassed ? 0.0f : 1.0f);
-        auto input = noiseBuffer (2, 4096, 0.5f, 22);
+        juce::AudioBuffer<float> input (2, 4096);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 4096; ++i)
-                if (i % 3 == 0)
-                    input.setSample (c, i, tiny[static_cast<std::size_t> (i / 3 + c) % std::size (tiny)]);
+                input.setSample (c, i, tiny[static_cast<std::size_t> (i + c) % std::size (tiny)]);
         auto buffer = input;
         playBlocks (p, buffer, hostBypassed);
         const int latency = p.getLatencySamples();

@@ -186,9 +186,7 @@ TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
         cache.drive = 6.0f;
         LaneRouter router;
         router.prepare (testRate, block);
-        // The bypass settles on the plain input once the split's phase has glided away: a third of
-        // a second at the lowest split of 20 Hz.
-        constexpr int total = 48000, bypassFrom = 9600, bypassTo = 38400, settledFrom = 26400;
+        constexpr int total = 48000, bypassFrom = 9600, bypassTo = 38400, settledFrom = bypassFrom + 64;
         auto signal = sine (total, toneLevel, toneHz);
         const float ownStep = largestStep (signal.left, 0, 4800);
         for (int start = 0; start < total; start += block)
@@ -205,11 +203,12 @@ TEST (BypassExits, HostBypassHandsOverBothWaysWithoutAGap)
             << "into the host's bypass";
         EXPECT_LT (largestStep (signal.left, bypassTo - 1, bypassTo + 1000), 1.1f * steadyStep)
             << "out of the host's bypass";
-        // While bypassed the lanes play the input, delayed by the latency.
+        // While bypassed the lanes play the input through the split's all-passes (20 Hz and 20 kHz),
+        // delayed by the latency.
         const auto input = sine (total, toneLevel, toneHz);
-        const int latency = router.getLatencySamples();
+        const auto phased = allPassReference (input.left, testRate, 20.0f, 20000.0f, router.getLatencySamples());
         for (int i = settledFrom; i < bypassTo; ++i)
-            ASSERT_EQ (signal.left[static_cast<size_t> (i)], input.left[static_cast<size_t> (i - latency)]) << i;
+            ASSERT_NEAR (signal.left[static_cast<size_t> (i)], phased[static_cast<size_t> (i)], 2e-4f) << i;
     }
 }
 

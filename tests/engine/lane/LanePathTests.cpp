@@ -18,14 +18,6 @@ float decibels (float db)
 {
     return std::pow (10.0f, db / 20.0f);
 }
-
-Samples delayed (const Samples& in, int delay)
-{
-    Samples out (in.size(), 0.0f);
-    for (size_t i = 0; i + static_cast<size_t> (delay) < in.size(); ++i)
-        out[i + static_cast<size_t> (delay)] = in[i];
-    return out;
-}
 } // namespace
 
 TEST (LanePaths, UnpreparedLaneOutputsSilenceAndBadBlockSizesLeaveOutputAlone)
@@ -49,7 +41,7 @@ struct QuietPathCase
 {
     const char* label;
     std::function<void (LaneParameters&)> configure;
-    bool passesRawInput; // else: input x gain x trim through the all-passes
+    bool passesRawInput; // through the all-passes; else: input x gain x trim through them
 };
 
 class LaneQuietPaths : public ::testing::TestWithParam<QuietPathCase>
@@ -74,14 +66,10 @@ TEST_P (LaneQuietPaths, OutputIsTheInputAtTheReportedLatency)
 
         for (auto [input, output] : { std::pair { &in.left, &out.left }, std::pair { &in.right, &out.right } })
         {
-            if (GetParam().passesRawInput)
-            {
-                EXPECT_EQ (*output, delayed (*input, latency)) << "quality " << quality;
-                continue;
-            }
             auto expected = allPassReference (*input, testRate, 300.0f, 4000.0f, latency);
-            for (auto& v : expected)
-                v *= decibels (6.0f) * decibels (-3.0f);
+            if (! GetParam().passesRawInput)
+                for (auto& v : expected)
+                    v *= decibels (6.0f) * decibels (-3.0f);
             EXPECT_LT (maxAbsDifference (*output, expected), 3e-5f) << "quality " << quality;
         }
     }
@@ -99,27 +87,23 @@ struct CrossfadeCase
 {
     const char* label;
     std::function<void (LaneParameters&)> switchOn; // the switch that starts the crossfade
-    bool wetFadesToo;                               // the light path takes over under the same fade
 };
 
 class LaneCrossfade : public ::testing::TestWithParam<CrossfadeCase>
 {};
 
-TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheRawInputInTheSplitsPhaseWhichSettlesOnTheDelayedRawInput)
+TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheRawInputInTheSplitsPhaseWhichThenPlays)
 {
     auto p = plainParameters (2);
     p.drive = 9.0f;
     p.mix = 0.8f;
     p.lowMidHz = 200.0f;
     p.midHighHz = 3000.0f;
-    auto light = p;
-    light.enabled = false;
-    LaneEngine lane, twin, lightTwin;
+    LaneEngine lane, twin;
     prepareLane (lane, p);
     prepareLane (twin, p);
-    prepareLane (lightTwin, light);
     const auto warmUp = noise (1000, 0.5f, 3);
-    for (auto* l : { &lane, &twin, &lightTwin })
+    for (auto* l : { &lane, &twin })
         runLane (*l, warmUp, 200);
 
     auto bypassed = p;
@@ -129,13 +113,11 @@ TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheRawInputInTheSplitsPhaseWhichS
     // The crossfade spans two blocks.
     constexpr int length = 4000;
     const auto in = noise (length, 0.5f, 4);
-    Stereo out { Samples (length), Samples (length) }, twinOut { Samples (length), Samples (length) },
-        lightOut { Samples (length), Samples (length) };
+    Stereo out { Samples (length), Samples (length) }, twinOut { Samples (length), Samples (length) };
     for (int start = 0; start < length;)
     {
         const int m = start == 0 ? 40 : std::min (260, length - start);
-        for (auto [l, o] :
-             { std::pair { &lane, &out }, std::pair { &twin, &twinOut }, std::pair { &lightTwin, &lightOut } })
+        for (auto [l, o] : { std::pair { &lane, &out }, std::pair { &twin, &twinOut } })
             l->process (in.left.data() + start, in.right.data() + start, o->left.data() + start,
                         o->right.data() + start, m);
         start += m;
@@ -145,31 +127,25 @@ TEST_P (LaneCrossfade, SixtyFourSamplesLeadIntoTheRawInputInTheSplitsPhaseWhichS
     Samples history = warmUp.left;
     history.insert (history.end(), in.left.begin(), in.left.end());
     const int latency = LaneEngine::latencyForQuality (2);
-    const auto raw = delayed (history, latency);
     const auto phased = allPassReference (history, testRate, 200.0f, 3000.0f, latency);
 
+    // One fade, also where the lane bypass sends the full path to the light one: the full path
+    // plays on under it.
     for (size_t j = 0; j < 64; ++j)
     {
         const float w = static_cast<float> (j + 1) / 64.0f;
-        float processed = twinOut.left[j];
-        if (GetParam().wetFadesToo) // the fade to the light path starts one sample earlier
-        {
-            const float towardsLight = static_cast<float> (j) / 64.0f;
-            processed = (1.0f - towardsLight) * processed + towardsLight * lightOut.left[j];
-        }
-        EXPECT_NEAR (out.left[j], (1.0f - w) * processed + w * phased[1000 + j], 1e-4f) << j;
+        EXPECT_NEAR (out.left[j], (1.0f - w) * twinOut.left[j] + w * phased[1000 + j], 1e-4f) << j;
     }
-    // The glide to the plain input takes 1 / (0.15 / pi) samples per unit of 1 / tan (pi f / rate).
-    for (size_t j = 64 + 1600; j < length; ++j)
-        ASSERT_EQ (out.left[j], raw[1000 + j]) << j;
+    // Then the input through the split's all-passes, which stay where they are.
+    for (size_t j = 64; j < length; ++j)
+        ASSERT_NEAR (out.left[j], phased[1000 + j], 1e-4f) << j;
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Switches, LaneCrossfade,
-    ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; }, false },
+    ::testing::Values (CrossfadeCase { "bypassFromFullPath", [] (LaneParameters& p) { p.bypass = true; } },
                        // The full path plays on under the fade, so the wet part is not cut at once.
-                       CrossfadeCase { "laneBypassFromFullPath", [] (LaneParameters& p) { p.laneBypass = true; },
-                                       true }),
+                       CrossfadeCase { "laneBypassFromFullPath", [] (LaneParameters& p) { p.laneBypass = true; } }),
     [] (const auto& info) { return std::string (info.param.label); });
 
 TEST (LanePaths, BandMixZeroLeavesThatBandUnshaped)
@@ -260,13 +236,18 @@ TEST (LanePaths, NanInputBecomesSilenceAtItsPlace)
 {
     auto p = plainParameters (1);
     p.bypass = true;
-    LaneEngine lane;
-    prepareLane (lane, p);
-    Samples in (128, 0.25f), left (128), right (128);
-    in[10] = std::numeric_limits<float>::quiet_NaN();
-    lane.process (in.data(), in.data(), left.data(), right.data(), 128);
-    EXPECT_EQ (left[40], 0.0f);
-    EXPECT_EQ (left[41], 0.25f);
+    Samples withNan (128, 0.25f), withZero (128, 0.25f);
+    withNan[10] = std::numeric_limits<float>::quiet_NaN();
+    withZero[10] = 0.0f;
+    Samples expected (128), right (128), left (128);
+    for (auto [in, out] : { std::pair { &withNan, &left }, std::pair { &withZero, &expected } })
+    {
+        LaneEngine lane;
+        prepareLane (lane, p);
+        lane.process (in->data(), in->data(), out->data(), right.data(), 128);
+    }
+    EXPECT_EQ (left, expected);
+    EXPECT_TRUE (allFinite (left));
 }
 
 class LaneSampleRates : public ::testing::TestWithParam<float>

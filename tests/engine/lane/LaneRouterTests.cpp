@@ -126,12 +126,11 @@ TEST (LaneRouter, BypassedMidSideGivesBackTheInputAtTheLatency)
     router.prepare (testRate, 512);
     const auto in = noise (1024, 0.5f, 4);
     const auto out = route (router, cache, in, 512);
-    const size_t latency = static_cast<size_t> (router.getLatencySamples());
-    for (size_t i = latency; i < in.left.size(); ++i)
-    {
-        ASSERT_NEAR (out.left[i], in.left[i - latency], 1e-7f) << i;
-        ASSERT_NEAR (out.right[i], in.right[i - latency], 1e-7f) << i;
-    }
+    // Bypass plays the input through the split's all-passes (20 Hz and 20 kHz here), which act on
+    // mid and side alike, so on left and right alike.
+    const int latency = router.getLatencySamples();
+    EXPECT_LT (maxAbsDifference (out.left, allPassReference (in.left, testRate, 20.0f, 20000.0f, latency)), 2e-4f);
+    EXPECT_LT (maxAbsDifference (out.right, allPassReference (in.right, testRate, 20.0f, 20000.0f, latency)), 2e-4f);
 }
 
 TEST (LaneRouter, MonoBlockRunsLaneOneAlone)
