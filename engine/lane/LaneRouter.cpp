@@ -12,6 +12,7 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
     sampleRate = newSampleRate;
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
     settleLength = std::max (1, settleLengthAt (sampleRate));
+    handoverFadeLength = std::max (1, handoverFadeLengthAt (sampleRate));
     for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight,
                           &absentRight, &unusedRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);

@@ -42,9 +42,14 @@ class LaneRouter
 public:
     static constexpr int maxSubBlockSize = 2048;
     static constexpr std::uint32_t secondLaneSeedMask = 0x9E3779B9u;
-    /** Length of the fade from one set of lanes to the other. Long enough that fading
-        between the two latencies of a quality change stays within the signal's own slope. */
-    static constexpr int handoverFadeLength = 256;
+    /** Length of the fade from one set of lanes to the other (256 samples at 48 kHz). Long enough
+        that fading between the two latencies of a quality change stays within the signal's own
+        slope. */
+    static constexpr double handoverFadeSeconds = 256.0 / 48000.0;
+    static constexpr int handoverFadeLengthAt (double rate) noexcept
+    {
+        return rate > 0.0 ? static_cast<int> (handoverFadeSeconds * rate + 0.5) : 1;
+    }
     /** How long lanes that start from silence play before the fade into them (2048 samples at
         48 kHz): with the fade, both sets play for less than 50 ms at any rate. */
     static constexpr double settleSeconds = 2048.0 / 48000.0;
@@ -163,6 +168,6 @@ private:
     // The set that does not play has been reset for its next start since it last played, so
     // that a handover's first block pays for no reset.
     bool idleSetReady = false;
-    int handoverPosition = 0, fillLength = 0, settleLength = 2048;
+    int handoverPosition = 0, fillLength = 0, settleLength = 2048, handoverFadeLength = 256;
 };
 } // namespace tamberlune

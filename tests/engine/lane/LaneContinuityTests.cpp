@@ -256,7 +256,7 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         {
             // What was still on its way out when the host stopped may play while the lanes that played
             // it hand over; nothing after it.
-            const int inFlight = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLength;
+            const int inFlight = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLengthAt (testRate);
             EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
         }
     }
@@ -266,7 +266,7 @@ TEST (Relinking, SwitchingWhilePlayingIsNoSteeperThanTheTone)
 {
     constexpr int changeAt = 9600;
     constexpr int total = 19200;
-    constexpr int handoverEnd = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLength + 512;
+    const int handoverEnd = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLengthAt (testRate) + 512;
     struct Case
     {
         const char* label;
