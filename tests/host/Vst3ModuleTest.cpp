@@ -39,13 +39,13 @@ TEST (Vst3Module, DescriptionSeenByTheHost)
     EXPECT_FALSE (plugin->acceptsMidi());
 }
 
-TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
+TEST (Vst3Module, ParametersAreOursAndTheClientsProgram)
 {
     juce::String error;
     auto plugin = HostedPlugin::create (48000.0, 512, &error);
     ASSERT_NE (plugin, nullptr) << error;
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), 71);
+    ASSERT_EQ (params.size(), 70);
     for (std::size_t i = 0; i < test_support::parameterContract.size(); ++i)
     {
         const auto& expected = test_support::parameterContract[i];
@@ -57,10 +57,9 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     juce::StringArray names;
     for (auto* p : params)
         names.add (p->getName (100));
-    EXPECT_TRUE (names.contains ("Bypass")); // ours, and the client's own
-    EXPECT_TRUE (names.contains ("Program"));
     EXPECT_EQ (names.indexOf ("Bypass"), 1);
-    EXPECT_EQ (names.indexOf ("Bypass", false, 2), 69); // the client's own follows ours
+    EXPECT_EQ (names.indexOf ("Bypass", false, 2), -1); // ours is the host's bypass: the client adds none
+    EXPECT_EQ (names.indexOf ("Program"), 69);
 
     // Texts travel both ways through the host.
     struct Case
