@@ -138,39 +138,71 @@ TEST (Vst3HostSession, RestoringAStateReportsNoEdits)
     plugin->removeListener (&counter);
 }
 
+namespace
+{
+/** A transport that plays. */
+struct PlayingTransport final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setIsPlaying (true);
+        position.setTimeInSamples (0);
+        position.setBpm (120.0);
+        return position;
+    }
+};
+} // namespace
+
 // Random writes to every parameter, a saved state, random writes again, the state
-// restored: every value the host reads then is the one it read when it saved.
+// restored: every value the host reads then is the one it read when it saved, also
+// after the plug-in played with a running transport and was stopped.
 TEST (Vst3HostSession, ValuesReadBackAfterRandomWritesAndARestore)
 {
-    auto plugin = HostedPlugin::create();
-    ASSERT_NE (plugin, nullptr);
-    const auto parameters = writableParameters (*plugin);
-    std::mt19937 random (20261214);
-    std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
-    int disagreements = 0;
-
-    for (int round = 0; round < 100; ++round)
+    for (const bool playedBefore : { false, true })
     {
-        for (auto* p : parameters)
-            p->setValue (anyValue (random));
-        const auto saved = stateOf (*plugin);
-        std::vector<float> read;
-        for (auto* p : parameters)
-            read.push_back (p->getValue());
-
-        for (auto* p : parameters)
-            p->setValue (anyValue (random));
-        plugin->setStateInformation (saved.getData(), (int) saved.getSize());
-
-        for (int i = 0; i < parameters.size(); ++i)
+        SCOPED_TRACE (playedBefore ? "after playing" : "never played");
+        auto plugin = HostedPlugin::create();
+        ASSERT_NE (plugin, nullptr);
+        PlayingTransport transport;
+        if (playedBefore)
         {
-            if (std::abs (parameters[i]->getValue() - read[(size_t) i]) > 1.0e-6f)
-            {
-                ++disagreements;
-                ADD_FAILURE() << "round " << round << ", " << parameters[i]->getName (64) << ": read "
-                              << read[(size_t) i] << " when saved, " << parameters[i]->getValue() << " restored";
-            }
+            plugin->setPlayHead (&transport);
+            plugin->prepareToPlay (48000.0, 512);
+            juce::AudioBuffer<float> buffer (2, 512);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+            plugin->releaseResources();
         }
+        const auto parameters = writableParameters (*plugin);
+        std::mt19937 random (20261214);
+        std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
+        int disagreements = 0;
+
+        for (int round = 0; round < 100; ++round)
+        {
+            for (auto* p : parameters)
+                p->setValue (anyValue (random));
+            const auto saved = stateOf (*plugin);
+            std::vector<float> read;
+            for (auto* p : parameters)
+                read.push_back (p->getValue());
+
+            for (auto* p : parameters)
+                p->setValue (anyValue (random));
+            plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+
+            int roundDisagreements = 0;
+            for (int i = 0; i < parameters.size(); ++i)
+            {
+                if (std::abs (parameters[i]->getValue() - read[(size_t) i]) > 1.0e-6f && roundDisagreements++ < 3)
+                    ADD_FAILURE() << "round " << round << ", " << parameters[i]->getName (64) << ": read "
+                                  << read[(size_t) i] << " when saved, " << parameters[i]->getValue() << " restored";
+            }
+            disagreements += roundDisagreements > 0 ? 1 : 0;
+        }
+        EXPECT_EQ (disagreements, 0) << "rounds of 100 in which the host read another value back";
+        plugin->setPlayHead (nullptr);
     }
-    EXPECT_EQ (disagreements, 0);
 }
