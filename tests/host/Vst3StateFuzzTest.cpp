@@ -354,6 +354,32 @@ TEST_F (Vst3ModuleReads, AnOversizedStateIsRefusedWithoutReadingItAll)
     }
 }
 
+// A host that sends a switch or a choice between its steps with the audio learns in the
+// same process call which step the plug-in holds; a value it holds as sent comes back
+// unchanged, and none for a float the plug-in takes as it is.
+TEST_F (Vst3JoinedInstance, AudioThreadValuesHeldOtherwiseAreSentBackInTheSameCall)
+{
+    struct Case
+    {
+        const char* title;
+        double sent, expectedBack; // -1: nothing sent back
+    };
+    const Case cases[] = {
+        { "Enabled", 0.899, 1.0 },    { "DC Block", 0.2, 0.0 }, { "Quality", 0.6, 2.0 / 3.0 },
+        { "Stereo Mode", 1.0, -1.0 }, { "Mix", 0.25, -1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ParameterChanges in, out;
+        Steinberg::int32 index = 0, point = 0;
+        const auto id = idOf (c.title);
+        in.addParameterData (id, index)->addPoint (0, c.sent, point);
+        ASSERT_EQ (instance.process (preparedBlock, 0.25f, &in, &out), Steinberg::kResultTrue);
+        EXPECT_NEAR (out.lastValueOf (id), c.expectedBack, 1.0e-6);
+    }
+}
+
 // Every bit of the trailer, one at a time. A flipped size field must be refused:
 // the plug-in's own part of the state is then left as it was.
 TEST_F (Vst3ModuleReads, EveryBitFlipOfTheTrailerIsReadSafely)
