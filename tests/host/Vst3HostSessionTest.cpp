@@ -1,5 +1,5 @@
-// What a VST3 host meets through JUCE's hosting: the one bypass it switches, and
-// values it reads back after writing them, saving and restoring the state.
+// What a VST3 host meets through JUCE's hosting: the one bypass it switches, a restore
+// that is no edit, and values it reads back after writing them, saving and restoring.
 
 #include "HostedPlugin.h"
 
@@ -12,13 +12,6 @@ using tamberlune::testing::HostedPlugin;
 
 namespace
 {
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    return block;
-}
-
 /** The parameters a validator writes at random: every automatable one but the bypass. */
 juce::Array<juce::AudioProcessorParameter*> writableParameters (juce::AudioPluginInstance& plugin)
 {
@@ -122,7 +115,7 @@ TEST (Vst3HostSession, RestoringAStateReportsNoEdits)
     HostedPlugin::parameterNamed (*plugin, "Drive")->setValueNotifyingHost (0.8f);
     plugin->setCurrentProgram (3);
     HostedPlugin::parameterNamed (*plugin, "Mix")->setValueNotifyingHost (0.3f);
-    const auto saved = stateOf (*plugin);
+    const auto saved = HostedPlugin::stateOf (*plugin);
     plugin->setCurrentProgram (0);
 
     EditCounter counter;
@@ -184,7 +177,7 @@ TEST (Vst3HostSession, ValuesReadBackAfterRandomWritesAndARestore)
         {
             for (auto* p : parameters)
                 p->setValue (anyValue (random));
-            const auto saved = stateOf (*plugin);
+            const auto saved = HostedPlugin::stateOf (*plugin);
             std::vector<float> read;
             for (auto* p : parameters)
                 read.push_back (p->getValue());

@@ -9,13 +9,6 @@ using tamberlune::testing::HostedPlugin;
 
 namespace
 {
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    return block;
-}
-
 void setText (juce::AudioProcessorParameter& p, const juce::String& text)
 {
     p.setValueNotifyingHost (p.getValueForText (text));
@@ -124,7 +117,7 @@ TEST (Vst3Module, StateSavedByOneInstanceRestoresInAnother)
     setText (*HostedPlugin::parameterNamed (*a, "Link L/R"), "Off");
     setText (*HostedPlugin::parameterNamed (*a, "Drive 2"), "-6 dB");
     setText (*HostedPlugin::parameterNamed (*a, "Mid/High 1"), "5k");
-    const auto block = stateOf (*a);
+    const auto block = HostedPlugin::stateOf (*a);
     b->setStateInformation (block.getData(), (int) block.getSize());
     for (const char* name : { "Link L/R", "Drive 2", "Mid/High 1", "Drive" })
     {
@@ -132,7 +125,7 @@ TEST (Vst3Module, StateSavedByOneInstanceRestoresInAnother)
         auto* pb = HostedPlugin::parameterNamed (*b, name);
         EXPECT_EQ (pb->getText (pb->getValue(), 100), pa->getText (pa->getValue(), 100)) << name;
     }
-    EXPECT_EQ (stateOf (*b), block);
+    EXPECT_EQ (HostedPlugin::stateOf (*b), block);
 }
 
 TEST (Vst3Module, BadBlobsChangeNothingAndReturn)
@@ -140,7 +133,7 @@ TEST (Vst3Module, BadBlobsChangeNothingAndReturn)
     auto plugin = HostedPlugin::create();
     ASSERT_NE (plugin, nullptr);
     setText (*HostedPlugin::parameterNamed (*plugin, "Drive"), "7 dB");
-    const auto before = stateOf (*plugin);
+    const auto before = HostedPlugin::stateOf (*plugin);
 
     std::mt19937 rng (7);
     std::vector<juce::MemoryBlock> blobs;

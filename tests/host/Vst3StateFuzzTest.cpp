@@ -124,57 +124,6 @@ TEST_F (Vst3ModuleReads, SetStateReportsWhetherTheStateWasTaken)
     }
 }
 
-// A host that sets a switch or a choice between its steps reads back the step that
-// plays, the one a saved state holds.
-TEST_F (Vst3ModuleReads, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyPlay)
-{
-    ASSERT_NE (instance.controller, nullptr);
-    // Joined as a host joins them, so that the controller speaks for the processor.
-    Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
-    instance.component->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &componentSide);
-    instance.controller->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &controllerSide);
-    ASSERT_TRUE (componentSide != nullptr && controllerSide != nullptr);
-    componentSide->connect (controllerSide);
-    controllerSide->connect (componentSide);
-
-    const auto idOf = [this] (const std::string& title)
-    {
-        for (Steinberg::int32 i = 0; i < instance.controller->getParameterCount(); ++i)
-        {
-            Steinberg::Vst::ParameterInfo info {};
-            instance.controller->getParameterInfo (i, info);
-            std::string name;
-            for (const auto* c = info.title; *c != 0; ++c)
-                name += (char) *c;
-            if (name == title)
-                return info.id;
-        }
-        ADD_FAILURE() << "no parameter " << title;
-        return Steinberg::Vst::ParamID {};
-    };
-    struct Case
-    {
-        const char* title;
-        double written, expected;
-    };
-    const Case cases[] = {
-        { "Enabled", 0.405, 0.0 },     { "DC Block", 0.7, 1.0 },     { "Lane 2 Bypass", 0.5, 1.0 },
-        { "Quality", 0.4, 1.0 / 3.0 }, { "Stereo Mode", 0.49, 0.0 },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.title);
-        const auto id = idOf (c.title);
-        instance.controller->setParamNormalized (id, c.written);
-        EXPECT_NEAR (instance.controller->getParamNormalized (id), c.expected, 1.0e-6);
-    }
-
-    componentSide->disconnect (controllerSide);
-    controllerSide->disconnect (componentSide);
-    componentSide->release();
-    controllerSide->release();
-}
-
 namespace
 {
 /** Records what the controller reports to the host: edits and restarts. */
@@ -276,6 +225,30 @@ protected:
     Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
 };
 } // namespace
+
+// A host that sets a switch or a choice between its steps reads back the step that
+// plays, the one a saved state holds; it is not reported as an edit.
+TEST_F (Vst3JoinedInstance, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyPlay)
+{
+    struct Case
+    {
+        const char* title;
+        double written, expected;
+    };
+    const Case cases[] = {
+        { "Enabled", 0.405, 0.0 },     { "DC Block", 0.7, 1.0 },     { "Lane 2 Bypass", 0.5, 1.0 },
+        { "Quality", 0.4, 1.0 / 3.0 }, { "Stereo Mode", 0.49, 0.0 }, { "Program", 0.5, 5.0 / 9.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        handler.clear();
+        const auto id = idOf (c.title);
+        instance.controller->setParamNormalized (id, c.written);
+        EXPECT_NEAR (instance.controller->getParamNormalized (id), c.expected, 1.0e-6);
+        EXPECT_EQ (handler.edits, 0);
+    }
+}
 
 // Loading a state is no edit: the controller tells the host that values changed and
 // reports no gesture and no edit.
