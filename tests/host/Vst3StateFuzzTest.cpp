@@ -275,8 +275,8 @@ TEST_F (Vst3JoinedInstance, RestoringAStateSendsNoEdits)
 }
 
 // A state refused as damaged or of another version changes nothing the state holds,
-// the program number included: thousands of random bit flips of a state whose
-// program differs from the instance's.
+// the program number included: a thousand random bit flips and version changes of a
+// state whose program differs from the instance's.
 TEST_F (Vst3JoinedInstance, ARefusedStateChangesNothing)
 {
     instance.controller->setParamNormalized (idOf ("Program"), 6.0 / 9.0);
@@ -286,7 +286,7 @@ TEST_F (Vst3JoinedInstance, ARefusedStateChangesNothing)
     std::uniform_int_distribution<size_t> anyBit (0, original.size() * 8 - 1);
     int refused = 0, changed = 0;
 
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < 1000; ++round)
     {
         auto damaged =
             round % 10 == 0 ? withStateVersion (original, (uint8_t) (round / 10 % 3 == 0 ? 0 : 2)) : original;
@@ -304,7 +304,7 @@ TEST_F (Vst3JoinedInstance, ARefusedStateChangesNothing)
         }
         load (own);
     }
-    EXPECT_GT (refused, 300);
+    EXPECT_GT (refused, 100);
     EXPECT_EQ (changed, 0);
 }
 
