@@ -153,6 +153,11 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
     core.process (buffer, true);
 }
 
+juce::AudioProcessorParameter* TamberluneAudioProcessor::getBypassParameter() const
+{
+    return core.getValueTreeState().getParameter ("bypass");
+}
+
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)
 {
     if (auto* quality = core.getValueTreeState().getParameter ("quality"))
@@ -273,13 +278,15 @@ bool TamberluneAudioProcessor::restoreState (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return false;
 
-    const bool restored = core.loadState (tree);
+    // A state the core refuses (another kind or version) changes nothing at all: not the
+    // program number, not the editor's scale.
+    if (! core.loadState (tree))
+        return false;
 
-    // Kept for every readable tree, also one the core refused.
     const int program = tree.getProperty ("currentProgram", 0);
     currentProgram = static_cast<unsigned> (program) < tamberlune::numFactoryPresets ? program : 0;
     editorScaleStep = tree.getProperty ("editorScaleStep", -1);
-    return restored;
+    return true;
 }
 
 quarnwell::ui::strips::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry() const

@@ -3,6 +3,7 @@
 #include "AlignmentDelay.h"
 #include "MeterLevels.h"
 #include "SpectrumAnalyser.h"
+#include "StateBlobValidator.h"
 #include "THDAnalyser.h"
 #include "TamberluneCore.h"
 #include "XYLoopCapture.h"
@@ -46,6 +47,9 @@ public:
     /** The host's own bypass: the input, delayed by the latency the host compensates. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;
+    /** The "bypass" parameter: a host's bypass switch sets it and hears its click-free fade,
+        and the formats add no bypass of their own. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     // Editor: none here (see TamberlunePluginProcessor)
     bool hasEditor() const override;
@@ -101,7 +105,8 @@ public:
     tamberlune::THDAnalyser thdA, thdB;
 
 private:
-    /** Lets JUCE's VST3 wrapper tell the host whether a state load worked, and settle linked
+    /** Lets JUCE's VST3 wrapper refuse a state larger than any real one before reading it all,
+        tell the host whether a state load worked, and settle linked
         writes when the host flushes parameters without audio (on the processing thread), so that
         a partner's new value goes out in that same call. */
     struct Vst3HostReports final : juce::VST3ClientExtensions
@@ -109,6 +114,7 @@ private:
         explicit Vst3HostReports (TamberluneAudioProcessor& processor) : owner (processor) {}
         bool wasLastStateAccepted() const override { return owner.wasLastStateAccepted(); }
         void parametersFlushed() override { owner.core.flushLinkedWrites(); }
+        size_t getLargestState() const override { return tamberlune::StateBlobValidator::largestState; }
         TamberluneAudioProcessor& owner;
     };
 

@@ -33,7 +33,7 @@ bool StateBlobValidator::isValid (const void* data, std::size_t numBytes) noexce
 
 bool StateBlobValidator::isValid (const void* data, std::size_t numBytes, const Limits& limits) noexcept
 {
-    if (data == nullptr || numBytes == 0)
+    if (data == nullptr || numBytes == 0 || numBytes > largestState)
         return false;
     StateBlobValidator validator (static_cast<const uint8_t*> (data), numBytes, limits);
     return validator.readTree (0);

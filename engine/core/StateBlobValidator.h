@@ -16,6 +16,11 @@ namespace tamberlune
 class StateBlobValidator
 {
 public:
+    /** The most bytes a state may take in any format, the VST3 wrapper's trailer
+        included (real states are a few KiB). Both format layers stop reading a host's
+        stream one byte past it and refuse the state; isValid refuses a larger blob. */
+    static constexpr std::size_t largestState = std::size_t { 1 } << 20;
+
     struct Limits
     {
         int maxDepth = 16;

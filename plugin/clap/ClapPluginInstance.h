@@ -19,6 +19,7 @@
 #include "ClapParameterMap.h"
 #include "ClapPlayHead.h"
 #include "ParameterEventQueue.h"
+#include "StateBlobValidator.h"
 
 #include <atomic>
 #include <memory>
@@ -124,7 +125,7 @@ private:
     };
 
     static constexpr int largestPreparedBlock = 8192;
-    static constexpr size_t largestState = 1u << 20; // real states are a few KiB
+    static constexpr size_t largestState = tamberlune::StateBlobValidator::largestState;
     static constexpr size_t firstStateBuffer = 16u << 10;
 
     const clap_host_t* host;

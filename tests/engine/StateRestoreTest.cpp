@@ -130,13 +130,13 @@ TEST (StateRestore, TableOfDamagedTrees)
           9.0f, 0x1234u, 0 },
         { "negative program reads 0", [] (juce::ValueTree& t) { t.setProperty ("currentProgram", -1, nullptr); }, 9.0f,
           0x1234u, 0 },
-        { "program is read from a rejected tree",
+        { "program is not read from a rejected tree",
           [] (juce::ValueTree& t)
           {
               t.setProperty ("stateVersion", 7, nullptr);
               t.setProperty ("currentProgram", 6, nullptr);
           },
-          -1.0f, 0u, 6 },
+          -1.0f, 0u, 0 },
         { "non-finite value becomes the default",
           [] (juce::ValueTree& t)
           { t.getChild (0).getChildWithProperty ("id", "drive").setProperty ("value", std::nan (""), nullptr); },
@@ -249,6 +249,61 @@ TEST (StateRestore, CorruptBlobsChangeNothingAndReturn)
         }
     }
     EXPECT_TRUE (tamberlune::StateBlobValidator::isValid (good.getData(), good.getSize()));
+}
+
+// A state the processor refuses (another kind, another or no version, too large)
+// leaves everything it saves as it was: the program number and the editor's scale too.
+TEST (StateRestore, ARefusedStateChangesNothing)
+{
+    const auto refusedBy = [] (std::function<void (juce::ValueTree&)> edit)
+    {
+        auto tree = stateWith (
+            [&] (juce::ValueTree& t)
+            {
+                t.setProperty ("currentProgram", 7, nullptr);
+                t.setProperty ("editorScaleStep", 5, nullptr);
+                edit (t);
+            });
+        return blobOf (tree);
+    };
+    auto tooLarge = refusedBy ([] (juce::ValueTree&) {});
+    tooLarge.setSize (tamberlune::StateBlobValidator::largestState + 1, true); // a valid state, then zeros
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] = {
+        { "version 0", refusedBy ([] (juce::ValueTree& t) { t.setProperty ("stateVersion", 0, nullptr); }) },
+        { "version 2", refusedBy ([] (juce::ValueTree& t) { t.setProperty ("stateVersion", 2, nullptr); }) },
+        { "no version", refusedBy ([] (juce::ValueTree& t) { t.removeProperty ("stateVersion", nullptr); }) },
+        { "a version as text",
+          refusedBy ([] (juce::ValueTree& t) { t.setProperty ("stateVersion", "two", nullptr); }) },
+        { "another root type", refusedBy (
+                                   [] (juce::ValueTree& t)
+                                   {
+                                       juce::ValueTree other ("OtherState");
+                                       other.copyPropertiesAndChildrenFrom (t, nullptr);
+                                       t = other;
+                                   }) },
+        { "one byte over the size limit", tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TamberluneAudioProcessor target;
+        target.setCurrentProgram (2);
+        target.setEditorScaleStep (3);
+        setPlain (target, "drive", 3.0f);
+        const auto before = saveOf (target);
+
+        target.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+
+        EXPECT_FALSE (target.wasLastStateAccepted());
+        EXPECT_EQ (target.getCurrentProgram(), 2);
+        EXPECT_EQ (target.getEditorScaleStep(), 3);
+        EXPECT_EQ (saveOf (target), before);
+    }
 }
 
 TEST (StateRestore, ReplacingTheParameterTreeClearsHistoryAndKeepsListening)

@@ -107,6 +107,66 @@ tresult PLUGIN_API MemoryStream::tell (int64* pos)
 }
 
 //==============================================================================
+double ParameterChanges::lastValueOf (Vst::ParamID id) const
+{
+    for (const auto& queue : queues)
+        if (queue->id == id && ! queue->points.empty())
+            return queue->points.back().second;
+
+    return -1.0;
+}
+
+Vst::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData (int32 index)
+{
+    return index >= 0 && index < (int32) queues.size() ? queues[(size_t) index].get() : nullptr;
+}
+
+Vst::IParamValueQueue* PLUGIN_API ParameterChanges::addParameterData (const Vst::ParamID& id, int32& index)
+{
+    for (size_t i = 0; i < queues.size(); ++i)
+    {
+        if (queues[i]->id == id)
+        {
+            index = (int32) i;
+            return queues[i].get();
+        }
+    }
+
+    index = (int32) queues.size();
+    queues.push_back (std::make_unique<Queue> (id));
+    return queues.back().get();
+}
+
+tresult PLUGIN_API ParameterChanges::queryInterface (const TUID iid, void** object)
+{
+    if (sameIid (iid, Vst::IParameterChanges_iid) || sameIid (iid, FUnknown_iid))
+    {
+        *object = this;
+        return kResultOk;
+    }
+
+    *object = nullptr;
+    return kNoInterface;
+}
+
+tresult PLUGIN_API ParameterChanges::Queue::getPoint (int32 index, int32& offset, Vst::ParamValue& value)
+{
+    if (index < 0 || index >= (int32) points.size())
+        return kInvalidArgument;
+
+    offset = points[(size_t) index].first;
+    value = points[(size_t) index].second;
+    return kResultTrue;
+}
+
+tresult PLUGIN_API ParameterChanges::Queue::addPoint (int32 offset, Vst::ParamValue value, int32& index)
+{
+    index = (int32) points.size();
+    points.emplace_back (offset, value);
+    return kResultTrue;
+}
+
+//==============================================================================
 PlainVst3Instance::PlainVst3Instance (IPluginFactory& factory, double sampleRate, int maxBlock)
     : largestBlock (maxBlock)
 {
@@ -186,7 +246,8 @@ PlainVst3Instance::~PlainVst3Instance()
     }
 }
 
-tresult PlainVst3Instance::process (int numSamples, float inputLevel, Vst::IParameterChanges* changes)
+tresult PlainVst3Instance::process (int numSamples, float inputLevel, Vst::IParameterChanges* inChanges,
+                                    Vst::IParameterChanges* outChanges)
 {
     const auto length = (size_t) std::max (numSamples, 0);
     std::vector<float> inLeft (length, inputLevel), inRight (length, -inputLevel);
@@ -208,7 +269,8 @@ tresult PlainVst3Instance::process (int numSamples, float inputLevel, Vst::IPara
     data.numOutputs = 1;
     data.inputs = &in;
     data.outputs = &out;
-    data.inputParameterChanges = changes;
+    data.inputParameterChanges = inChanges;
+    data.outputParameterChanges = outChanges;
     return processor->process (data);
 }
 

@@ -11,9 +11,11 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,47 @@ private:
     std::atomic<Steinberg::uint32> references { 1 }; // lives on the test's stack
 };
 
+/** Parameter changes for one process call, in or out: a queue of points per parameter. */
+class ParameterChanges final : public Steinberg::Vst::IParameterChanges
+{
+public:
+    /** The last point of a parameter's queue, or -1 when there is none. */
+    double lastValueOf (Steinberg::Vst::ParamID id) const;
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override;
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id,
+                                                                   Steinberg::int32& index) override;
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    class Queue final : public Steinberg::Vst::IParamValueQueue
+    {
+    public:
+        explicit Queue (Steinberg::Vst::ParamID parameter) : id (parameter) {}
+        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
+        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& offset,
+                                                Steinberg::Vst::ParamValue& value) override;
+        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32 offset, Steinberg::Vst::ParamValue value,
+                                                Steinberg::int32& index) override;
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+        {
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        Steinberg::Vst::ParamID id;
+        std::vector<std::pair<Steinberg::int32, double>> points;
+    };
+
+    std::vector<std::unique_ptr<Queue>> queues;
+};
+
 /** One processing instance: component, audio processor and edit controller, set up
     for stereo at the given rate and largest block, active and processing. Released
     by the destructor. */
@@ -56,10 +99,11 @@ public:
 
     bool isValid() const { return component != nullptr && processor != nullptr; }
 
-    /** Processes one block of the given length in place of silence, with the host's
-        parameter changes if given; returns process's result. */
+    /** Processes one block of the given length in place of silence, with the host's parameter
+        changes in and the plug-in's out when given; returns process's result. */
     Steinberg::tresult process (int numSamples, float inputLevel = 0.25f,
-                                Steinberg::Vst::IParameterChanges* changes = nullptr);
+                                Steinberg::Vst::IParameterChanges* in = nullptr,
+                                Steinberg::Vst::IParameterChanges* out = nullptr);
 
     std::vector<uint8_t> getState();
     Steinberg::tresult setState (const std::vector<uint8_t>& bytes);

@@ -9,13 +9,6 @@ using tamberlune::testing::HostedPlugin;
 
 namespace
 {
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    return block;
-}
-
 void setText (juce::AudioProcessorParameter& p, const juce::String& text)
 {
     p.setValueNotifyingHost (p.getValueForText (text));
@@ -39,13 +32,13 @@ TEST (Vst3Module, DescriptionSeenByTheHost)
     EXPECT_FALSE (plugin->acceptsMidi());
 }
 
-TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
+TEST (Vst3Module, ParametersAreOursAndTheClientsProgram)
 {
     juce::String error;
     auto plugin = HostedPlugin::create (48000.0, 512, &error);
     ASSERT_NE (plugin, nullptr) << error;
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), 71);
+    ASSERT_EQ (params.size(), 70);
     for (std::size_t i = 0; i < test_support::parameterContract.size(); ++i)
     {
         const auto& expected = test_support::parameterContract[i];
@@ -57,10 +50,9 @@ TEST (Vst3Module, ParametersIncludeTheClientsBypassAndProgram)
     juce::StringArray names;
     for (auto* p : params)
         names.add (p->getName (100));
-    EXPECT_TRUE (names.contains ("Bypass")); // ours, and the client's own
-    EXPECT_TRUE (names.contains ("Program"));
     EXPECT_EQ (names.indexOf ("Bypass"), 1);
-    EXPECT_EQ (names.indexOf ("Bypass", false, 2), 69); // the client's own follows ours
+    EXPECT_EQ (names.indexOf ("Bypass", false, 2), -1); // ours is the host's bypass: the client adds none
+    EXPECT_EQ (names.indexOf ("Program"), 69);
 
     // Texts travel both ways through the host.
     struct Case
@@ -125,7 +117,7 @@ TEST (Vst3Module, StateSavedByOneInstanceRestoresInAnother)
     setText (*HostedPlugin::parameterNamed (*a, "Link L/R"), "Off");
     setText (*HostedPlugin::parameterNamed (*a, "Drive 2"), "-6 dB");
     setText (*HostedPlugin::parameterNamed (*a, "Mid/High 1"), "5k");
-    const auto block = stateOf (*a);
+    const auto block = HostedPlugin::stateOf (*a);
     b->setStateInformation (block.getData(), (int) block.getSize());
     for (const char* name : { "Link L/R", "Drive 2", "Mid/High 1", "Drive" })
     {
@@ -133,7 +125,7 @@ TEST (Vst3Module, StateSavedByOneInstanceRestoresInAnother)
         auto* pb = HostedPlugin::parameterNamed (*b, name);
         EXPECT_EQ (pb->getText (pb->getValue(), 100), pa->getText (pa->getValue(), 100)) << name;
     }
-    EXPECT_EQ (stateOf (*b), block);
+    EXPECT_EQ (HostedPlugin::stateOf (*b), block);
 }
 
 TEST (Vst3Module, BadBlobsChangeNothingAndReturn)
@@ -141,7 +133,7 @@ TEST (Vst3Module, BadBlobsChangeNothingAndReturn)
     auto plugin = HostedPlugin::create();
     ASSERT_NE (plugin, nullptr);
     setText (*HostedPlugin::parameterNamed (*plugin, "Drive"), "7 dB");
-    const auto before = stateOf (*plugin);
+    const auto before = HostedPlugin::stateOf (*plugin);
 
     std::mt19937 rng (7);
     std::vector<juce::MemoryBlock> blobs;

@@ -124,20 +124,79 @@ TEST_F (Vst3ModuleReads, SetStateReportsWhetherTheStateWasTaken)
     }
 }
 
-// A host that sets a switch or a choice between its steps reads back the step that
-// plays, the one a saved state holds.
-TEST_F (Vst3ModuleReads, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyPlay)
+namespace
 {
-    ASSERT_NE (instance.controller, nullptr);
-    // Joined as a host joins them, so that the controller speaks for the processor.
-    Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
-    instance.component->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &componentSide);
-    instance.controller->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &controllerSide);
-    ASSERT_TRUE (componentSide != nullptr && controllerSide != nullptr);
-    componentSide->connect (controllerSide);
-    controllerSide->connect (componentSide);
+/** Records what the controller reports to the host: edits and restarts. */
+class RecordingHandler final : public Steinberg::Vst::IComponentHandler
+{
+public:
+    int gestures = 0, edits = 0, valueRestarts = 0;
 
-    const auto idOf = [this] (const std::string& title)
+    void clear() { gestures = edits = valueRestarts = 0; }
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override
+    {
+        ++gestures;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        ++edits;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
+    {
+        if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
+            ++valueRestarts;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
+    {
+        if (std::memcmp (iid, Steinberg::Vst::IComponentHandler_iid, sizeof (Steinberg::TUID)) == 0
+            || std::memcmp (iid, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0)
+        {
+            *object = this;
+            return Steinberg::kResultOk;
+        }
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+/** The component and its controller joined as a host joins them, with a handler that records. */
+class Vst3JoinedInstance : public Vst3ModuleReads
+{
+protected:
+    void SetUp() override
+    {
+        Vst3ModuleReads::SetUp();
+        ASSERT_NE (instance.controller, nullptr);
+        instance.component->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &componentSide);
+        instance.controller->queryInterface (Steinberg::Vst::IConnectionPoint_iid, (void**) &controllerSide);
+        ASSERT_TRUE (componentSide != nullptr && controllerSide != nullptr);
+        componentSide->connect (controllerSide);
+        controllerSide->connect (componentSide);
+        instance.controller->setComponentHandler (&handler);
+    }
+
+    void TearDown() override
+    {
+        instance.controller->setComponentHandler (nullptr);
+        if (componentSide != nullptr && controllerSide != nullptr)
+        {
+            componentSide->disconnect (controllerSide);
+            controllerSide->disconnect (componentSide);
+        }
+        if (componentSide != nullptr)
+            componentSide->release();
+        if (controllerSide != nullptr)
+            controllerSide->release();
+    }
+
+    Steinberg::Vst::ParamID idOf (const std::string& title)
     {
         for (Steinberg::int32 i = 0; i < instance.controller->getParameterCount(); ++i)
         {
@@ -151,7 +210,26 @@ TEST_F (Vst3ModuleReads, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyP
         }
         ADD_FAILURE() << "no parameter " << title;
         return Steinberg::Vst::ParamID {};
-    };
+    }
+
+    /** What a host does to load a state: the component's, then the controller's. */
+    Steinberg::tresult load (const std::vector<uint8_t>& bytes)
+    {
+        const auto result = instance.setState (bytes);
+        MemoryStream again { bytes };
+        instance.controller->setComponentState (&again);
+        return result;
+    }
+
+    RecordingHandler handler;
+    Steinberg::Vst::IConnectionPoint *componentSide = nullptr, *controllerSide = nullptr;
+};
+} // namespace
+
+// A host that sets a switch or a choice between its steps reads back the step that
+// plays, the one a saved state holds; it is not reported as an edit.
+TEST_F (Vst3JoinedInstance, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyPlay)
+{
     struct Case
     {
         const char* title;
@@ -159,20 +237,120 @@ TEST_F (Vst3ModuleReads, SwitchesAndChoicesSetBetweenStepsReadBackAsTheStepTheyP
     };
     const Case cases[] = {
         { "Enabled", 0.405, 0.0 },     { "DC Block", 0.7, 1.0 },     { "Lane 2 Bypass", 0.5, 1.0 },
-        { "Quality", 0.4, 1.0 / 3.0 }, { "Stereo Mode", 0.49, 0.0 },
+        { "Quality", 0.4, 1.0 / 3.0 }, { "Stereo Mode", 0.49, 0.0 }, { "Program", 0.5, 5.0 / 9.0 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.title);
+        handler.clear();
         const auto id = idOf (c.title);
         instance.controller->setParamNormalized (id, c.written);
         EXPECT_NEAR (instance.controller->getParamNormalized (id), c.expected, 1.0e-6);
+        EXPECT_EQ (handler.edits, 0);
     }
+}
 
-    componentSide->disconnect (controllerSide);
-    controllerSide->disconnect (componentSide);
-    componentSide->release();
-    controllerSide->release();
+// Loading a state is no edit: the controller tells the host that values changed and
+// reports no gesture and no edit.
+TEST_F (Vst3JoinedInstance, RestoringAStateSendsNoEdits)
+{
+    instance.controller->setParamNormalized (idOf ("Drive"), 0.8);
+    instance.controller->setParamNormalized (idOf ("Quality"), 1.0);
+    instance.controller->setParamNormalized (idOf ("Program"), 4.0 / 9.0);
+    const auto edited = instance.getState();
+    ASSERT_NE (edited, original);
+    handler.clear();
+
+    const std::vector<uint8_t>* states[] = { &original, &edited };
+    for (const auto* state : states)
+    {
+        SCOPED_TRACE (state == &original ? "the first state" : "the edited state");
+        handler.clear();
+        ASSERT_EQ (load (*state), Steinberg::kResultTrue);
+        EXPECT_EQ (handler.gestures, 0);
+        EXPECT_EQ (handler.edits, 0);
+        EXPECT_GE (handler.valueRestarts, 1);
+        EXPECT_EQ (instance.getState(), *state);
+    }
+}
+
+// A state refused as damaged or of another version changes nothing the state holds,
+// the program number included: a thousand random bit flips and version changes of a
+// state whose program differs from the instance's.
+TEST_F (Vst3JoinedInstance, ARefusedStateChangesNothing)
+{
+    instance.controller->setParamNormalized (idOf ("Program"), 6.0 / 9.0);
+    const auto own = instance.getState();
+    ASSERT_NE (own, original);
+    std::mt19937 random (20261214);
+    std::uniform_int_distribution<size_t> anyBit (0, original.size() * 8 - 1);
+    int refused = 0, changed = 0;
+
+    for (int round = 0; round < 1000; ++round)
+    {
+        auto damaged =
+            round % 10 == 0 ? withStateVersion (original, (uint8_t) (round / 10 % 3 == 0 ? 0 : 2)) : original;
+        for (int flips = round % 10 == 0 ? 0 : 1 + round % 3; flips > 0; --flips)
+            damaged = withBitFlipped (damaged, anyBit (random));
+
+        if (load (damaged) != Steinberg::kResultTrue)
+        {
+            ++refused;
+            if (instance.getState() != own)
+            {
+                ++changed;
+                ADD_FAILURE() << "round " << round << " was refused but changed the state";
+            }
+        }
+        load (own);
+    }
+    EXPECT_GT (refused, 100);
+    EXPECT_EQ (changed, 0);
+}
+
+// A state larger than any real one (here a real state followed by junk) is refused
+// after reading little more than the limit that both formats share.
+TEST_F (Vst3ModuleReads, AnOversizedStateIsRefusedWithoutReadingItAll)
+{
+    constexpr size_t largestState = size_t { 1 } << 20;
+    for (const size_t size : { largestState + 1, size_t { 100 } << 20 })
+    {
+        SCOPED_TRACE (size);
+        auto bytes = original;
+        bytes.resize (size, 0x5a);
+        MemoryStream stream { std::move (bytes) };
+        EXPECT_EQ (instance.component->setState (&stream), Steinberg::kResultFalse);
+        Steinberg::int64 read = 0;
+        stream.tell (&read);
+        EXPECT_LE ((size_t) read, largestState + 65536);
+        EXPECT_EQ (instance.getState(), original);
+    }
+}
+
+// A host that sends a switch or a choice between its steps with the audio learns in the
+// same process call which step the plug-in holds; a value it holds as sent comes back
+// unchanged, and none for a float the plug-in takes as it is.
+TEST_F (Vst3JoinedInstance, AudioThreadValuesHeldOtherwiseAreSentBackInTheSameCall)
+{
+    struct Case
+    {
+        const char* title;
+        double sent, expectedBack; // -1: nothing sent back
+    };
+    const Case cases[] = {
+        { "Enabled", 0.899, 1.0 },    { "DC Block", 0.2, 0.0 }, { "Quality", 0.6, 2.0 / 3.0 },
+        { "Stereo Mode", 1.0, -1.0 }, { "Mix", 0.25, -1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ParameterChanges in, out;
+        Steinberg::int32 index = 0, point = 0;
+        const auto id = idOf (c.title);
+        in.addParameterData (id, index)->addPoint (0, c.sent, point);
+        ASSERT_EQ (instance.process (preparedBlock, 0.25f, &in, &out), Steinberg::kResultTrue);
+        EXPECT_NEAR (out.lastValueOf (id), c.expectedBack, 1.0e-6);
+    }
 }
 
 // Every bit of the trailer, one at a time. A flipped size field must be refused:

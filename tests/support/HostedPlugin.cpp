@@ -26,6 +26,13 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create (double sampleRa
     return instance;
 }
 
+juce::MemoryBlock HostedPlugin::stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation (block);
+    return block;
+}
+
 juce::AudioProcessorParameter* HostedPlugin::parameterNamed (juce::AudioProcessor& plugin, const juce::String& name)
 {
     for (auto* p : plugin.getParameters())

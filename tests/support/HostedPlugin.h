@@ -14,6 +14,8 @@ struct HostedPlugin
     /** A new instance, or nullptr with the error in errorMessage. */
     static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 48000.0, int blockSize = 512,
                                                               juce::String* errorMessage = nullptr);
+    /** The plug-in's state as the host saves it. */
+    static juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin);
     /** A parameter by its name, or nullptr. */
     static juce::AudioProcessorParameter* parameterNamed (juce::AudioProcessor& plugin, const juce::String& name);
 };
