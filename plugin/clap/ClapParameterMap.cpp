@@ -39,8 +39,7 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
     const auto& all = processor.getParameters();
     parameters.assign (all.begin(), all.end());
 
-    // The host's bypass switch is the processor's own: the one it names, else its switch
-    // with the ID "bypass".
+    // The host's bypass switch is the processor's own, the one it names.
     const auto* bypass = processor.getBypassParameter();
 
     for (auto* parameter : parameters)
@@ -57,8 +56,7 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
             ids.push_back (idForString (juce::String (parameter->getParameterIndex())));
 
         Domain domain;
-        domain.bypass = bypass != nullptr ? parameter == bypass
-                                          : withId != nullptr && parameter->isBoolean() && withId->paramID == "bypass";
+        domain.bypass = bypass != nullptr && parameter == bypass;
 
         if (withRange != nullptr)
         {
