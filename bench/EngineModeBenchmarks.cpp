@@ -55,7 +55,7 @@ void modeFileCheckUnchanged (benchmark::State& state)
     EngineModeSettings settings (modeFile.file);
 
     for (auto _ : state)
-        settings.timerCallback();
+        settings.checkForChange();
 }
 BENCHMARK (modeFileCheckUnchanged);
 

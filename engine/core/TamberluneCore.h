@@ -27,7 +27,8 @@ namespace tamberlune
     flushed on the message thread by the core's timer, which runs only while writes
     are pending: a write on the message thread starts it; a write on any other thread
     only leaves a wish (an atomic flag, nothing that locks or allocates), which the
-    end of the next block or the next collectWishedFlushes picks up. The undo history records only user steps (see UserStepRecorder);
+    end of the next block or the next collectWishedFlushes (posted by the module's settings
+    watch when hasWishedFlushes) picks up. The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
 class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
@@ -55,9 +56,13 @@ public:
     void flushLinkedWrites();
 
     /** Message thread: starts the flush timer of every core with linked writes left
-        pending by a thread other than the message thread. Cheap when none are; meant
-        for a timer that runs anyway, so that idle instances cost no wake-ups of their own. */
+        pending by a thread other than the message thread. Cheap when none are. */
     static void collectWishedFlushes();
+
+    /** Whether a thread other than the message thread left linked writes pending since
+        the last collectWishedFlushes. Any thread, lock-free: for a watcher that wakes
+        the message thread only when there is something to collect. */
+    static bool hasWishedFlushes() noexcept;
 
     /** How many times the flush timer has run (a diagnostic: idle instances stay at 0). */
     int getFlushTimerCallbackCount() const noexcept { return flushTimerCallbacks.load(); }
