@@ -80,9 +80,10 @@ TEST_F (SettingsFileWatchTest, AStampTellsApartWhatTheFileHolds)
     };
 
     const Row rows[] = {
-        { "the same length in the same second", write (R"({"engineMode": "prod"})"), write (R"({"engineMode": "live"})"),
-          true },
-        { "the same bytes written again", write (R"({"engineMode": "mix"})"), write (R"({"engineMode": "mix"})"), false },
+        { "the same length in the same second", write (R"({"engineMode": "prod"})"),
+          write (R"({"engineMode": "live"})"), true },
+        { "the same bytes written again", write (R"({"engineMode": "mix"})"), write (R"({"engineMode": "mix"})"),
+          false },
         { "an empty file made", remove, write (""), true },
         { "a file deleted", write ("{}"), remove, true },
         { "a FIFO in its place", write ("{}"), [&] { remove(), makeFifo(); }, true },
@@ -169,4 +170,35 @@ TEST (SettingsScopeWatch, RunsOnlyWhileSomeoneListens)
     EXPECT_TRUE (manager.isWatchingFile()) << "one listener is left";
     manager.removeListener (second);
     EXPECT_FALSE (manager.isWatchingFile());
+}
+
+namespace
+{
+bool aThreadIsNamed (const juce::String& name)
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            return true;
+    return false;
+}
+} // namespace
+
+// The module may be unloaded once its last instance is gone: the watch's thread has ended by then.
+TEST_F (SettingsFileWatchTest, TheModuleWideWatchAndItsThreadGoWithTheLastHandle)
+{
+    ASSERT_FALSE (aThreadIsNamed ("settings watch")) << "another test left a watch behind";
+    std::weak_ptr<SettingsFileWatch> watch;
+
+    {
+        auto settings = std::make_unique<EngineModeSettings> (file);
+        SettingsScopeManager scope;
+        scope.addListener ([] {});
+        watch = SettingsFileWatch::getShared();
+        EXPECT_TRUE (aThreadIsNamed ("settings watch"));
+        settings.reset();
+        EXPECT_FALSE (watch.expired()) << "the scope still watches";
+    }
+
+    EXPECT_TRUE (watch.expired());
+    EXPECT_FALSE (aThreadIsNamed ("settings watch"));
 }
