@@ -74,6 +74,9 @@ SettingsFileWatch::SettingsFileWatch()
     try
     {
         thread = std::thread ([this] { run(); });
+#if TAMBERLUNE_SETTINGS_INOTIFY
+        ::pthread_setname_np (thread.native_handle(), "settings watch");
+#endif
     }
     catch (const std::system_error&)
     {
@@ -162,10 +165,6 @@ void SettingsFileWatch::wake() noexcept
 
 void SettingsFileWatch::run()
 {
-#if TAMBERLUNE_SETTINGS_INOTIFY
-    ::pthread_setname_np (::pthread_self(), "settings watch");
-#endif
-
     auto nextFallbackCheck = juce::Time::getMillisecondCounter() + (juce::uint32) fallbackIntervalMs;
 
     for (;;)
