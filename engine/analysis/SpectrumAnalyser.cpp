@@ -14,12 +14,14 @@ constexpr std::size_t ringFrames = 4;
 
 bool isSilent (const float* samples, std::size_t n) noexcept
 {
-    return std::all_of (samples, samples + n, [] (float x) { return x == 0.0f; });
+    // Both zeros count; a NaN does not.
+    return std::all_of (samples, samples + n, [] (float x) { return std::abs (x) <= 0.0f; });
 }
 
 bool isAtFloor (const float* display, std::size_t n) noexcept
 {
-    return std::all_of (display, display + n, [] (float db) { return db == SpectrumAnalyser::floorDb; });
+    // The ballistics never take a trace below the floor.
+    return std::all_of (display, display + n, [] (float db) { return db <= SpectrumAnalyser::floorDb; });
 }
 
 std::size_t roundFftSize (std::size_t requested) noexcept

@@ -99,7 +99,7 @@ void THDAnalyser::analyseLatestFrame()
                frame.begin() + static_cast<std::ptrdiff_t> (frameSize - oldest));
 
     // Silence has no fundamental to accept: no transform needed to know it.
-    if (std::all_of (frame.begin(), frame.end(), [] (float x) { return x == 0.0f; }))
+    if (std::all_of (frame.begin(), frame.end(), [] (float x) { return std::abs (x) <= 0.0f; }))
         return;
 
     const HarmonicAnalyser::Outcome outcome = analyser.analyse (frame.data(), frame.size());
