@@ -1,7 +1,8 @@
 // An idle Tamberlune.vst3 in JUCE's VST3 hosting (no editor, no audio) wakes the host's
 // run loop not at all: no timer of its own or of JUCE's, no posted call. Every message
 // the module posts reaches the host through the file descriptors it registers on the
-// host's run loop, so the test watches those and counts how often one becomes ready.
+// host's run loop, so the test watches its message queue there and counts how often it
+// becomes ready.
 // (Some hosts' run loops race with instance deletion when a module's message is
 // ready in the same round; a module that posts nothing while idle never meets it.)
 #include "HostedPlugin.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <vector>
@@ -32,12 +35,24 @@ std::vector<int> hostRunLoopFds()
     return fds;
 }
 
-/** The descriptors the module registered on the host's run loop since `before`. */
+/** Whether the descriptor is one end of an unnamed socket pair: JUCE's message queue. The
+    module's connection to the X server (when it has one) is named after the display and
+    carries the window manager's events, which are none of the module's doing. */
+bool isSocketPair (int fd)
+{
+    sockaddr_un peer {};
+    socklen_t length = sizeof (peer);
+    return ::getpeername (fd, reinterpret_cast<sockaddr*> (&peer), &length) == 0 && peer.sun_family == AF_UNIX
+           && length <= sizeof (sa_family_t);
+}
+
+/** The message queues the module registered on the host's run loop since `before`. */
 std::vector<int> addedSince (const std::vector<int>& before)
 {
     std::vector<int> added;
     const auto now = hostRunLoopFds();
     std::set_difference (now.begin(), now.end(), before.begin(), before.end(), std::back_inserter (added));
+    added.erase (std::remove_if (added.begin(), added.end(), [] (int fd) { return ! isSocketPair (fd); }), added.end());
     return added;
 }
 
