@@ -65,9 +65,11 @@ private:
 
         while (running)
         {
+            // Silence is zeros, as a host streams it (0 times a negative sine would be -0).
             for (int i = 0; i < blockSize; ++i, phase += step)
                 for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, i, amplitude * static_cast<float> (std::sin (phase)));
+                    buffer.setSample (ch, i,
+                                      amplitude > 0.0f ? amplitude * static_cast<float> (std::sin (phase)) : 0.0f);
             processor.processBlock (buffer, midi);
 
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);

@@ -1,5 +1,5 @@
 // What following the engine mode costs: the audio thread's per-block transport
-// check, and the message thread's 10 Hz look at the mode file.
+// check, and the message thread's look at the mode file after the watch saw it change.
 #include <settings/EngineModeController.h>
 #include <settings/EngineModeSettings.h>
 
@@ -55,7 +55,7 @@ void modeFileCheckUnchanged (benchmark::State& state)
     EngineModeSettings settings (modeFile.file);
 
     for (auto _ : state)
-        settings.timerCallback();
+        settings.checkForChange();
 }
 BENCHMARK (modeFileCheckUnchanged);
 

@@ -290,7 +290,10 @@ void TamberluneAudioProcessorEditor::timerCallback()
     followBandParameters();
     followCurrentProgram();
     capSizeToDisplay();
-    refreshTelemetry();
+    const bool cpuReadoutDue = --ticksUntilCpuReadout < 0;
+    if (cpuReadoutDue)
+        ticksUntilCpuReadout = cpuReadoutEveryTicks - 1;
+    refreshTelemetry (cpuReadoutDue);
     refreshLaneAppearance();
     refreshMeterColours();
 }

@@ -94,8 +94,11 @@ public:
     /** True for a valid tree of the parameter state's type. */
     static bool isParametersTree (const juce::ValueTree& tree);
 
-    // Footer: read-outs and meters, moved on every timer tick.
-    void refreshTelemetry();
+    // Footer: read-outs and meters, moved on every timer tick; the processing load
+    // only when withCpuLoad (the tick shows it every cpuReadoutEveryTicks ticks: a
+    // figure that changes 30 times a second cannot be read, and each change repaints).
+    void refreshTelemetry (bool withCpuLoad = true);
+    static constexpr int cpuReadoutEveryTicks = 8;
     /** Meter gain for a level in dB: silence at or below -96 dB or when not finite, at most 1. */
     static float meterDbToGain (float dB);
     /** The output mode for this tick (0 mono, 1 stereo, 2 multi); counts the
@@ -278,6 +281,7 @@ private:
 
     int lastBlockCount = 0;
     bool audioIdle = false;
+    int ticksUntilCpuReadout = 0;
     bool chartDragStepOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessorEditor)

@@ -118,10 +118,11 @@ void TamberluneAudioProcessorEditor::layOutFooter()
     versionLabel.setBounds (footer.x + 1592, footer.y - footerLift + 20 + 6, juce::jmax (footer.width - 1602, 0), 18);
 }
 
-void TamberluneAudioProcessorEditor::refreshTelemetry()
+void TamberluneAudioProcessorEditor::refreshTelemetry (bool withCpuLoad)
 {
     const auto telemetry = tamberluneProcessor.getFooterTelemetry();
-    cpuUsageControl.setCpuPercent (telemetry.cpuLoad);
+    if (withCpuLoad)
+        cpuUsageControl.setCpuPercent (telemetry.cpuLoad);
     sampleRateControl.setSampleRate (telemetry.sampleRate);
     latencyControl.setLatencyMs (latencyInMs (telemetry.latencySamples, telemetry.sampleRate));
 

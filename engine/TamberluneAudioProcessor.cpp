@@ -46,9 +46,11 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
     // Only later changes of the per-user engine mode reach "quality", never the mode at creation.
     engineMode.onModeChanged = [this] (quarnwell::ui::settings::EngineMode mode) { setQualityFromEngineMode (mode); };
 
-    // Linked writes left pending off the message thread are collected by the engine-mode
-    // check, which runs anyway: an idle instance adds no wake-ups of its own.
-    quarnwell::ui::settings::EngineModeSettings::setCheckHook (&tamberlune::TamberluneCore::collectWishedFlushes);
+    // Linked writes left pending off the message thread are collected through the module's
+    // settings watch, which looks on a thread of its own and wakes the message thread only
+    // when some are: an idle instance costs the host no wake-ups.
+    quarnwell::ui::settings::SettingsFileWatch::setPendingWork (&tamberlune::TamberluneCore::hasWishedFlushes,
+                                                                &tamberlune::TamberluneCore::collectWishedFlushes);
 
     settingsScope->setProductName ("Tamberlune");
 

@@ -103,6 +103,53 @@ void BM_EditorTick (benchmark::State& state)
 }
 BENCHMARK (BM_EditorTick)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 
+/** One 30 Hz tick while the host streams silence (what resting lanes give the analysers:
+    zeros), once the displays have come to rest after a tone. */
+void BM_EditorTickOnSilence (benchmark::State& state)
+{
+    const double rate = static_cast<double> (state.range (0));
+    const auto samplesPerTick = static_cast<std::size_t> (std::ceil (rate / 30.0));
+    LaneAnalysers laneA (rate), laneB (rate);
+    const TestSignal tone (rate, samplesPerTick);
+    const std::vector<float> zeros (samplesPerTick, 0.0f);
+    const auto pushSilence = [&] (LaneAnalysers& lane)
+    {
+        for (std::size_t start = 0; start < samplesPerTick; start += blockSize)
+        {
+            const int n = static_cast<int> (std::min<std::size_t> (blockSize, samplesPerTick - start));
+            lane.push (zeros.data(), zeros.data(), zeros.data(), n);
+        }
+    };
+
+    for (int tick = 0; tick < 8; ++tick)
+    {
+        pushSpan (laneA, tone, samplesPerTick);
+        pushSpan (laneB, tone, samplesPerTick);
+        laneA.update();
+        laneB.update();
+    }
+
+    // Ten seconds of silence: every display falls back to rest.
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        pushSilence (laneA);
+        pushSilence (laneB);
+        laneA.update();
+        laneB.update();
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pushSilence (laneA);
+        pushSilence (laneB);
+        state.ResumeTiming();
+        laneA.update();
+        laneB.update();
+    }
+}
+BENCHMARK (BM_EditorTickOnSilence)->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);
+
 /** The worst tick: every ring of both lanes full when the editor looks. */
 void BM_WorstEditorTick (benchmark::State& state)
 {

@@ -12,6 +12,18 @@ namespace
 {
 constexpr std::size_t ringFrames = 4;
 
+bool isSilent (const float* samples, std::size_t n) noexcept
+{
+    // Both zeros count; a NaN does not.
+    return std::all_of (samples, samples + n, [] (float x) { return std::abs (x) <= 0.0f; });
+}
+
+bool isAtFloor (const float* display, std::size_t n) noexcept
+{
+    // The ballistics never take a trace below the floor.
+    return std::all_of (display, display + n, [] (float db) { return db <= SpectrumAnalyser::floorDb; });
+}
+
 std::size_t roundFftSize (std::size_t requested) noexcept
 {
     if (requested == 0)
@@ -116,11 +128,13 @@ void SpectrumAnalyser::update()
         }
         else
         {
-            bool frameAnalysed = false;
-            const std::size_t drained = drainChannel (channel, frameAnalysed);
+            bool frameAnalysed = false, silentFrame = false;
+            const std::size_t drained = drainChannel (channel, frameAnalysed, silentFrame);
 
             const float* target = nullptr;
-            if (frameAnalysed)
+            if (silentFrame)
+                channel.hasFrame = false; // the floor until a frame that is not silent
+            else if (frameAnalysed)
             {
                 displayMap.map (channel.analyser.getMagnitudesDb(), scratch.data());
                 std::copy (scratch.begin(), scratch.end(), channel.lastFrameDisplay.begin());
@@ -132,7 +146,9 @@ void SpectrumAnalyser::update()
                 target = channel.lastFrameDisplay.data();
             }
 
-            applyBallistics (channel.displayDb.data(), target);
+            // A display at rest on the floor with nothing above it stays as it is.
+            if (target != nullptr || ! isAtFloor (channel.displayDb.data(), numDisplayBins))
+                applyBallistics (channel.displayDb.data(), target);
         }
 
         std::copy (channel.displayDb.begin(), channel.displayDb.end(),
@@ -142,17 +158,21 @@ void SpectrumAnalyser::update()
     publishIfChanged();
 }
 
-std::size_t SpectrumAnalyser::drainChannel (Channel& channel, bool& frameAnalysed)
+std::size_t SpectrumAnalyser::drainChannel (Channel& channel, bool& frameAnalysed, bool& silentFrame)
 {
     // Only the newest frame due in this call reaches the display, so earlier
     // ones are skipped rather than transformed.
     bool frameDue = false;
     const std::size_t drained = channel.ring.drain ([&] (const float* samples, std::size_t count)
                                                     { appendToFrame (channel, samples, count, frameDue); });
-    if (frameDue)
+    // A silent frame (what resting lanes give) would transform to the floor: it is
+    // taken as the floor without the transform.
+    const bool silent = frameDue && isSilent (channel.newestFrame.data(), fftSize);
+    if (frameDue && ! silent)
         channel.analyser.analyseFrame (channel.newestFrame.data());
 
-    frameAnalysed = frameDue;
+    frameAnalysed = frameDue && ! silent;
+    silentFrame = silent;
     return drained;
 }
 

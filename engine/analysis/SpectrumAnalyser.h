@@ -19,7 +19,9 @@ namespace tamberlune
     (pushSamples); the editor's timer drains them with update, which analyses
     overlapping Hann-windowed frames, maps them to display bins, applies
     attack/release ballistics and publishes new traces by swapping a front
-    and a back buffer.
+    and a back buffer. A silent frame (all zeros, what resting lanes give) is
+    taken as the floor without a transform, and a trace resting on the floor
+    is left as it is: silence costs a look at the samples and nothing more.
 
     Threads: pushSamples on the audio thread only. update, getSnapshotView,
     getBinFrequency on the message thread. prepare, reset and clear on host
@@ -111,7 +113,8 @@ private:
 
     void clearLocked();
     void resetLocked() noexcept;
-    std::size_t drainChannel (Channel& channel, bool& frameAnalysed);
+    /** Drains the channel's ring; transforms the newest frame due unless it is silent. */
+    std::size_t drainChannel (Channel& channel, bool& frameAnalysed, bool& silentFrame);
     void appendToFrame (Channel& channel, const float* samples, std::size_t count, bool& frameDue) noexcept;
     void applyBallistics (float* display, const float* target) const noexcept;
     void publishIfChanged() noexcept;

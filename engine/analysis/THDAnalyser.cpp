@@ -98,6 +98,10 @@ void THDAnalyser::analyseLatestFrame()
     std::copy (buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t> (oldest),
                frame.begin() + static_cast<std::ptrdiff_t> (frameSize - oldest));
 
+    // Silence has no fundamental to accept: no transform needed to know it.
+    if (std::all_of (frame.begin(), frame.end(), [] (float x) { return std::abs (x) <= 0.0f; }))
+        return;
+
     const HarmonicAnalyser::Outcome outcome = analyser.analyse (frame.data(), frame.size());
     if (outcome.ok && outcome.result.fundamentalDb >= acceptanceDb && outcome.result.fundamentalHz > 0.0)
     {

@@ -60,6 +60,10 @@ thread_local const TamberluneCore* coreInNonUserWrite = nullptr;
 // flush timer itself. Never set on an audio thread.
 thread_local bool knownMessageThread = false;
 
+// Set, without a lock, by a write that left linked writes pending off the message
+// thread; taken by collectWishedFlushes.
+std::atomic<bool> flushWished { false };
+
 void noteMessageThread()
 {
     if (! knownMessageThread)
@@ -320,6 +324,13 @@ void TamberluneCore::wishFlush() noexcept
     // the wish: the format's flush or the next collection takes it.
     if (knownMessageThread)
         startFlushTimerIfPending();
+    else
+        flushWished.store (true);
+}
+
+bool TamberluneCore::hasWishedFlushes() noexcept
+{
+    return flushWished.load();
 }
 
 void TamberluneCore::startFlushTimerIfPending()
@@ -353,6 +364,7 @@ void TamberluneCore::noteLatency() noexcept
     {
         latencyForHost.store (latency);
         latencyNews.store (true);
+        wishFlush(); // the module's settings watch sees the wish and has it collected
     }
 }
 
@@ -362,6 +374,7 @@ void TamberluneCore::collectWishedFlushes()
     if (! knownMessageThread)
         return;
 
+    flushWished.store (false);
     const std::lock_guard<std::mutex> lock (registry().mutex);
     for (auto* core : registry().cores)
         core->startFlushTimerIfPending();

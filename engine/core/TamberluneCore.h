@@ -29,7 +29,8 @@ namespace tamberlune
     and news of the audio path's latency, reach the message thread through the core's
     timer, which runs only while there is news: a write on the message thread starts it;
     a write or a latency change on any other thread only leaves a wish (an atomic flag,
-    nothing that locks or allocates), which the next collectWishedFlushes picks up.
+    nothing that locks or allocates), which the next collectWishedFlushes picks up (the
+    module's settings watch posts it when hasWishedFlushes).
     The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
@@ -58,8 +59,7 @@ public:
     void flushLinkedWrites();
 
     /** Message thread: starts the flush timer of every core with linked writes left
-        pending by a thread other than the message thread. Cheap when none are; meant
-        for a timer that runs anyway, so that idle instances cost no wake-ups of their own. */
+        pending by a thread other than the message thread. Cheap when none are. */
     static void collectWishedFlushes();
 
     /** Message thread: what the flush timer does. Flushes the linked writes, then hands
@@ -69,6 +69,11 @@ public:
     /** Called on the message thread (from flushOnMessageThread) with the audio path's latency
         in samples when it differs from the last one handed over or set by prepare. */
     std::function<void (int)> onLatencyChanged;
+
+    /** Whether a thread other than the message thread left linked writes pending since
+        the last collectWishedFlushes. Any thread, lock-free: for a watcher that wakes
+        the message thread only when there is something to collect. */
+    static bool hasWishedFlushes() noexcept;
 
     /** How many times the flush timer has run (a diagnostic: idle instances stay at 0). */
     int getFlushTimerCallbackCount() const noexcept { return flushTimerCallbacks.load(); }

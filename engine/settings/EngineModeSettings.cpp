@@ -11,8 +11,6 @@ namespace
 {
 const juce::Identifier engineModeKey { "engineMode" };
 const juce::Identifier revisionKey { "revision" };
-
-std::atomic<void (*)()> checkHook { nullptr };
 } // namespace
 
 juce::File getEngineModeFile()
@@ -26,7 +24,7 @@ std::shared_ptr<EngineModeSettings> EngineModeSettings::getShared()
 {
     // Hosts may create the first instance off the message thread. Only a weak
     // reference stays here, so the instance goes with the last plug-in instance
-    // and never keeps JUCE's timer thread alive after the module is done with.
+    // and its watch never outlives the module.
     static std::mutex mutex;
     static std::weak_ptr<EngineModeSettings> current;
 
@@ -54,12 +52,16 @@ EngineModeSettings::EngineModeSettings (juce::File fileToWatch) : file (std::mov
 {
     fileStamp = SettingsFileStamp::of (file);
     loadFromFile();
-    startTimerHz (10);
+
+    // Last, once everything it reads is set.
+    watch = SettingsFileWatch::getShared();
+    watchId = watch->add (file, [this] { checkForChange(); });
 }
 
 EngineModeSettings::~EngineModeSettings()
 {
-    stopTimer();
+    // First: waits for a running check, and no later one reaches this object.
+    watch->remove (watchId);
 }
 
 EngineMode EngineModeSettings::getMode() const noexcept
@@ -96,16 +98,8 @@ void EngineModeSettings::removeListener (int id)
     listeners.remove (id);
 }
 
-void EngineModeSettings::setCheckHook (void (*hook)()) noexcept
+void EngineModeSettings::checkForChange()
 {
-    checkHook.store (hook);
-}
-
-void EngineModeSettings::timerCallback()
-{
-    if (auto* hook = checkHook.load())
-        hook();
-
     if (! file.existsAsFile())
         return;
 

@@ -2,6 +2,7 @@
 
 #include "EngineMode.h"
 #include "SettingsFileAccess.h"
+#include "SettingsFileWatch.h"
 #include "SettingsListenerList.h"
 
 #include <juce_events/juce_events.h>
@@ -18,8 +19,10 @@ juce::File getEngineModeFile();
 /** The module-wide engine mode, kept in the per-user engine-mode file.
 
     The file is read when the object is made and again, on the message thread,
-    whenever a 10 Hz check finds it changed; listeners hear of every change read
-    from it. The plug-in only reads the file; setMode writes it.
+    whenever the module's settings watch (SettingsFileWatch, a thread of its own)
+    finds what it holds changed; listeners hear of every change read from it. Nothing
+    runs while the file stays as it is: no timer, no message. The plug-in only reads
+    the file; setMode writes it.
 
     A file that is missing, empty, larger than maxSettingsFileBytes, not a regular
     file (a FIFO, a device, a folder, a link to one), nested too deeply, not JSON or
@@ -27,20 +30,20 @@ juce::File getEngineModeFile();
     read as text (anything but a known token reads as Live) and "revision" as a
     whole number (numeric text included, anything else 0).
 */
-class EngineModeSettings : public juce::Timer
+class EngineModeSettings
 {
 public:
     using Listener = std::function<void (EngineMode)>;
 
     /** The module-wide instance, shared by everyone who holds one of these handles.
         The first handle makes it (from any thread); the last one released deletes it,
-        which stops its timer. Release the last handle on the message thread, before
+        which ends its watch. Release the last handle on the message thread, before
         JUCE shuts down: nothing of it may run once the module is unloaded. */
     static std::shared_ptr<EngineModeSettings> getShared();
 
     /** Watches the given file; the module-wide instance watches getEngineModeFile(). */
     explicit EngineModeSettings (juce::File fileToWatch);
-    ~EngineModeSettings() override;
+    ~EngineModeSettings();
 
     EngineMode getMode() const noexcept;
     int getRevision() const noexcept;
@@ -52,12 +55,10 @@ public:
     int addListener (Listener callback);
     void removeListener (int id);
 
-    void timerCallback() override;
-
-    /** A plain function that every check calls first, on the message thread: for
-        module-wide work that must wake the message thread no more often than this
-        check already does. Null (the default) calls nothing. Any thread. */
-    static void setCheckHook (void (*hook)()) noexcept;
+    /** Message thread: reads the file again when what it holds differs from what was
+        last read or written, and tells the listeners when that changed the mode or the
+        revision. The watch calls it after a change. */
+    void checkForChange();
 
     /** Reads the file; true when mode or revision changed. Nobody is told. */
     bool loadFromFile();
@@ -77,6 +78,8 @@ private:
     int loadedRevision = 0;
     const juce::File file;
     SettingsListenerList<EngineMode> listeners;
+    std::shared_ptr<SettingsFileWatch> watch;
+    int watchId = 0;
 
     JUCE_DECLARE_NON_COPYABLE (EngineModeSettings)
 };

@@ -129,4 +129,10 @@ juce::String loadSettingsFileText (const juce::File& file)
     return juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize());
 }
 
+SettingsFileStamp SettingsFileStamp::of (const juce::File& file)
+{
+    const auto kind = settingsFileKind (file);
+    return { kind, kind == SettingsFileKind::regular ? readSettingsFileBytes (file) : std::nullopt };
+}
+
 } // namespace quarnwell::ui::settings

@@ -35,22 +35,20 @@ std::optional<juce::MemoryBlock> readSettingsFileBytes (const juce::File& file);
 /** The file's text, or an empty string whenever readSettingsFileBytes gives nothing. */
 juce::String loadSettingsFileText (const juce::File& file);
 
-/** What identifies one version of a watched file: its modification time and size.
-    The file system's times are only as fine as a second here, so the size also
-    tells apart two writes within the same second. Only looks at the file, never
-    opens it. */
+/** What identifies one version of a watched file: what is at the path and, for a
+    regular file small enough to be read, its bytes. Time stamps are left out on
+    purpose: two writes within the file system's time resolution (or with their
+    times set back) still differ in what they hold, and a rewrite of the same bytes
+    is no change. Reads the file the way readSettingsFileBytes does (never waits,
+    at most maxSettingsFileBytes); any thread. */
 struct SettingsFileStamp
 {
-    juce::Time modified;
-    juce::int64 size = -1;
+    SettingsFileKind kind = SettingsFileKind::missing;
+    std::optional<juce::MemoryBlock> bytes; ///< nothing when not a readable regular file
 
-    static SettingsFileStamp of (const juce::File& file)
-    {
-        return file.existsAsFile() ? SettingsFileStamp { file.getLastModificationTime(), file.getSize() }
-                                   : SettingsFileStamp {};
-    }
+    static SettingsFileStamp of (const juce::File& file);
 
-    bool operator== (const SettingsFileStamp& other) const { return modified == other.modified && size == other.size; }
+    bool operator== (const SettingsFileStamp& other) const { return kind == other.kind && bytes == other.bytes; }
     bool operator!= (const SettingsFileStamp& other) const { return ! operator== (other); }
 };
 

@@ -46,6 +46,13 @@ public:
                        entries.end());
     }
 
+    /** Whether a listener with this id is registered. */
+    bool contains (int id)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return std::any_of (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; });
+    }
+
     void notify (const Args&... args)
     {
         {

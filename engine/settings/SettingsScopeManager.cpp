@@ -59,17 +59,17 @@ SettingsScopeManager::SettingsScopeManager (std::optional<juce::PropertiesFile::
 {
     loadScope();
     fileStamp = SettingsFileStamp::of (getScopeFile());
-    startTimer (watchTimerId, watchIntervalMs);
 }
 
 SettingsScopeManager::~SettingsScopeManager()
 {
+    stopWatching();
+
     // A change still waiting for its delayed save is not lost.
     if (isTimerRunning (saveTimerId))
         saveNow();
 
     stopTimer (saveTimerId);
-    stopTimer (watchTimerId);
 }
 
 juce::PropertiesFile::Options SettingsScopeManager::makeScopeFileOptions()
@@ -129,20 +129,52 @@ void SettingsScopeManager::setProductName (const std::string& newName)
 
 int SettingsScopeManager::addListener (Listener callback)
 {
-    return listeners.add (std::move (callback));
+    const auto id = listeners.add (std::move (callback));
+
+    if (id != 0 && listenerCount++ == 0)
+    {
+        // Nothing watched the file until now: what it holds may have changed meanwhile.
+        checkForExternalChange();
+        startWatching();
+    }
+
+    return id;
 }
 
 void SettingsScopeManager::removeListener (int id)
 {
+    if (id == 0 || ! listeners.contains (id))
+        return;
+
     listeners.remove (id);
+
+    if (--listenerCount == 0)
+        stopWatching();
+}
+
+void SettingsScopeManager::startWatching()
+{
+    if (watchId != 0)
+        return;
+
+    if (watch == nullptr)
+        watch = SettingsFileWatch::getShared();
+
+    watchId = watch->add (getScopeFile(), [this] { checkForExternalChange(); });
+}
+
+void SettingsScopeManager::stopWatching()
+{
+    if (watchId == 0)
+        return;
+
+    watch->remove (std::exchange (watchId, 0));
 }
 
 void SettingsScopeManager::timerCallback (int timerId)
 {
     if (timerId == saveTimerId)
         saveNow();
-    else if (timerId == watchTimerId)
-        checkForExternalChange();
 }
 
 void SettingsScopeManager::saveNow()
@@ -191,12 +223,24 @@ void SettingsScopeManager::setOptionsOverride (const juce::PropertiesFile::Optio
 {
     optionsOverride = options;
     reopenAfterChange();
+    rewatch();
 }
 
 void SettingsScopeManager::clearOptionsOverride()
 {
     optionsOverride.reset();
     reopenAfterChange();
+    rewatch();
+}
+
+void SettingsScopeManager::rewatch()
+{
+    // The file may be another one now.
+    if (watchId == 0)
+        return;
+
+    stopWatching();
+    startWatching();
 }
 
 std::vector<juce::PropertiesFile::Options> SettingsScopeManager::getCandidateOptions (

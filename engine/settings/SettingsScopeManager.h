@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsFileAccess.h"
+#include "SettingsFileWatch.h"
 #include "SettingsListenerList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -18,9 +19,12 @@ namespace quarnwell::ui::settings
 /** The module-wide settings scope (0 or 1), kept in a per-user properties file.
 
     The file is opened lazily and only read: it is created only when the scope is
-    changed or a save is asked for. A 500 ms timer picks up changes made from
-    outside and tells the listeners when the scope changed; they also hear of a
-    new product name. A file larger than maxSettingsFileBytes, that is not a regular
+    changed or a save is asked for. While some listener is registered, the module's
+    settings watch (SettingsFileWatch, a thread of its own) picks up changes made
+    from outside and the listeners hear when the scope changed; they also hear of a
+    new product name. With no listener nobody could be told of a change, so nothing
+    watches the file: the scope is read again when the first listener comes, or by
+    checkForExternalChange. No timer runs but the delayed save after setScope. A file larger than maxSettingsFileBytes, that is not a regular
     file (a FIFO, a device, a folder, a link to one), nested too deeply or that is
     not a properties file in XML leaves the scope as it is until the file changes
     again; it is never waited for.
@@ -32,16 +36,14 @@ public:
 
     enum TimerIds
     {
-        saveTimerId = 0,
-        watchTimerId = 1
+        saveTimerId = 0
     };
 
     static constexpr int saveDelayMs = 500;
-    static constexpr int watchIntervalMs = 500;
 
     /** The module-wide instance, shared by everyone who holds one of these handles.
         The first handle makes it (from any thread); the last one released deletes it,
-        which saves a pending change and stops its timers. Release the last handle on
+        which saves a pending change and stops its timer and its watch. Release the last handle on
         the message thread, before JUCE shuts down. */
     static std::shared_ptr<SettingsScopeManager> getShared();
 
@@ -63,14 +65,20 @@ public:
     std::string getProductName() const;
     void setProductName (const std::string& newName);
 
+    /** The first listener starts the file's watch (after reading it again), the
+        removal of the last one stops it. Message thread. */
     int addListener (Listener callback);
     void removeListener (int id);
+
+    /** Whether the scope file is being watched (some listener is registered). */
+    bool isWatchingFile() const noexcept { return watchId != 0; }
 
     void timerCallback (int timerId) override;
 
     void saveNow();
     void scheduleSave();
     void reload();
+    /** Reads the file again when what it holds changed since it was last read or saved. */
     void checkForExternalChange();
 
     void setOptionsOverride (const juce::PropertiesFile::Options& options);
@@ -92,6 +100,9 @@ private:
     void loadScope();
     void reopenAfterChange();
     void notifyListeners() { listeners.notify(); }
+    void startWatching();
+    void stopWatching();
+    void rewatch();
 
     std::atomic<int> scope { 0 };
     mutable std::mutex productNameMutex;
@@ -100,6 +111,9 @@ private:
     std::optional<juce::PropertiesFile::Options> optionsOverride;
     SettingsFileStamp fileStamp;
     SettingsListenerList<> listeners;
+    int listenerCount = 0;
+    std::shared_ptr<SettingsFileWatch> watch;
+    int watchId = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsScopeManager)
 };

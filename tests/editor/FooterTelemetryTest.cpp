@@ -1,4 +1,5 @@
 #include "ChromeTestFixture.h"
+#include "support/RepaintCounter.h"
 
 #include <cmath>
 #include <limits>
@@ -76,6 +77,23 @@ TEST_F (FooterTelemetry, ReadoutsFollowTheProcessor)
     EXPECT_EQ (editor->getOversamplingControl().getValueText(), "8x");
     EXPECT_FLOAT_EQ (editor->getCpuUsageControl().getCpuPercent(),
                      quarnwell::ui_pro::controls::CpuUsageControl::sanitise (telemetry.cpuLoad));
+}
+
+// The load changes with every block, but a figure that changes thirty times a second
+// cannot be read: the tick shows it every few ticks, and only those repaint the tile.
+TEST_F (FooterTelemetry, TheLoadReadoutRepaintsAtMostEveryFewTicks)
+{
+    constexpr int ticks = 4 * TamberluneAudioProcessorEditor::cpuReadoutEveryTicks;
+    test_support::RepaintCounter probe (editor->getCpuUsageControl());
+
+    for (int tick = 0; tick < ticks; ++tick)
+    {
+        for (int block = 0; block <= tick % 3; ++block)
+            processBlock (0.5f);
+        editor->timerCallback();
+    }
+
+    EXPECT_LE (probe.count(), ticks / TamberluneAudioProcessorEditor::cpuReadoutEveryTicks);
 }
 
 TEST_F (FooterTelemetry, OversamplingChoiceWritesQualityAsOneUndoableStep)

@@ -293,7 +293,7 @@ TEST_F (EngineModeControllerTest, NoRequestIsLostOrStuckWhileTheTransportFlips)
     EXPECT_EQ (observed.changed.empty() ? EngineMode::Design : observed.changed.back(), last);
 }
 
-// The module-wide settings (and their 10 Hz timer) exist only while some controller
+// The module-wide settings (and their file watch) exist only while some controller
 // does, so nothing of them outlives the module's last plug-in instance.
 TEST_F (EngineModeControllerTest, TheModuleWideSettingsGoWithTheLastController)
 {

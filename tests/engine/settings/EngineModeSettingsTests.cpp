@@ -123,7 +123,7 @@ TEST_F (EngineModeFileTest, FileContentsGiveTheModeAndNotifyOnlyOnChange)
         if (row.contents.has_value())
             writeWatchedFile (file, *row.contents);
 
-        settings.timerCallback();
+        settings.checkForChange();
 
         EXPECT_EQ (settings.getMode(), row.mode);
         EXPECT_EQ (settings.getRevision(), row.revision);
@@ -138,28 +138,28 @@ TEST_F (EngineModeFileTest, ReadsAtCreationAndAgainOnlyWhenTheFileChanges)
     settings.addListener ([this] (EngineMode m) { heard.push_back (m); });
     EXPECT_EQ (settings.getMode(), EngineMode::Mix);
 
-    settings.timerCallback();
+    settings.checkForChange();
     EXPECT_TRUE (heard.empty()) << "the file read at creation is not news";
 
     // A bad file is rejected once and the last good mode stays.
     writeWatchedFile (file, "{ not json");
-    settings.timerCallback();
-    settings.timerCallback();
+    settings.checkForChange();
+    settings.checkForChange();
     EXPECT_EQ (settings.getMode(), EngineMode::Mix);
     EXPECT_TRUE (heard.empty());
 
     // A change of the revision alone still tells the listeners (with the same mode).
     writeWatchedFile (file, R"({"engineMode": "mix", "revision": 2})");
-    settings.timerCallback();
+    settings.checkForChange();
     EXPECT_EQ (heard, std::vector<EngineMode> { EngineMode::Mix });
 
     writeWatchedFile (file, R"({"engineMode": "master", "revision": 3})");
-    settings.timerCallback();
+    settings.checkForChange();
     EXPECT_EQ (heard, (std::vector<EngineMode> { EngineMode::Mix, EngineMode::Master }));
 
     // Deleting the file changes nothing.
     file.deleteFile();
-    settings.timerCallback();
+    settings.checkForChange();
     EXPECT_EQ (settings.getMode(), EngineMode::Master);
 }
 
@@ -177,7 +177,7 @@ TEST_F (EngineModeFileTest, SetModeWritesTheFileForOtherReaders)
     EXPECT_EQ (file.loadFileAsString(), "{\r\n  \"engineMode\": \"master\",\r\n  \"revision\": 1\r\n}");
     EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".tmp").exists());
 
-    writer.timerCallback();
+    writer.checkForChange();
     EXPECT_EQ (heard.size(), 1u) << "its own write is not read back as news";
 
     EngineModeSettings reader (file);

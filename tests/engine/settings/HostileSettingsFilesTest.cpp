@@ -141,9 +141,9 @@ TEST_P (HostileSettingsFileTest, InstancesStartAtOnceWithTheDefaults)
                 first = std::make_unique<TamberluneAudioProcessor>();
                 other.join();
                 engineMode = std::make_unique<EngineModeSettings> (getEngineModeFile());
-                engineMode->timerCallback();
+                engineMode->checkForChange();
                 scope = std::make_unique<SettingsScopeManager>();
-                scope->timerCallback (SettingsScopeManager::watchTimerId);
+                scope->checkForExternalChange();
             },
             path));
 

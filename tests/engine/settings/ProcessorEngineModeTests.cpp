@@ -137,6 +137,6 @@ TEST_F (ProcessorEngineModeTest, TheUsersQualityStaysWhenTheFileRepeatsTheApplie
 
     // Only the revision changes: the controller already holds Master.
     tamberlune::test::writeWatchedFile (getEngineModeFile(), R"({"engineMode": "master", "revision": 5})");
-    EngineModeSettings::getShared()->timerCallback();
+    EngineModeSettings::getShared()->checkForChange();
     EXPECT_EQ (qualityIndex(), 0);
 }

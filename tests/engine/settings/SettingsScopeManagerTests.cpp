@@ -61,7 +61,7 @@ TEST_F (SettingsScopeTest, ReadingAndWatchingNeverCreateTheFile)
     manager.setProductName ("Tamberlune"); // a second instance of the product
     EXPECT_EQ (notifications, 0);
 
-    manager.timerCallback (SettingsScopeManager::watchTimerId);
+    manager.checkForExternalChange();
     manager.reload();
     EXPECT_EQ (manager.getScope(), 0);
     EXPECT_FALSE (scopeFile.exists());
@@ -110,11 +110,11 @@ TEST_F (SettingsScopeTest, OutsideRewritesChangeTheScopeAndNotifyOnlyOnChange)
         SCOPED_TRACE (row.what);
         notifications = 0;
         writeWatchedFile (scopeFile, row.contents);
-        manager.timerCallback (SettingsScopeManager::watchTimerId);
+        manager.checkForExternalChange();
         EXPECT_EQ (manager.getScope(), row.scope);
         EXPECT_EQ (notifications, row.notified ? 1 : 0);
 
-        manager.timerCallback (SettingsScopeManager::watchTimerId);
+        manager.checkForExternalChange();
         EXPECT_EQ (notifications, row.notified ? 1 : 0) << "an unchanged file is not read again";
     }
 }
@@ -145,7 +145,7 @@ TEST_F (SettingsScopeTest, AChangedScopeIsSavedAfterADelay)
     ASSERT_TRUE (scopeFile.existsAsFile());
     EXPECT_EQ (SettingsScopeManager().getScope(), 1);
 
-    manager.timerCallback (SettingsScopeManager::watchTimerId);
+    manager.checkForExternalChange();
     EXPECT_EQ (notifications, 1) << "its own save is not news";
 }
 

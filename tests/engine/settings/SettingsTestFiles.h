@@ -30,7 +30,7 @@ inline void setGlobalModeThroughFile (const char* token)
 {
     writeWatchedFile (quarnwell::ui::settings::getEngineModeFile(),
                       juce::String ("{\"engineMode\": \"") + token + "\"}");
-    quarnwell::ui::settings::EngineModeSettings::getShared()->timerCallback();
+    quarnwell::ui::settings::EngineModeSettings::getShared()->checkForChange();
 }
 
 } // namespace tamberlune::test
