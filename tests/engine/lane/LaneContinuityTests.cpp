@@ -1081,3 +1081,94 @@ TEST_P (AutomationRamps, FollowWithoutAStaircaseOrAnOvershoot)
 
 INSTANTIATE_TEST_SUITE_P (EveryRamp, AutomationRamps, ::testing::ValuesIn (automationRamps),
                           [] (const auto& info) { return std::string (info.param.name); });
+namespace
+{
+struct CrossoverMove
+{
+    const char* name;
+    const char* id;
+    float from, to;
+    double toneHz;
+};
+
+void PrintTo (const CrossoverMove& move, std::ostream* os)
+{
+    *os << move.name;
+}
+
+const CrossoverMove crossoverMoves[] = {
+    { "lowMid40To80Across60Hz", "lowMidHz1", 40.0f, 80.0f, 60.0 },
+    { "lowMid80To40Across60Hz", "lowMidHz1", 80.0f, 40.0f, 60.0 },
+    { "lowMid20To500Across60Hz", "lowMidHz1", 20.0f, 500.0f, 60.0 },
+    { "lowMid500To20Across60Hz", "lowMidHz1", 500.0f, 20.0f, 60.0 },
+    { "lowMid100To1000Across200Hz", "lowMidHz1", 100.0f, 1000.0f, 200.0 },
+    { "midHigh20000To300Across1kHz", "midHighHz1", 20000.0f, 300.0f, 1000.0 },
+    { "midHigh300To5000Across1kHz", "midHighHz1", 300.0f, 5000.0f, 1000.0 },
+};
+} // namespace
+
+class CrossoverMoves : public ::testing::TestWithParam<CrossoverMove>
+{};
+
+// The split moves while the tone plays: the tone keeps its pitch within 25 cents and its level within
+// 1 dB of the lower steady one, and the new split has arrived within 2.4 seconds.
+TEST_P (CrossoverMoves, KeepTheTonesPitchAndLevel)
+{
+    const auto& move = GetParam();
+    constexpr int changeAt = 30 * 800 + 200;
+    constexpr int total = changeAt + 24 * 4800; // the glide, then 100 ms at the new split
+    const CacheValues start { { move.id, move.from } };
+    const auto render = [&] (const std::vector<TimedValues>& changes, const CacheValues& values)
+    {
+        ParameterCache cache;
+        setAll (cache, values);
+        LaneRouter router;
+        router.prepare (testRate, glideBlock);
+        router.takeParameters (cache, 1u);
+        Stereo out { test_support::toneOf (total, move.toneHz, testRate),
+                     test_support::toneOf (total, move.toneHz, testRate) };
+        size_t next = 0;
+        for (int at = 0; at < total;)
+        {
+            for (; next < changes.size() && changes[next].at == at; ++next)
+                setAll (cache, changes[next].values);
+            int end = std::min (at + glideBlock, total);
+            if (next < changes.size())
+                end = std::min (end, changes[next].at);
+            float* pointers[2] = { out.left.data() + at, out.right.data() + at };
+            router.process (pointers, 2, end - at, cache, 1u);
+            at = end;
+        }
+        return out.left;
+    };
+    const auto moved = render ({ { changeAt, { { move.id, move.to } } } }, start);
+    const auto before = render ({}, start);
+    const auto after = render ({}, { { move.id, move.to } });
+
+    // Averaged twice over a period, so that the reading holds no trace of the tone's mirror image
+    // (one average reads a tone held x cents off as anything from 0 to 2x); the one-period figure
+    // is printed beside it.
+    constexpr int averages = 2;
+    const auto pitch = test_support::measurePitch (moved, move.toneHz, testRate, changeAt, total, 10.0f, averages);
+    const auto onePeriod = test_support::measurePitch (moved, move.toneHz, testRate, changeAt, total);
+    const auto track = test_support::trackTone (moved, move.toneHz, testRate, averages);
+    const float steadyLevel =
+        std::min (test_support::trackTone (before, move.toneHz, testRate, averages).level[changeAt],
+                  test_support::trackTone (after, move.toneHz, testRate, averages).level[total - 1]);
+    float lowest = steadyLevel;
+    for (int i = changeAt; i < total; ++i)
+        lowest = std::min (lowest, track.level[static_cast<size_t> (i)]);
+    const double dipDb = 20.0 * std::log10 (lowest / steadyLevel);
+    // Arrived: the last 100 ms play as the steady render at the new split (up to what the shapers'
+    // memory of the glide leaves).
+    const float arrivedError = maxAbsDifference (moved, after, total - 4800);
+    std::printf ("[ crossover move %s ] worst %.1f cents (one-period reading %.1f), %.0f ms more than 10 cents "
+                 "off, dip %.2f dB, arrived within %.2g\n",
+                 move.name, pitch.worstCents, onePeriod.worstCents, pitch.msOff, dipDb, arrivedError);
+    EXPECT_LE (std::abs (pitch.worstCents), 25.0f);
+    EXPECT_GE (dipDb, -1.0);
+    EXPECT_LT (arrivedError, 5.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (AcrossATone, CrossoverMoves, ::testing::ValuesIn (crossoverMoves),
+                          [] (const auto& info) { return std::string (info.param.name); });
