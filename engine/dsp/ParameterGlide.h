@@ -33,7 +33,7 @@ public:
     /** One sample further; returns the value for that sample. */
     float step() noexcept
     {
-        if (current != target)
+        if (! isSettled())
         {
             current = target + a * (current - target);
             const float distance = current > target ? current - target : target - current;
@@ -47,11 +47,11 @@ public:
     /** n samples further at once (for paths that do not hear the value). */
     void advance (int n) noexcept
     {
-        for (int i = 0; i < n && current != target; ++i)
+        for (int i = 0; i < n && ! isSettled(); ++i)
             step();
     }
 
-    bool isSettled() const noexcept { return current == target; }
+    bool isSettled() const noexcept { return ! (current < target) && ! (current > target); }
     float getCurrent() const noexcept { return current; }
     float getTarget() const noexcept { return target; }
 
