@@ -40,10 +40,10 @@ struct HostSwitch
 using test_support::nameOf;
 using Signal = test_support::SwitchSignal;
 
-/** Plays the signal with `start` set before activation, applying each (sample, values) change at
-    the start of the block that begins there (blocks end where a change falls). */
-std::pair<std::vector<float>, std::vector<float>> render (Signal signal, const Values& start,
-                                                          const std::vector<std::pair<int, Values>>& changes)
+/** Plays left and right in place with `start` set before activation, applying each (sample, values)
+    change at the start of the block that begins there (blocks end where a change falls). */
+void play (const Values& start, const std::vector<std::pair<int, Values>>& changes, std::vector<float>& left,
+           std::vector<float>& right)
 {
     ClapTestHost host;
     EventList setup, ignored;
@@ -52,29 +52,34 @@ std::pair<std::vector<float>, std::vector<float>> render (Signal signal, const V
     host.flush (setup, ignored);
     EXPECT_TRUE (host.activate (rate, blockSize));
 
-    auto [left, right] = test_support::makeSwitchSignal (signal, total, rate);
+    const int length = static_cast<int> (left.size());
     host.runOnAudioThread (
         [&]
         {
-            size_t nextChange = 0;
-            for (int at = 0; at < total;)
+            size_t next = 0;
+            for (int at = 0; at < length;)
             {
-                int end = std::min (at + static_cast<int> (blockSize), total);
+                int end = std::min (at + static_cast<int> (blockSize), length);
                 EventList in;
-                if (nextChange < changes.size() && changes[nextChange].first == at)
-                {
-                    for (const auto& [id, value] : changes[nextChange].second)
+                for (; next < changes.size() && changes[next].first == at; ++next)
+                    for (const auto& [id, value] : changes[next].second)
                         in.addValue (parameterIdFor (id), value);
-                    ++nextChange;
-                }
-                if (nextChange < changes.size() && changes[nextChange].first < end)
-                    end = changes[nextChange].first;
+                if (next < changes.size() && changes[next].first < end)
+                    end = changes[next].first;
                 float* l = left.data() + at;
                 float* r = right.data() + at;
                 host.process ({ l, r }, { l, r }, static_cast<uint32_t> (end - at), &in);
                 at = end;
             }
         });
+}
+
+/** The signal through the module, see play. */
+std::pair<std::vector<float>, std::vector<float>> render (Signal signal, const Values& start,
+                                                          const std::vector<std::pair<int, Values>>& changes)
+{
+    auto [left, right] = test_support::makeSwitchSignal (signal, total, rate);
+    play (start, changes, left, right);
     return { left, right };
 }
 
@@ -186,38 +191,14 @@ namespace
 constexpr int peakChangeAt = 30 * 800 + 200; // 60 Hz at 48 kHz: a peak every 800 samples, from 200 on
 constexpr int glideTotal = peakChangeAt + 9600;
 
-/** Like render, but the 60 Hz tone runs `length` samples and changes fall anywhere (blocks end there). */
+/** A 60 Hz tone of `length` samples through the module, see play. */
 std::pair<std::vector<float>, std::vector<float>> renderTone (const Values& start,
                                                               const std::vector<std::pair<int, Values>>& changes,
                                                               int length)
 {
-    ClapTestHost host;
-    EventList setup, ignored;
-    for (const auto& [id, value] : start)
-        setup.addValue (parameterIdFor (id), value);
-    host.flush (setup, ignored);
-    EXPECT_TRUE (host.activate (rate, blockSize));
-
     auto left = test_support::toneOf (length, 60.0, rate);
     auto right = left;
-    host.runOnAudioThread (
-        [&]
-        {
-            size_t next = 0;
-            for (int at = 0; at < length;)
-            {
-                int end = std::min (at + static_cast<int> (blockSize), length);
-                EventList in;
-                for (; next < changes.size() && changes[next].first == at; ++next)
-                    for (const auto& [id, value] : changes[next].second)
-                        in.addValue (parameterIdFor (id), value);
-                if (next < changes.size() && changes[next].first < end)
-                    end = changes[next].first;
-                host.process ({ left.data() + at, right.data() + at }, { left.data() + at, right.data() + at },
-                              static_cast<uint32_t> (end - at), &in);
-                at = end;
-            }
-        });
+    play (start, changes, left, right);
     return { left, right };
 }
 

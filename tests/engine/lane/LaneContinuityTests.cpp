@@ -801,16 +801,17 @@ struct TimedValues
     CacheValues values;
 };
 
-/** A 60 Hz tone of 0.5 on both channels through a router that starts with `start`, each change taking
-    effect at its sample. */
-Stereo renderRouterChanges (double rate, const CacheValues& start, const std::vector<TimedValues>& changes, int total)
+/** A tone of 0.5 (60 Hz unless told) on both channels through a router that starts with `start`, each
+    change taking effect at its sample. */
+Stereo renderRouterChanges (double rate, const CacheValues& start, const std::vector<TimedValues>& changes, int total,
+                            double toneHz = glideToneHz)
 {
     ParameterCache cache;
     setAll (cache, start);
     LaneRouter router;
     router.prepare (rate, glideBlock);
     router.takeParameters (cache, 1u);
-    Stereo out { test_support::toneOf (total, glideToneHz, rate), test_support::toneOf (total, glideToneHz, rate) };
+    Stereo out { test_support::toneOf (total, toneHz, rate), test_support::toneOf (total, toneHz, rate) };
     size_t next = 0;
     for (int at = 0; at < total;)
     {
@@ -1119,28 +1120,7 @@ TEST_P (CrossoverMoves, KeepTheTonesPitchAndLevel)
     constexpr int total = changeAt + 24 * 4800; // the glide, then 100 ms at the new split
     const CacheValues start { { move.id, move.from } };
     const auto render = [&] (const std::vector<TimedValues>& changes, const CacheValues& values)
-    {
-        ParameterCache cache;
-        setAll (cache, values);
-        LaneRouter router;
-        router.prepare (testRate, glideBlock);
-        router.takeParameters (cache, 1u);
-        Stereo out { test_support::toneOf (total, move.toneHz, testRate),
-                     test_support::toneOf (total, move.toneHz, testRate) };
-        size_t next = 0;
-        for (int at = 0; at < total;)
-        {
-            for (; next < changes.size() && changes[next].at == at; ++next)
-                setAll (cache, changes[next].values);
-            int end = std::min (at + glideBlock, total);
-            if (next < changes.size())
-                end = std::min (end, changes[next].at);
-            float* pointers[2] = { out.left.data() + at, out.right.data() + at };
-            router.process (pointers, 2, end - at, cache, 1u);
-            at = end;
-        }
-        return out.left;
-    };
+    { return renderRouterChanges (testRate, values, changes, total, move.toneHz).left; };
     const auto moved = render ({ { changeAt, { { move.id, move.to } } } }, start);
     const auto before = render ({}, start);
     const auto after = render ({}, { { move.id, move.to } });
