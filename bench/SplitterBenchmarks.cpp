@@ -1,6 +1,6 @@
 // The lane's three-band split with its dry path, both channels, per base-rate sample:
 // steady, under continuous automation (small moves every block) and under jumps
-// (a handover to fresh sections every block).
+// (a new target every block, which the split glides towards).
 #include "ThreeBandSplitter.h"
 
 #include <benchmark/benchmark.h>

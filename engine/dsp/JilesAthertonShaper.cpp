@@ -55,11 +55,23 @@ float guardDenominator (float d) noexcept
 
 } // namespace
 
+float JilesAthertonShaper::smoothingSeconds (int smoother) noexcept
+{
+    // The bias moves the loop's operating point and so the output's DC, which the lane's DC blocker
+    // (10 Hz) takes away: moved slowly, the DC blocker follows it without a low thump.
+    switch (smoother)
+    {
+        case driveSmoother: return 0.03f;
+        case biasSmoother: return 0.15f;
+        default: return 0.05f;
+    }
+}
+
 void JilesAthertonShaper::prepare (float newSampleRate, int /*maxBlockSize*/) noexcept
 {
     sampleRate = newSampleRate;
     for (int i = 0; i < numSmoothers; ++i)
-        smoothers[static_cast<std::size_t> (i)].configure (sampleRate, i == driveSmoother ? 0.03f : 0.05f);
+        smoothers[static_cast<std::size_t> (i)].configure (sampleRate, smoothingSeconds (i));
     reset();
 }
 

@@ -69,6 +69,8 @@ public:
 
     /** Oversampling factor of a quality: 0 -> 1, 1 -> 2, 2 -> 4, 3 -> 8, anything else -> 2. */
     static int factorForQuality (int quality) noexcept;
+    /** Time constant of an amount's glide: drive 30 ms, bias 150 ms, the others 50 ms. */
+    static float smoothingSeconds (int smoother) noexcept;
 
     int getQuality() const noexcept { return quality; }
     float getA() const noexcept { return a; }

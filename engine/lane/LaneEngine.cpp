@@ -158,6 +158,10 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     tapDcBlocker.prepare ({ static_cast<double> (sampleRate), 2u, static_cast<std::uint32_t> (maxBlockSize) });
     tapDcBlocker.setCutoff (10.0f);
     outputStage->prepare (sampleRate);
+    inputGain.configure (sampleRate, inputGainSeconds);
+    for (auto& glide : bandMixes)
+        glide.configure (sampleRate, bandMixSeconds);
+    dcBlockWeight.configure (sampleRate, dcBlockFadeSeconds);
     taps.prepare (maxBlockSize);
 
     std::size_t restBytes = 0;
@@ -186,6 +190,11 @@ void LaneEngine::reset()
     dcBlocker.reset();
     tapDcBlocker.reset();
     outputStage->reset();
+    inputGain.reset();
+    for (auto& glide : bandMixes)
+        glide.reset();
+    bandShaped.fill (false);
+    dcBlockWeight.reset();
     splitter.reset();
     for (int c = 0; c < 2; ++c)
     {
@@ -249,7 +258,10 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     bandDelay = other.bandDelay;
     oversampledAlign = other.oversampledAlign;
     appliedFactor = other.appliedFactor;
-    blockInputGain = other.blockInputGain;
+    inputGain = other.inputGain;
+    bandMixes = other.bandMixes;
+    bandShaped = other.bandShaped;
+    dcBlockWeight = other.dcBlockWeight;
     crossfadeCount = other.crossfadeCount;
     crossfadeTowardsLight = other.crossfadeTowardsLight;
     bypassPosition = other.bypassPosition;
@@ -347,6 +359,17 @@ BandAmounts LaneEngine::bandAmounts (int band) const noexcept
 float LaneEngine::bandMix (int band) const noexcept
 {
     return band == 0 ? parameters.bandMixLo : (band == 1 ? parameters.bandMixMid : parameters.bandMixHi);
+}
+
+bool LaneEngine::bandShapes (int band) const noexcept
+{
+    const auto& glide = bandMixes[static_cast<size_t> (band)];
+    return glide.getCurrent() > 0.0f || glide.getTarget() > 0.0f;
+}
+
+bool LaneEngine::dcBlocks() const noexcept
+{
+    return dcBlockWeight.getCurrent() > 0.0f || dcBlockWeight.getTarget() > 0.0f;
 }
 
 void LaneEngine::process (const float* in1, const float* in2, float* out1, float* out2, int n)
@@ -467,7 +490,10 @@ void LaneEngine::finishBlock() noexcept
 
 int LaneEngine::bypassDirection (bool bypassActive) noexcept
 {
-    bypassAllPass.setSplit (parameters.lowMidHz, parameters.midHighHz, lastPath != Path::none && bypassPosition > 0);
+    // The all-passes match the split as it stands, which glides towards a moved target.
+    splitter.setFrequencies (parameters.lowMidHz, parameters.midHighHz);
+    bypassAllPass.setSplit (splitter.getAppliedLowMidHz(), splitter.getAppliedMidHighHz(),
+                            lastPath != Path::none && bypassPosition > 0);
     bypassEnd = fadeLength;
     if (lastPath == Path::none)
         bypassPosition = bypassActive ? bypassEnd : 0;
@@ -516,6 +542,10 @@ void LaneEngine::visitRestState (Visitor&& visit) const
             visit (oversamplers[b]->getStage (s));
     }
     visit (*outputStage);
+    visit (inputGain);
+    visit (bandMixes);
+    visit (bandShaped);
+    visit (dcBlockWeight);
     for (std::uint32_t c = 0; c < 2; ++c)
     {
         visit (dcBlocker.getLastInput (c));
@@ -545,7 +575,7 @@ bool LaneEngine::cameToRest (Path path, const float* out1, const float* out2, in
     if (path == Path::full)
         for (int c = 0; c < 2; ++c)
             if (! allPositiveZero (wet[c].data(), n) || ! allPositiveZero (dry[c].data(), n)
-                || (parameters.dcBlock && taps.hasSinks() && ! allPositiveZero (tapInput[c].data(), n)))
+                || (dcBlocks() && taps.hasSinks() && ! allPositiveZero (tapInput[c].data(), n)))
                 return false;
 
     restSnapshot.beginCompare();
@@ -591,7 +621,7 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
 {
     const int latency = getLatencySamples();
     splitter.setFrequencies (parameters.lowMidHz, parameters.midHighHz);
-    blockInputGain = decibelsToGain (parameters.inputGain);
+    inputGain.setTarget (decibelsToGain (parameters.inputGain));
 
     const float* inputs[2] = { in1, in2 };
     const int numChannels = numActiveChannels();
@@ -610,10 +640,21 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
 
         const float* x = inputs[c];
         for (int i = 0; i < n; ++i)
+            r[i] = std::isfinite (x[i]) ? x[i] : 0.0f;
+        if (inputGain.isSettled())
         {
-            const float v = std::isfinite (x[i]) ? x[i] : 0.0f;
-            r[i] = v;
-            g[i] = v * blockInputGain;
+            const float gain = inputGain.getCurrent();
+            for (int i = 0; i < n; ++i)
+                g[i] = r[i] * gain;
+        }
+        else
+        {
+            // Every channel takes the same course of the glide.
+            auto glide = inputGain;
+            for (int i = 0; i < n; ++i)
+                g[i] = r[i] * glide.step();
+            if (c == numChannels - 1)
+                inputGain = glide;
         }
         const auto ch = static_cast<size_t> (c);
         split.low[ch] = bands[0][c].data();
@@ -640,7 +681,7 @@ void LaneEngine::feedTaps (const float* out1, const float* out2, int n) noexcept
     // all-passes) and, when the wet signal is DC-blocked, with the same blocking, so a
     // linear lane draws a straight line.
     const float* input[2] = { dry[0].data(), dry[1].data() };
-    if (parameters.dcBlock)
+    if (dcBlocks())
     {
         float* channels[2] = { tapInput[0].data(), tapInput[1].data() };
         for (int c = 0; c < 2; ++c)
@@ -716,7 +757,7 @@ void LaneEngine::primeBandPaths() noexcept
 
 void LaneEngine::primeBand (int band) noexcept
 {
-    if (bandMix (band) <= 0.0f)
+    if (! bandShapes (band))
         return;
 
     // The band delay holds the band's latest samples; running them through the
@@ -777,13 +818,29 @@ void LaneEngine::setOversampling (int factor) noexcept
 void LaneEngine::beginFullPath (int n, ShaperBank& bank) noexcept
 {
     setOversampling (oversamplingForQuality (parameters.quality));
+    glideBandMixes();
+    dcBlockWeight.setTarget (parameters.dcBlock ? 1.0f : 0.0f);
+    if (lastPath != Path::full)
+        dcBlockWeight.jumpTo (dcBlockWeight.getTarget()); // the full path was not heard: nothing to fade
     if (lastPath != Path::full || restartPending)
         primeBandPaths();
+    else
+        for (int b = 0; b < numBands; ++b)
+            if (bandShapes (b) && ! bandShaped[static_cast<size_t> (b)])
+            {
+                // A band that starts to shape again fills its oversampler and shaper from its recent history.
+                oversamplers[static_cast<size_t> (b)]->reset();
+                for (auto& delay : oversampledAlign[static_cast<size_t> (b)])
+                    delay.reset();
+                primeBand (b);
+            }
+    for (int b = 0; b < numBands; ++b)
+        bandShaped[static_cast<size_t> (b)] = bandShapes (b);
 
     for (int b = 0; b < numBands; ++b)
         upsampleBand (b, n);
     for (int b = 0; b < numBands; ++b)
-        if (bandMix (b) > 0.0f)
+        if (bandShapes (b))
             for (int c = 0; c < numActiveChannels(); ++c)
                 bank.addChannel (*shapers[b], c, up[b][c].data(), up[b][c].data());
 }
@@ -796,15 +853,56 @@ void LaneEngine::finishFullPath (float* out1, float* out2, int n) noexcept
     for (int b = 0; b < numBands; ++b)
         mixBand (b, n);
 
-    if (parameters.dcBlock)
-    {
-        float* channels[2] = { wet[0].data(), wet[1].data() };
-        dcBlocker.process (
-            { channels, static_cast<std::uint32_t> (numActiveChannels()), static_cast<std::uint32_t> (n) });
-    }
+    blockDc (n);
 
     outputStage->setTargets (parameters.mix, parameters.outputTrim);
     outputStage->process (dry[0].data(), dry[1].data(), wet[0].data(), wet[1].data(), n, out1, out2);
+}
+
+void LaneEngine::glideBandMixes() noexcept
+{
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto& glide = bandMixes[static_cast<size_t> (b)];
+        glide.setTarget (bandMix (b));
+        if (lastPath != Path::full)
+            glide.jumpTo (bandMix (b)); // the wet path was not heard: it starts where it is asked to
+    }
+}
+
+void LaneEngine::blockDc (int n) noexcept
+{
+    const auto numChannels = static_cast<std::uint32_t> (numActiveChannels());
+    if (dcBlockWeight.isSettled())
+    {
+        if (dcBlockWeight.getCurrent() > 0.0f)
+        {
+            float* channels[2] = { wet[0].data(), wet[1].data() };
+            dcBlocker.process ({ channels, numChannels, static_cast<std::uint32_t> (n) });
+        }
+        return;
+    }
+
+    // Fading in or out: the blocked signal runs beside the plain one and the weight glides between them.
+    float* blocked[2] = { shaped[0].data(), shaped[1].data() };
+    for (std::uint32_t c = 0; c < numChannels; ++c)
+        copySamples (wet[c].data(), blocked[c], n);
+    dcBlocker.process ({ blocked, numChannels, static_cast<std::uint32_t> (n) });
+    ParameterGlide glide = dcBlockWeight;
+    for (std::uint32_t c = 0; c < numChannels; ++c)
+    {
+        glide = dcBlockWeight;
+        float* w = wet[c].data();
+        for (int i = 0; i < n; ++i)
+            w[i] += glide.step() * (blocked[c][i] - w[i]);
+    }
+    dcBlockWeight = glide;
+    if (dcBlockWeight.isSettled() && dcBlockWeight.getCurrent() <= 0.0f)
+    {
+        // Off: the next fade in starts from a clear state, which passes its first sample unchanged.
+        dcBlocker.reset();
+        tapDcBlocker.reset();
+    }
 }
 
 void LaneEngine::upsampleBand (int band, int n) noexcept
@@ -813,7 +911,7 @@ void LaneEngine::upsampleBand (int band, int n) noexcept
     const auto a = bandAmounts (band);
     shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
                           a.coupling, a.barkhausen);
-    if (bandMix (band) <= 0.0f)
+    if (! bandShapes (band))
     {
         shaper.advanceIdle (n);
         return;
@@ -830,11 +928,12 @@ void LaneEngine::upsampleBand (int band, int n) noexcept
 
 void LaneEngine::mixBand (int band, int n) noexcept
 {
-    const float mixAmount = bandMix (band);
+    auto& glide = bandMixes[static_cast<size_t> (band)];
+    const bool shapes = bandShapes (band);
     const int numChannels = numActiveChannels();
     auto& in = bands[band];
 
-    if (mixAmount > 0.0f)
+    if (shapes)
     {
         auto& shapedUp = up[band];
         const int numUp = n * appliedFactor;
@@ -850,6 +949,7 @@ void LaneEngine::mixBand (int band, int n) noexcept
     }
 
     const int latency = getLatencySamples();
+    const ParameterGlide start = glide;
     for (int c = 0; c < numChannels; ++c)
     {
         float* unshaped = in[c].data();
@@ -857,8 +957,14 @@ void LaneEngine::mixBand (int band, int n) noexcept
         bandDelay[band][c].process (unshaped, unshaped, n);
 
         float* w = wet[c].data();
-        if (mixAmount > 0.0f)
+        if (! shapes)
         {
+            for (int i = 0; i < n; ++i)
+                w[i] += unshaped[i];
+        }
+        else if (start.isSettled())
+        {
+            const float mixAmount = start.getCurrent();
             const float* s = shaped[c].data();
             const float keep = 1.0f - mixAmount;
             for (int i = 0; i < n; ++i)
@@ -866,8 +972,14 @@ void LaneEngine::mixBand (int band, int n) noexcept
         }
         else
         {
+            // Every channel takes the same course of the glide.
+            glide = start;
+            const float* s = shaped[c].data();
             for (int i = 0; i < n; ++i)
-                w[i] += unshaped[i];
+            {
+                const float mixAmount = glide.step();
+                w[i] += mixAmount * s[i] + (1.0f - mixAmount) * unshaped[i];
+            }
         }
     }
 }

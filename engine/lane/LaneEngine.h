@@ -6,6 +6,7 @@
 #include "LaneAnalysisTaps.h"
 #include "LaneParameters.h"
 #include "OutputGuard.h"
+#include "ParameterGlide.h"
 #include "StateSnapshot.h"
 #include "ThreeBandSplitter.h"
 
@@ -44,6 +45,12 @@ class ShaperBank;
     Every switch between the full and the light path is a crossfade of
     crossfadeSeconds; the full path plays on until a fade out of it has ended.
 
+    Every continuous setting glides, so no change steps the waveform: the input gain
+    (30 ms) and the band mixes (15 ms) here, the shaper amounts, dry/wet mix and trim
+    in their own blocks; "dcBlock" fades the DC blocker in and out. A band whose mix
+    leaves 0 first runs its oversampler and shaper over the band's recent history, so
+    it starts filled rather than replaying what it held when it stopped.
+
     Bypass fades between signals in phase: over crossfadeSeconds from the
     processed signal into the delayed raw input through the split's all-passes
     (BypassAllPass), which bypass then plays: flat in magnitude, and no filter
@@ -64,6 +71,11 @@ public:
     static constexpr double crossfadeSeconds = 64.0 / 48000.0;
     static constexpr int numBands = 3;
     static constexpr int maxOversampling = 8;
+    /** Time constants of the input gain's and the band mixes' glides (those of the output stage's
+        mix and trim), and of the DC blocker's fade in and out. */
+    static constexpr float inputGainSeconds = 0.03f;
+    static constexpr float bandMixSeconds = 0.015f;
+    static constexpr float dcBlockFadeSeconds = 0.015f;
 
     LaneEngine();
     ~LaneEngine();
@@ -168,6 +180,11 @@ private:
     void playPhaseMatched (float* out1, float* out2, int n) noexcept;
     BandAmounts bandAmounts (int band) const noexcept;
     float bandMix (int band) const noexcept;
+    /** The band runs through its oversampler and shaper this block: its mix is, or is gliding, above 0. */
+    bool bandShapes (int band) const noexcept;
+    void glideBandMixes() noexcept;
+    bool dcBlocks() const noexcept;
+    void blockDc (int n) noexcept;
     int numActiveChannels() const noexcept { return singleChannelMode ? 1 : 2; }
 
     bool inputIsSilent (const float* in1, const float* in2, int n) const noexcept;
@@ -209,7 +226,10 @@ private:
     float sampleRate = 0.0f;
     int maxBlockSize = 0;
     int appliedFactor = 1;
-    float blockInputGain = 1.0f;
+    ParameterGlide inputGain; // linear
+    std::array<ParameterGlide, numBands> bandMixes;
+    std::array<bool, numBands> bandShaped {}; // the band was shaped in the last full-path block
+    ParameterGlide dcBlockWeight;             // 1 while "dcBlock" is on, fading to 0 when it goes off
     bool prepared = false;
     int crossfadeCount = 0;
     bool crossfadeTowardsLight = false; // the crossfade between the full and the light path ends at the light one

@@ -12,10 +12,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double butterworthDamping = 1.4142135623730951; // 1 / Q with Q = 1/√2
 // With silence at the input, states below this (-300 dB) are cleared.
 constexpr float restThreshold = 1.0e-15f;
-// Sections started from silence run this many of their time constants before they are heard.
-constexpr double settleTimeConstants = 6.0;
-// A handover fades over at least this many periods of the lowest split frequency it involves.
-constexpr double fadePeriods = 2.0;
 
 bool isSilent (const float* x, int n) noexcept
 {
@@ -157,137 +153,104 @@ void ThreeBandSplitter::prepare (double rate) noexcept
     sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
     targetLowMidHz = defaultLowMidHz;
     targetMidHighHz = defaultMidHighHz;
-    active.lowMid = tune (targetLowMidHz, sampleRate);
-    active.midHigh = tune (targetMidHighHz, sampleRate);
     reset();
 }
 
-bool ThreeBandSplitter::isSmallMove (float fromHz, float toHz) noexcept
+float ThreeBandSplitter::limited (float hz) const noexcept
 {
-    const double ratio = static_cast<double> (std::max (fromHz, toHz)) / std::max (1.0f, std::min (fromHz, toHz));
-    return ratio <= retuneRatio;
+    const double upper = std::max (1.0, std::min (20000.0, 0.45 * 0.5 * sampleRate));
+    return static_cast<float> (std::isfinite (hz) ? std::clamp (static_cast<double> (hz), 1.0, upper) : upper);
+}
+
+bool ThreeBandSplitter::isGliding() const noexcept
+{
+    return active.lowMid.hz != limited (targetLowMidHz) || active.midHigh.hz != limited (targetMidHighHz);
 }
 
 void ThreeBandSplitter::setFrequencies (float lowMidHz, float midHighHz) noexcept
 {
     targetLowMidHz = lowMidHz;
     targetMidHighHz = midHighHz;
-    if (handoverCount == 0)
-        startMove();
+    // Sections that hold nothing have nothing to ring out or to turn: they retune at once.
+    if (isGliding() && active.isClear())
+        arrive();
 }
 
-void ThreeBandSplitter::startMove() noexcept
+void ThreeBandSplitter::arrive() noexcept
 {
-    const bool lowMidMoves = targetLowMidHz != active.lowMid.hz;
-    const bool midHighMoves = targetMidHighHz != active.midHigh.hz;
-    if (! lowMidMoves && ! midHighMoves)
-        return;
-
-    if (active.isClear()
-        || (isSmallMove (active.lowMid.hz, targetLowMidHz) && isSmallMove (active.midHigh.hz, targetMidHighHz)))
-    {
-        if (lowMidMoves)
-            active.lowMid = tune (targetLowMidHz, sampleRate);
-        if (midHighMoves)
-            active.midHigh = tune (targetMidHighHz, sampleRate);
-        return;
-    }
-
-    // The new set starts from the running one; only the sections that move start from silence, and
-    // they run unheard until what starting from silence stirs up has died away.
-    incoming = active;
-    double settleHz = sampleRate, fadeHz = sampleRate;
-    if (lowMidMoves)
-    {
-        incoming.lowMid = tune (targetLowMidHz, sampleRate);
-        incoming.clearStages (0, 2);
-        settleHz = std::min (settleHz, static_cast<double> (targetLowMidHz));
-        fadeHz = std::min ({ fadeHz, settleHz, static_cast<double> (active.lowMid.hz) });
-    }
-    if (midHighMoves)
-    {
-        incoming.midHigh = tune (targetMidHighHz, sampleRate);
-        incoming.clearStages (2, 4);
-        settleHz = std::min (settleHz, static_cast<double> (targetMidHighHz));
-        fadeHz = std::min ({ fadeHz, settleHz, static_cast<double> (active.midHigh.hz) });
-    }
-    // The fade turns the phase below the split from the old course to the new one; it lasts long
-    // enough for the lowest split involved that the turn adds little to the signal's own steps.
-    fadeLength = std::max (handoverLength, static_cast<int> (std::ceil (fadePeriods * sampleRate / fadeHz)));
-    handoverCount = fadeLength + settleSamples (settleHz, sampleRate);
+    active.lowMid = tune (limited (targetLowMidHz), sampleRate);
+    active.midHigh = tune (limited (targetMidHighHz), sampleRate);
+    untilRetune = 0;
 }
 
-int ThreeBandSplitter::settleSamples (double hz, double rate) noexcept
+float ThreeBandSplitter::glideTowards (float fromHz, float toHz) const noexcept
 {
-    // The cascaded Butterworth sections decay with time constant 1 / (damping / 2 * 2 pi f).
-    const double f = std::clamp (hz, 1.0, std::max (1.0, std::min (20000.0, 0.45 * 0.5 * rate)));
-    const double timeConstant = rate / (0.5 * butterworthDamping * 2.0 * pi * f);
-    return static_cast<int> (std::ceil (settleTimeConstants * timeConstant));
+    if (fromHz == toHz)
+        return toHz;
+    const double rate = std::min (glideRate * static_cast<double> (fromHz), maxGlideRate);
+    const double factor = std::exp (rate * glideInterval / sampleRate);
+    const double next = toHz > fromHz ? std::min (static_cast<double> (toHz), fromHz * factor)
+                                      : std::max (static_cast<double> (toHz), fromHz / factor);
+    return static_cast<float> (next);
+}
+
+void ThreeBandSplitter::glideStep() noexcept
+{
+    const float lowMid = glideTowards (active.lowMid.hz, limited (targetLowMidHz));
+    const float midHigh = glideTowards (active.midHigh.hz, limited (targetMidHighHz));
+    if (lowMid != active.lowMid.hz)
+        active.lowMid = tune (lowMid, sampleRate);
+    if (midHigh != active.midHigh.hz)
+        active.midHigh = tune (midHigh, sampleRate);
 }
 
 void ThreeBandSplitter::process (const float* in0, const float* in1, const Outputs& out, int n) noexcept
 {
+    if (isGliding() && active.isClear())
+        arrive();
+
     int done = 0;
     while (done < n)
     {
-        const int todo = handoverCount > 0 ? std::min (n - done, handoverCount) : n - done;
-        if (handoverCount > 0)
+        int todo = n - done;
+        if (isGliding())
         {
-            if (in1 != nullptr)
-                run<2, true> (in0, in1, out, done, todo);
-            else
-                run<1, true> (in0, in1, out, done, todo);
-            handoverCount -= todo;
-            if (handoverCount == 0)
+            // The state-variable sections keep their state meaningful while their tuning moves.
+            if (untilRetune <= 0)
             {
-                active = incoming;
-                startMove();
+                glideStep();
+                untilRetune = glideInterval;
             }
+            todo = std::min (todo, untilRetune);
+            untilRetune -= todo;
         }
-        else if (in1 != nullptr)
-        {
-            run<2, false> (in0, in1, out, done, todo);
-        }
+        if (in1 != nullptr)
+            run<2> (in0, in1, out, done, todo);
         else
-        {
-            run<1, false> (in0, in1, out, done, todo);
-        }
+            run<1> (in0, in1, out, done, todo);
         done += todo;
     }
 
     if (! active.isFinite())
         active.clear();
-    if (handoverCount > 0 && ! incoming.isFinite())
-        incoming.clear();
 
     // A decaying tail ends at exact zero rather than in the subnormal range, where rounding can keep
     // the sections circling forever: lanes then come to rest after silence.
-    if (handoverCount == 0 && active.isBelow (restThreshold) && isSilent (in0, n)
-        && (in1 == nullptr || isSilent (in1, n)))
+    if (active.isBelow (restThreshold) && isSilent (in0, n) && (in1 == nullptr || isSilent (in1, n)))
         active.clear();
 }
 
-template <int numChannels, bool handover>
+template <int numChannels>
 void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& out, int start, int n) noexcept
 {
     const __m128 damping = _mm_set1_ps (static_cast<float> (butterworthDamping));
     const __m128 twiceDamping = _mm_set1_ps (static_cast<float> (2.0 * butterworthDamping));
 
-    Registers current, next;
+    Registers current;
     load (active.s1, current.s1);
     load (active.s2, current.s2);
     current.lowMid = broadcast (active.lowMid);
     current.midHigh = broadcast (active.midHigh);
-    if constexpr (handover)
-    {
-        load (incoming.s1, next.s1);
-        load (incoming.s2, next.s2);
-        next.lowMid = broadcast (incoming.lowMid);
-        next.midHigh = broadcast (incoming.midHigh);
-    }
-
-    const float step = 1.0f / static_cast<float> (fadeLength);
-    float weight = static_cast<float> (fadeLength - handoverCount) * step;
 
     alignas (16) float lanes[8];
     for (int i = start; i < start + n; ++i)
@@ -298,15 +261,6 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
 
         __m128 midHigh, low;
         splitSample (x, current, damping, twiceDamping, midHigh, low);
-        if constexpr (handover)
-        {
-            __m128 nextMidHigh, nextLow;
-            splitSample (x, next, damping, twiceDamping, nextMidHigh, nextLow);
-            weight += step;
-            const __m128 w = _mm_set1_ps (std::max (weight, 0.0f)); // 0 while the new set settles
-            midHigh = _mm_add_ps (midHigh, _mm_mul_ps (w, _mm_sub_ps (nextMidHigh, midHigh)));
-            low = _mm_add_ps (low, _mm_mul_ps (w, _mm_sub_ps (nextLow, low)));
-        }
 
         _mm_store_ps (lanes, midHigh);
         _mm_store_ps (lanes + 4, low);
@@ -324,21 +278,12 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
 
     store (current.s1, active.s1);
     store (current.s2, active.s2);
-    if constexpr (handover)
-    {
-        store (next.s1, incoming.s1);
-        store (next.s2, incoming.s2);
-    }
 }
 
 void ThreeBandSplitter::reset() noexcept
 {
-    if (handoverCount > 0)
-        active = incoming;
-    handoverCount = 0;
     active.clear();
-    incoming.clear();
-    startMove(); // cleared sections hold nothing to ring out, so they retune at once
+    arrive(); // cleared sections hold nothing to ring out, so they retune at once
 }
 
 void ThreeBandSplitter::resetChannel (int channel) noexcept
@@ -346,6 +291,5 @@ void ThreeBandSplitter::resetChannel (int channel) noexcept
     if (channel < 0 || channel >= maxChannels)
         return;
     active.clearChannel (channel);
-    incoming.clearChannel (channel);
 }
 } // namespace tamberlune

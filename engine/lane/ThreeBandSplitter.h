@@ -19,16 +19,17 @@ namespace tamberlune
     low + mid + high equals the input through both all-passes; the dry output is
     that sum, so blending bands and dry in any proportion is flat in magnitude.
 
-    Small moves (up to a semitone), and any move while the sections hold
-    nothing, retune the running sections. A larger move starts a second set of
-    sections at the new frequencies, so the energy stored at the old frequencies
-    never rings out at the new ones: the set copies the sections that keep their
-    frequency, runs unheard until the moved ones, started from silence, have
-    settled, then takes over in a crossfade of at least handoverLength samples
-    and two periods of the lowest split frequency involved, so the phase below
-    the split turns slowly. Requests that arrive during a handover are applied
-    when it ends. No transcendental function runs per sample: tuning
-    costs one tangent per crossover and move.
+    A move never jumps while the sections hold signal: the split frequencies glide
+    there, retuned every glideInterval samples, at a speed in octaves per second
+    that is proportional to the frequency (capped at maxGlideRate e-folds per
+    second). A moving split is an all-pass whose phase turns under every tone
+    near and below it, which bends the pitch; at this speed the bend stays
+    within about 20 cents for any tone wherever the split stands, so a move
+    from 20 Hz to 500 Hz takes 2.3 seconds, 40 Hz to 80 Hz 0.6 seconds and
+    200 Hz to 2 kHz a fifth of one. While the
+    sections hold nothing (after reset, or once silence has settled) a move
+    applies at once. No transcendental function runs per sample: a retune costs
+    one tangent and one exponential per moving crossover.
 
     Both channels run side by side in one vector loop (x86 SSE).
 
@@ -43,9 +44,11 @@ public:
     static constexpr int maxChannels = 2;
     static constexpr float defaultLowMidHz = 20.0f;
     static constexpr float defaultMidHighHz = 20000.0f;
-    static constexpr int handoverLength = 256;
-    /** Moves up to this frequency ratio retune the running sections. */
-    static constexpr double retuneRatio = 1.06;
+    /** Samples between two retunes of a gliding split. */
+    static constexpr int glideInterval = 32;
+    /** A split at f Hz glides at glideRate · f e-folds (factors of e) per second. */
+    static constexpr double glideRate = 0.021;
+    static constexpr double maxGlideRate = 90.0;
 
     /** Where one block goes; channel 1's pointers may be null when only channel 0 runs. */
     struct Outputs
@@ -62,12 +65,16 @@ public:
     /** The frequencies last asked for. */
     float getLowMidHz() const noexcept { return targetLowMidHz; }
     float getMidHighHz() const noexcept { return targetMidHighHz; }
-    bool isHandingOver() const noexcept { return handoverCount > 0; }
+    /** Where the split stands now (the frequencies last asked for, within the biquad limit, once
+        arrived). */
+    float getAppliedLowMidHz() const noexcept { return active.lowMid.hz; }
+    float getAppliedMidHighHz() const noexcept { return active.midHigh.hz; }
+    bool isGliding() const noexcept;
 
     /** Splits n samples; in1 null means channel 1 is silent and not written. */
     void process (const float* in0, const float* in1, const Outputs& out, int n) noexcept;
 
-    /** Clears every state and ends a running handover at its target. */
+    /** Clears every state and ends a running glide at its target. */
     void reset() noexcept;
 
     /** Clears one channel's states, leaving the other running. */
@@ -101,17 +108,18 @@ private:
         bool isBelow (float threshold) const noexcept;
     };
 
-    template <int numChannels, bool handover>
+    template <int numChannels>
     void run (const float* in0, const float* in1, const Outputs& out, int start, int n) noexcept;
-    void startMove() noexcept;
-    static bool isSmallMove (float fromHz, float toHz) noexcept;
-    static int settleSamples (double hz, double sampleRate) noexcept;
+    /** The frequency a request acts at: within 1 Hz … min (20 kHz, 0.45 of the Nyquist frequency). */
+    float limited (float hz) const noexcept;
+    void arrive() noexcept;
+    void glideStep() noexcept;
+    float glideTowards (float fromHz, float toHz) const noexcept;
 
-    Sections active, incoming;
+    Sections active;
     double sampleRate = 48000.0;
     float targetLowMidHz = defaultLowMidHz;
     float targetMidHighHz = defaultMidHighHz;
-    int handoverCount = 0;
-    int fadeLength = handoverLength; // of the running handover
+    int untilRetune = 0; // samples until the next retune of a glide
 };
 } // namespace tamberlune

@@ -137,15 +137,20 @@ inline SwitchFigures measureSwitch (const std::vector<float>& switched, const st
 /** A held tone as a listener follows it: the signal heterodyned at `hz` and averaged over one
     period of the tone, which cancels the tone's harmonics. From that, per sample, the tone's
     level (its amplitude) and its instantaneous frequency as cents off `hz`. A phase step inside one
-    period reads as a deviation that lasts one period. Samples before the first full period, and
-    those where the tone has no level, read 0 cents. */
+    period reads as a deviation that lasts one period. Samples before the first full average, and
+    those where the tone has no level, read 0 cents.
+
+    One average leaves a trace of the tone's mirror image (at twice its frequency) once the tone
+    is off `hz`, so a tone held x cents off reads between 0 and 2x, at twice the tone's frequency;
+    `averages` = 2 runs the one-period average twice, which removes that trace (a steady offset
+    then reads as itself) and spreads a phase step over two periods. */
 struct ToneTrack
 {
     std::vector<float> level;
     std::vector<float> cents;
 };
 
-inline ToneTrack trackTone (const std::vector<float>& s, double hz, double rate)
+inline ToneTrack trackTone (const std::vector<float>& s, double hz, double rate, int averages = 1)
 {
     const int n = static_cast<int> (s.size());
     const int period = std::max (1, static_cast<int> (std::lround (rate / hz)));
@@ -154,17 +159,25 @@ inline ToneTrack trackTone (const std::vector<float>& s, double hz, double rate)
     for (int i = 0; i < n; ++i)
         mixed[static_cast<size_t> (i)] = static_cast<double> (s[static_cast<size_t> (i)])
                                          * std::polar (1.0, -2.0 * M_PI * hz * static_cast<double> (i) / rate);
-    std::complex<double> sum {};
+    for (int pass = 0; pass < std::max (averages, 1); ++pass)
+    {
+        std::vector<std::complex<double>> averaged (s.size());
+        std::complex<double> sum {};
+        for (int i = 0; i < n; ++i)
+        {
+            sum += mixed[static_cast<size_t> (i)];
+            if (i >= period)
+                sum -= mixed[static_cast<size_t> (i - period)];
+            averaged[static_cast<size_t> (i)] = sum / static_cast<double> (period);
+        }
+        mixed = std::move (averaged);
+    }
+    const int firstFull = std::max (averages, 1) * (period - 1);
     double lastPhase = 0.0;
     bool havePhase = false;
-    for (int i = 0; i < n; ++i)
+    for (int i = firstFull; i < n; ++i)
     {
-        sum += mixed[static_cast<size_t> (i)];
-        if (i >= period)
-            sum -= mixed[static_cast<size_t> (i - period)];
-        if (i < period - 1)
-            continue;
-        const auto z = sum / static_cast<double> (period);
+        const auto z = mixed[static_cast<size_t> (i)];
         t.level[static_cast<size_t> (i)] = static_cast<float> (2.0 * std::abs (z));
         if (std::abs (z) < 1.0e-6)
         {
@@ -192,11 +205,11 @@ struct PitchFigures
 };
 
 /** The held tone's pitch from `from` to `to`: the worst deviation and the time it spends more than
-    thresholdCents off its own frequency. */
+    thresholdCents off its own frequency (averages as for trackTone). */
 inline PitchFigures measurePitch (const std::vector<float>& s, double hz, double rate, int from, int to,
-                                  float thresholdCents = 10.0f)
+                                  float thresholdCents = 10.0f, int averages = 1)
 {
-    const auto track = trackTone (s, hz, rate);
+    const auto track = trackTone (s, hz, rate, averages);
     PitchFigures f;
     int off = 0;
     for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)

@@ -1,6 +1,7 @@
 // Sound that never jumps: the crossovers jumping to new frequencies, every way out
 // of bypass and the light path, re-linking a pair, and the X-Y loop's two inputs.
 #include "../../support/SwitchFigures.h"
+#include "FactoryPresets.h"
 #include "LaneRouter.h"
 #include "LaneTestSupport.h"
 #include "XYLoopCapture.h"
@@ -10,8 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace lanetest;
@@ -745,3 +749,405 @@ INSTANTIATE_TEST_SUITE_P (
         return std::string (std::get<0> (info.param).label) + signalName (std::get<1> (info.param)) + "Q"
                + std::to_string (std::get<2> (info.param));
     });
+
+// ---- Continuous parameters while a 60 Hz tone plays, through the router ----
+// Every continuous parameter jumps, ramps by automation, and whole factory programs load at one
+// sample; the change falls on the tone's peak (where a gain jump shows most), on the peak as it
+// leaves the oversampled path, and on a plain block start. Step and peak against steady renders
+// of the settings before and after, as above. Crossover moves across the tone are judged by the
+// tone's pitch and level.
+namespace
+{
+constexpr int glideBlock = 512;
+constexpr double glideToneHz = 60.0;
+
+template <typename T>
+T fromPlain (float value)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return value;
+    else if constexpr (std::is_same_v<T, bool>)
+        return value != 0.0f;
+    else
+        return static_cast<T> (std::lround (value));
+}
+
+void setCached (ParameterCache& cache, const char* id, float value)
+{
+#define TAMBERLUNE_WRITE_FIELD(field, type, ...)                                                                       \
+    if (std::strcmp (#field, id) == 0)                                                                                 \
+    {                                                                                                                  \
+        cache.field = fromPlain<type> (value);                                                                         \
+        return;                                                                                                        \
+    }
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_WRITE_FIELD)
+#undef TAMBERLUNE_WRITE_FIELD
+    ADD_FAILURE() << "no cache field " << id;
+}
+
+using CacheValues = std::vector<std::pair<const char*, float>>;
+
+void setAll (ParameterCache& cache, const CacheValues& values)
+{
+    for (const auto& [id, value] : values)
+        setCached (cache, id, value);
+}
+
+/** One change of the cache at a sample (blocks end there). */
+struct TimedValues
+{
+    int at;
+    CacheValues values;
+};
+
+/** A tone of 0.5 (60 Hz unless told) on both channels through a router that starts with `start`, each
+    change taking effect at its sample. */
+Stereo renderRouterChanges (double rate, const CacheValues& start, const std::vector<TimedValues>& changes, int total,
+                            double toneHz = glideToneHz)
+{
+    ParameterCache cache;
+    setAll (cache, start);
+    LaneRouter router;
+    router.prepare (rate, glideBlock);
+    router.takeParameters (cache, 1u);
+    Stereo out { test_support::toneOf (total, toneHz, rate), test_support::toneOf (total, toneHz, rate) };
+    size_t next = 0;
+    for (int at = 0; at < total;)
+    {
+        for (; next < changes.size() && changes[next].at == at; ++next)
+            setAll (cache, changes[next].values);
+        int end = std::min (at + glideBlock, total);
+        if (next < changes.size())
+            end = std::min (end, changes[next].at);
+        float* pointers[2] = { out.left.data() + at, out.right.data() + at };
+        router.process (pointers, 2, end - at, cache, 1u);
+        at = end;
+    }
+    return out;
+}
+
+CacheValues joinedValues (CacheValues a, const CacheValues& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+/** Step and peak of a change against steady renders of the values before and after, worst channel. */
+test_support::SwitchFigures measureRouterChange (double rate, const CacheValues& start,
+                                                 const std::vector<TimedValues>& changes, int changeAt, int total)
+{
+    CacheValues end = start;
+    for (const auto& c : changes)
+        end = joinedValues (end, c.values);
+    const auto switched = renderRouterChanges (rate, start, changes, total);
+    const auto before = renderRouterChanges (rate, start, {}, total);
+    const auto after = renderRouterChanges (rate, end, {}, total);
+    const int settled = changeAt - static_cast<int> (rate / 25.0);
+    test_support::SwitchFigures worst;
+    for (auto channel : { &Stereo::left, &Stereo::right })
+    {
+        const auto f = measureSwitch (switched.*channel, before.*channel, after.*channel, settled, changeAt);
+        worst.step = std::max (worst.step, f.step);
+        worst.peak = std::max (worst.peak, f.peak);
+        worst.quietRun = std::max (worst.quietRun, f.quietRun);
+    }
+    return worst;
+}
+
+// Drive 6 dB on every band of both lanes, so that shaped and unshaped bands differ.
+const CacheValues drivenLanes { { "drive", 6.0f },  { "driveLo", 6.0f },  { "driveHi", 6.0f },
+                                { "drive2", 6.0f }, { "driveLo2", 6.0f }, { "driveHi2", 6.0f } };
+
+struct ParameterJump
+{
+    const char* name;
+    CacheValues before, after;
+    bool sameLevel = true; // the level stays alike, so no stretch of near-silence is allowed either
+};
+
+const ParameterJump parameterJumps[] = {
+    { "inputGainUp6dB", {}, { { "inputGain1", 6.0f }, { "inputGain2", 6.0f } } },
+    { "inputGainDown6dB", {}, { { "inputGain1", -6.0f }, { "inputGain2", -6.0f } } },
+    { "inputGainUp1_5dB", {}, { { "inputGain1", 1.5f }, { "inputGain2", 1.5f } } },
+    { "inputGainFullRange", { { "inputGain1", -24.0f } }, { { "inputGain1", 24.0f } }, false },
+    { "inputGainLane2Unlinked", { { "link", 0.0f } }, { { "inputGain2", 6.0f } } },
+    { "outputTrimDown12dB", {}, { { "outputTrim", -12.0f } } },
+    { "mixToDry", {}, { { "mix", 0.05f } } },
+    { "driveUp12dB", {}, { { "drive", 18.0f } } },
+    { "biasUp", {}, { { "bias", 0.5f } } },
+    { "hysteresisUp", {}, { { "hysteresis", 1.0f } } },
+    { "saturationDown", {}, { { "saturation", 0.0f } } },
+    { "memoryUp", {}, { { "memory", 1.0f } } },
+    { "couplingUp", {}, { { "coupling", 1.0f } } },
+    { "barkhausenUp", {}, { { "barkhausen", 1.0f } } },
+    { "bandMixMidOn", { { "bandMixMid1", 0.0f } }, { { "bandMixMid1", 1.0f } } },
+    { "bandMixMidOff", {}, { { "bandMixMid1", 0.0f } } },
+    { "bandMixLoDown", { { "lowMidHz1", 200.0f } }, { { "bandMixLo1", 0.3f } } },
+    { "bandMixLoOn", { { "lowMidHz1", 200.0f }, { "bandMixLo1", 0.0f } }, { { "bandMixLo1", 1.0f } } },
+    { "bandMixHiOn", { { "midHighHz1", 40.0f }, { "bandMixHi1", 0.0f } }, { { "bandMixHi1", 1.0f } } },
+    { "lowBandDriveUp", { { "lowMidHz1", 200.0f } }, { { "driveLo", 18.0f } } },
+    { "highBandBiasUp", { { "midHighHz1", 40.0f } }, { { "biasHi", 0.5f } } },
+    { "dcBlockOff", {}, { { "dcBlock", 0.0f } } },
+    { "dcBlockOn", { { "dcBlock", 0.0f } }, { { "dcBlock", 1.0f } } },
+    // What the core's link rules do when "inGainLink" goes on (lane 2 takes lane 1's gain), and when
+    // "link" goes on while lane 2 has another gain (lane 1 takes the pair, lane 2 copies lane 1).
+    { "inGainLinkOn",
+      { { "link", 0.0f }, { "inputGain1", 6.0f }, { "inputGain2", -3.0f } },
+      { { "inputGain2", 6.0f } } },
+    { "linkOnWithOtherLane2Gain",
+      { { "link", 0.0f }, { "inputGain1", 0.0f }, { "inputGain2", 6.0f } },
+      { { "link", 1.0f }, { "inputGain2", 0.0f } } },
+};
+
+void PrintTo (const ParameterJump& jump, std::ostream* os)
+{
+    *os << jump.name;
+}
+
+enum class ChangePlace
+{
+    inputPeak,  // the tone's peak where it enters the lane
+    outputPeak, // the tone's peak where it leaves the oversampled path (Design: 30 samples later)
+    blockStart  // a plain block boundary, near a zero crossing
+};
+
+const char* nameOf (ChangePlace place)
+{
+    switch (place)
+    {
+        case ChangePlace::inputPeak: return "AtInputPeak";
+        case ChangePlace::outputPeak: return "AtOutputPeak";
+        case ChangePlace::blockStart: break;
+    }
+    return "AtBlockStart";
+}
+
+// 60 Hz at 48 kHz: 800 samples a period, peaks at 200 + 800 k.
+int changeSample (ChangePlace place)
+{
+    switch (place)
+    {
+        case ChangePlace::inputPeak: return 30 * 800 + 200;
+        case ChangePlace::outputPeak: return 30 * 800 + 200 + LaneEngine::latencyForQuality (1);
+        case ChangePlace::blockStart: break;
+    }
+    return 47 * glideBlock;
+}
+} // namespace
+
+class ParameterJumps : public ::testing::TestWithParam<std::tuple<ParameterJump, ChangePlace>>
+{};
+
+TEST_P (ParameterJumps, GlideWithoutAStepOrAPeak)
+{
+    const auto& [jump, place] = GetParam();
+    const int changeAt = changeSample (place);
+    const auto start = joinedValues (drivenLanes, jump.before);
+    const auto f = measureRouterChange (testRate, start, { { changeAt, jump.after } }, changeAt, changeAt + 9600);
+    std::printf ("[ parameter jump %s %s ] step %.2fx, peak %.3fx\n", jump.name, nameOf (place), f.step, f.peak);
+    EXPECT_LE (f.step, 1.5f);
+    EXPECT_LE (f.peak, 1.1f);
+    if (jump.sameLevel)
+    {
+        EXPECT_LT (f.quietRun, 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryContinuousParameter, ParameterJumps,
+                          ::testing::Combine (::testing::ValuesIn (parameterJumps),
+                                              ::testing::Values (ChangePlace::inputPeak, ChangePlace::outputPeak,
+                                                                 ChangePlace::blockStart)),
+                          [] (const auto& info)
+                          { return std::string (std::get<0> (info.param).name) + nameOf (std::get<1> (info.param)); });
+
+namespace
+{
+CacheValues programValues (int index)
+{
+    CacheValues values;
+    for (const auto& v : tamberlune::factoryPreset (index)->values)
+        values.push_back ({ v.parameterID, v.plainValue });
+    return values;
+}
+
+struct ProgramLoad
+{
+    int from, to;
+    double rate;
+};
+
+void PrintTo (const ProgramLoad& load, std::ostream* os)
+{
+    *os << load.from << " to " << load.to << " at " << load.rate << " Hz";
+}
+
+std::vector<ProgramLoad> everyProgramLoad()
+{
+    std::vector<ProgramLoad> loads;
+    for (const double rate : { 48000.0, 96000.0 })
+        for (int to = 1; to < static_cast<int> (tamberlune::numFactoryPresets); ++to)
+        {
+            loads.push_back ({ 0, to, rate });
+            if (to > 1)
+                loads.push_back ({ to - 1, to, rate });
+        }
+    return loads;
+}
+} // namespace
+
+class ProgramLoads : public ::testing::TestWithParam<ProgramLoad>
+{};
+
+// The editor's program load (and a host's state load) sets every value at one sample, here at the tone's peak.
+TEST_P (ProgramLoads, GlideAsAGroup)
+{
+    const auto& load = GetParam();
+    const int period = static_cast<int> (load.rate / glideToneHz);
+    const int changeAt = 30 * period + period / 4;
+    const auto f = measureRouterChange (load.rate, programValues (load.from), { { changeAt, programValues (load.to) } },
+                                        changeAt, changeAt + static_cast<int> (load.rate / 4));
+    std::printf ("[ program load %s -> %s at %.0f Hz ] step %.2fx, peak %.3fx\n",
+                 tamberlune::factoryPreset (load.from)->name, tamberlune::factoryPreset (load.to)->name, load.rate,
+                 f.step, f.peak);
+    EXPECT_LE (f.step, 1.5f);
+    EXPECT_LE (f.peak, 1.1f);
+    EXPECT_LT (f.quietRun, static_cast<int> (8 * load.rate / 48000.0)); // a sixth of a millisecond
+}
+
+INSTANTIATE_TEST_SUITE_P (FromInitAndFromTheOneBefore, ProgramLoads, ::testing::ValuesIn (everyProgramLoad()),
+                          [] (const auto& info)
+                          {
+                              return "Program" + std::to_string (info.param.from) + "To"
+                                     + std::to_string (info.param.to) + "At"
+                                     + std::to_string (static_cast<int> (info.param.rate / 1000)) + "k";
+                          });
+
+namespace
+{
+struct AutomationRamp
+{
+    const char* name;
+    CacheValues start;
+    const char* id;
+    float from, to;
+    double seconds;
+    float maxStep, maxPeak;
+};
+
+void PrintTo (const AutomationRamp& ramp, std::ostream* os)
+{
+    *os << ramp.name;
+}
+
+// A host's automation: a new value every 16 samples, on a straight line.
+const AutomationRamp automationRamps[] = {
+    { "inputGainUp24dBIn10ms", {}, "inputGain1", -12.0f, 12.0f, 0.010, 1.5f, 1.1f },
+    { "inputGainDown24dBIn10ms", {}, "inputGain1", 12.0f, -12.0f, 0.010, 1.5f, 1.1f },
+    { "lowMidDown2000To20In100ms", {}, "lowMidHz1", 2000.0f, 20.0f, 0.100, 1.5f, 1.1f },
+    { "biasAcrossIn10ms", {}, "bias", -1.0f, 1.0f, 0.010, 1.5f, 1.1f },
+    { "biasAcrossIn10msUndriven",
+      { { "drive", 0.0f }, { "driveLo", 0.0f }, { "driveHi", 0.0f } },
+      "bias",
+      -1.0f,
+      1.0f,
+      0.010,
+      1.5f,
+      1.1f },
+    { "bandMixMidUpIn10ms", {}, "bandMixMid1", 0.0f, 1.0f, 0.010, 1.5f, 1.1f },
+};
+} // namespace
+
+class AutomationRamps : public ::testing::TestWithParam<AutomationRamp>
+{};
+
+TEST_P (AutomationRamps, FollowWithoutAStaircaseOrAnOvershoot)
+{
+    const auto& ramp = GetParam();
+    constexpr int changeAt = 30 * 800 + 200;
+    constexpr int every = 16;
+    const int steps = static_cast<int> (std::lround (ramp.seconds * testRate / every));
+    std::vector<TimedValues> changes;
+    for (int i = 1; i <= steps; ++i)
+        changes.push_back (
+            { changeAt + (i - 1) * every,
+              { { ramp.id,
+                  ramp.from + (ramp.to - ramp.from) * static_cast<float> (i) / static_cast<float> (steps) } } });
+    const auto start = joinedValues (joinedValues (drivenLanes, ramp.start), { { ramp.id, ramp.from } });
+    const auto f = measureRouterChange (testRate, start, changes, changeAt, changeAt + 48000);
+    std::printf ("[ automation ramp %s ] step %.2fx, peak %.3fx\n", ramp.name, f.step, f.peak);
+    EXPECT_LE (f.step, ramp.maxStep);
+    EXPECT_LE (f.peak, ramp.maxPeak);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryRamp, AutomationRamps, ::testing::ValuesIn (automationRamps),
+                          [] (const auto& info) { return std::string (info.param.name); });
+namespace
+{
+struct CrossoverMove
+{
+    const char* name;
+    const char* id;
+    float from, to;
+    double toneHz;
+};
+
+void PrintTo (const CrossoverMove& move, std::ostream* os)
+{
+    *os << move.name;
+}
+
+const CrossoverMove crossoverMoves[] = {
+    { "lowMid40To80Across60Hz", "lowMidHz1", 40.0f, 80.0f, 60.0 },
+    { "lowMid80To40Across60Hz", "lowMidHz1", 80.0f, 40.0f, 60.0 },
+    { "lowMid20To500Across60Hz", "lowMidHz1", 20.0f, 500.0f, 60.0 },
+    { "lowMid500To20Across60Hz", "lowMidHz1", 500.0f, 20.0f, 60.0 },
+    { "lowMid100To1000Across200Hz", "lowMidHz1", 100.0f, 1000.0f, 200.0 },
+    { "midHigh20000To300Across1kHz", "midHighHz1", 20000.0f, 300.0f, 1000.0 },
+    { "midHigh300To5000Across1kHz", "midHighHz1", 300.0f, 5000.0f, 1000.0 },
+};
+} // namespace
+
+class CrossoverMoves : public ::testing::TestWithParam<CrossoverMove>
+{};
+
+// The split moves while the tone plays: the tone keeps its pitch within 25 cents and its level within
+// 1 dB of the lower steady one, and the new split has arrived within 2.4 seconds.
+TEST_P (CrossoverMoves, KeepTheTonesPitchAndLevel)
+{
+    const auto& move = GetParam();
+    constexpr int changeAt = 30 * 800 + 200;
+    constexpr int total = changeAt + 24 * 4800; // the glide, then 100 ms at the new split
+    const CacheValues start { { move.id, move.from } };
+    const auto render = [&] (const std::vector<TimedValues>& changes, const CacheValues& values)
+    { return renderRouterChanges (testRate, values, changes, total, move.toneHz).left; };
+    const auto moved = render ({ { changeAt, { { move.id, move.to } } } }, start);
+    const auto before = render ({}, start);
+    const auto after = render ({}, { { move.id, move.to } });
+
+    // Averaged twice over a period, so that the reading holds no trace of the tone's mirror image
+    // (one average reads a tone held x cents off as anything from 0 to 2x); the one-period figure
+    // is printed beside it.
+    constexpr int averages = 2;
+    const auto pitch = test_support::measurePitch (moved, move.toneHz, testRate, changeAt, total, 10.0f, averages);
+    const auto onePeriod = test_support::measurePitch (moved, move.toneHz, testRate, changeAt, total);
+    const auto track = test_support::trackTone (moved, move.toneHz, testRate, averages);
+    const float steadyLevel =
+        std::min (test_support::trackTone (before, move.toneHz, testRate, averages).level[changeAt],
+                  test_support::trackTone (after, move.toneHz, testRate, averages).level[total - 1]);
+    float lowest = steadyLevel;
+    for (int i = changeAt; i < total; ++i)
+        lowest = std::min (lowest, track.level[static_cast<size_t> (i)]);
+    const double dipDb = 20.0 * std::log10 (lowest / steadyLevel);
+    // Arrived: the last 100 ms play as the steady render at the new split (up to what the shapers'
+    // memory of the glide leaves).
+    const float arrivedError = maxAbsDifference (moved, after, total - 4800);
+    std::printf ("[ crossover move %s ] worst %.1f cents (one-period reading %.1f), %.0f ms more than 10 cents "
+                 "off, dip %.2f dB, arrived within %.2g\n",
+                 move.name, pitch.worstCents, onePeriod.worstCents, pitch.msOff, dipDb, arrivedError);
+    EXPECT_LE (std::abs (pitch.worstCents), 25.0f);
+    EXPECT_GE (dipDb, -1.0);
+    EXPECT_LT (arrivedError, 5.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (AcrossATone, CrossoverMoves, ::testing::ValuesIn (crossoverMoves),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -27,7 +27,7 @@ public:
     explicit PlainShaper (float sampleRate)
     {
         for (int i = 0; i < 7; ++i)
-            smoothers[i].coefficient = std::exp (-1.0f / (sampleRate * (i == 0 ? 0.03f : 0.05f)));
+            smoothers[i].coefficient = std::exp (-1.0f / (sampleRate * (i == 0 ? 0.03f : (i == 1 ? 0.15f : 0.05f))));
     }
 
     void setParameters (std::uint32_t seed, int newQuality, const float (&amounts)[7])
