@@ -1,15 +1,15 @@
 #include "TamberlunePluginProcessor.h"
 
+#include "editor/EditorTextPreparation.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
-#include "ui_pro/style/FontFactory.h"
 
 TamberlunePluginProcessor::TamberlunePluginProcessor() = default;
 
 void TamberlunePluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     // An instance that is only scanned never gets here, so a scan pays nothing for the text.
-    if (! textPreparation.joinable() && ! quarnwell::ui_pro::style::isTextPrepared())
-        textPreparation = std::thread ([] { quarnwell::ui_pro::style::prepareText(); });
+    if (! textPreparation.joinable() && ! isEditorTextPrepared())
+        textPreparation = std::thread ([] { prepareEditorText(); });
     TamberluneAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
