@@ -20,7 +20,7 @@ public:
     TamberlunePluginProcessor();
     ~TamberlunePluginProcessor() override;
 
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
 
