@@ -5,12 +5,12 @@
 
 TamberlunePluginProcessor::TamberlunePluginProcessor() = default;
 
-void TamberlunePluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void TamberlunePluginProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
     // An instance that is only scanned never gets here, so a scan pays nothing for the text.
     if (! textPreparation.joinable() && ! quarnwell::ui_pro::style::isTextPrepared())
         textPreparation = std::thread ([] { quarnwell::ui_pro::style::prepareText(); });
-    TamberluneAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    TamberluneAudioProcessor::prepareToPlay (newSampleRate, maximumExpectedSamplesPerBlock);
 }
 
 TamberlunePluginProcessor::~TamberlunePluginProcessor()
