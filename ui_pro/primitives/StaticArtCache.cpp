@@ -43,13 +43,9 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
 
     if (picture.isValid() && ! (now == key))
     {
-        // Keep this key's picture, and take up the new key's where one is kept.
-        if (others.size() >= maxOtherPictures)
-        {
-            PictureMemory::giveBack (others.front().second);
-            others.erase (others.begin());
-        }
-        others.emplace_back (key, std::move (picture));
+        // Take up the new key's picture where one is kept, then keep this
+        // key's: the oldest is let go only when a third other key must be kept.
+        auto current = std::make_pair (key, std::move (picture));
         picture = {};
         const auto match =
             std::find_if (others.begin(), others.end(), [&now] (const auto& other) { return other.first == now; });
@@ -59,6 +55,12 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
             key = now;
             others.erase (match);
         }
+        if (others.size() >= maxOtherPictures)
+        {
+            PictureMemory::giveBack (others.front().second);
+            others.erase (others.begin());
+        }
+        others.push_back (std::move (current));
     }
 
     if (picture.isNull() || ! (now == key))
