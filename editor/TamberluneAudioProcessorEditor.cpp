@@ -85,6 +85,8 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 
     setUpFooter();
 
+    // Above everything but the corner resizer that applyWindowLimits adds.
+    addChildComponent (resizePreview);
     applyWindowLimits();
 
     // Shortcuts reach the commands from whichever component has the focus,
@@ -192,6 +194,9 @@ void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
 void TamberluneAudioProcessorEditor::resized()
 {
     const auto bounds = getLocalBounds();
+    resizePreview.windowResized (*this, canvas, laidOutBounds);
+    laidOutBounds = bounds;
+    resizePreview.setBounds (bounds);
     rootBackground.setBounds (bounds);
     overlay.setBounds (bounds);
 

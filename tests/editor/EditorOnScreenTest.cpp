@@ -55,3 +55,59 @@ TEST_F (EditorOnScreen, TheLargestSizeIsCappedByTheDisplayTheWindowIsOn)
 
     editor.removeFromDesktop();
 }
+
+namespace
+{
+juce::Image paintOf (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// A corner drag built every picture of the window at every size it passed
+// through (hundreds of milliseconds a step at large sizes): while the size
+// keeps changing the window now shows its last picture stretched, and builds
+// the new size's once the size has rested, drawing it as a new window would.
+TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDrawsIt)
+{
+    editor.setSize (1254, 651);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    paintOf (editor);
+    auto& preview = editor.getResizePreview();
+    ASSERT_FALSE (preview.isResizePending());
+    const auto& art = editor.getCurveView (0).getStaticArt();
+    const int built = art.getBuildCount();
+
+    for (const int width : { 1300, 1400, 1500, 1460 })
+    {
+        SCOPED_TRACE (width);
+        editor.setSize (width, juce::roundToInt (width * 868.0 / 1672.0));
+        paintOf (editor);
+        EXPECT_TRUE (preview.isResizePending());
+        EXPECT_EQ (art.getBuildCount(), built) << "nothing is built for a passing size";
+    }
+
+    preview.sizeRested();
+    EXPECT_FALSE (preview.isResizePending());
+    const auto rested = paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built + 1);
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    EXPECT_EQ (differingPixels (rested, paintOf (fresh)), 0);
+    editor.removeFromDesktop();
+}

@@ -8,6 +8,21 @@
 namespace quarnwell::ui_pro::primitives
 {
 
+namespace
+{
+/** What the window's children cover: its size once they are laid out for it.
+    A window that takes a picture of itself in its resized(), before laying
+    anything out anew, is still painted as at the size it was laid out for. */
+juce::Rectangle<int> laidOutArea (const juce::Component& window)
+{
+    juce::Rectangle<int> area;
+    for (const auto* child : window.getChildren())
+        if (child->isVisible() && child->getTransform().isIdentity())
+            area = area.getUnion (child->getBounds());
+    return area.isEmpty() ? window.getLocalBounds() : area;
+}
+} // namespace
+
 bool StaticArtCache::Key::operator== (const Key& other) const
 {
     return ownerBounds == other.ownerBounds && topLevelBounds == other.topLevelBounds && toTopLevel == other.toTopLevel
@@ -36,7 +51,7 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
     if (width <= 0 || height <= 0)
         return;
 
-    const Key now { owner.getLocalBounds(), owner.getTopLevelComponent()->getLocalBounds(), transformToTopLevel (owner),
+    const Key now { owner.getLocalBounds(), laidOutArea (*owner.getTopLevelComponent()), transformToTopLevel (owner),
                     g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
     const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * now.scale));
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * now.scale));
