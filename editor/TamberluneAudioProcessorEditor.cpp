@@ -189,6 +189,7 @@ void TamberluneAudioProcessorEditor::parentHierarchyChanged()
 void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
 {
     // The root background covers the whole window.
+    resizePreview.windowPainted();
 }
 
 void TamberluneAudioProcessorEditor::resized()

@@ -102,6 +102,8 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
 
     preview.sizeRested();
     EXPECT_FALSE (preview.isResizePending());
+    editor.setSize (1400, 727);
+    EXPECT_FALSE (preview.isResizePending()) << "the size it rested at was never painted: nothing to show";
     const auto rested = paintOf (editor);
     EXPECT_EQ (art.getBuildCount(), built + 1);
 

@@ -1,5 +1,7 @@
 #include "ResizePreview.h"
 
+#include <utility>
+
 namespace quarnwell::ui_pro::primitives
 {
 
@@ -34,7 +36,8 @@ void ResizePreview::windowResized (juce::Component& window, juce::Component& con
                                    juce::Rectangle<int> previousBounds)
 {
     const auto bounds = window.getLocalBounds();
-    if (previousBounds.isEmpty()
+    const bool painted = std::exchange (paintedSinceResized, false);
+    if (previousBounds.isEmpty() || (! painted && ! isVisible())
         || (previousBounds.getWidth() == bounds.getWidth() && previousBounds.getHeight() == bounds.getHeight())
         || ! window.isShowing())
         return;
@@ -64,6 +67,7 @@ void ResizePreview::sizeRested()
         suspended->setCachedComponentImage (nullptr);
     suspended = nullptr;
     picture = {};
+    paintedSinceResized = false; // the paints so far showed the picture, not this size
     setVisible (false);
 }
 

@@ -32,6 +32,10 @@ public:
         keeps JUCE from leaving it out beneath an opaque sibling). */
     void windowResized (juce::Component& window, juce::Component& content, juce::Rectangle<int> previousBounds);
 
+    /** The window's paint calls this: a window resized before it painted
+        its size has no pictures of it to show, and nothing is put off. */
+    void windowPainted() noexcept { paintedSinceResized = true; }
+
     /** Ends a pending resize now, as the timer does once the size rested. */
     void sizeRested();
 
@@ -43,6 +47,7 @@ private:
     void timerCallback() override;
 
     juce::Image picture;
+    bool paintedSinceResized = false;
     juce::Component::SafePointer<juce::Component> suspended;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizePreview)
