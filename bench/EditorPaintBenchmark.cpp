@@ -239,7 +239,8 @@ void editorResizeToSizesSeenBefore (benchmark::State& state)
 // Arg 1 puts the editor in a window on the screen, as a host does; arg 0
 // keeps it off screen, where every step paints its new size at once (what
 // every step cost before the preview). Reported in ms of CPU: the longest
-// step, all steps, and the paint once the size has rested.
+// step, all steps, and the paint once the size has rested at either end
+// (the rest is a step of its own, not counted in the drag).
 void editorCornerDrag (benchmark::State& state)
 {
     const bool onScreen = state.range (0) != 0;
@@ -259,14 +260,14 @@ void editorCornerDrag (benchmark::State& state)
     juce::Image image (juce::Image::ARGB, 3300, heightFor (3300), true, juce::SoftwareImageType());
     tamberlune::bench::paintInto (editor, image);
 
-    std::vector<int> widths;
+    std::vector<int> out, back;
     for (int w = 1050; w <= 3300; w += 50)
-        widths.push_back (w);
+        out.push_back (w);
     for (int w = 3250; w >= 1000; w -= 50)
-        widths.push_back (w);
+        back.push_back (w);
 
-    double longest = 0.0, total = 0.0, rest = 0.0;
-    for (auto _ : state)
+    double longest = 0.0, total = 0.0, restFar = 0.0, restBack = 0.0;
+    const auto drag = [&] (const std::vector<int>& widths)
     {
         const auto dragStart = threadCpuSeconds();
         for (const auto w : widths)
@@ -281,15 +282,23 @@ void editorCornerDrag (benchmark::State& state)
         const auto restStart = threadCpuSeconds();
         editor.getResizePreview().sizeRested();
         tamberlune::bench::paintInto (editor, image);
-        rest += threadCpuSeconds() - restStart;
-        state.SetIterationTime (threadCpuSeconds() - dragStart);
+        return threadCpuSeconds() - restStart;
+    };
+
+    for (auto _ : state)
+    {
+        const auto start = threadCpuSeconds();
+        restFar += drag (out);
+        restBack += drag (back);
+        state.SetIterationTime (threadCpuSeconds() - start);
     }
 
     const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
-    state.counters["steps"] = static_cast<double> (widths.size());
+    state.counters["steps"] = static_cast<double> (out.size() + back.size());
     state.counters["longest_step_ms"] = 1e3 * longest;
     state.counters["drag_cpu_ms"] = 1e3 * total / n;
-    state.counters["paint_once_rested_ms"] = 1e3 * rest / n;
+    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFar / n;
+    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBack / n;
     if (onScreen)
         editor.removeFromDesktop();
 }

@@ -1,5 +1,7 @@
 #include "ResizePreview.h"
 
+#include "PictureMemory.h"
+
 #include <utility>
 
 namespace quarnwell::ui_pro::primitives
@@ -46,8 +48,9 @@ void ResizePreview::windowResized (juce::Component& window, juce::Component& con
     {
         // Everything is still laid out, and its pictures built, for the size
         // the window rested at: the picture is a paint of kept pictures.
-        picture = juce::Image (juce::Image::RGB, previousBounds.getWidth(), previousBounds.getHeight(), false,
-                               juce::SoftwareImageType());
+        // The paint covers the whole picture: its memory is best mapped in at once.
+        picture = PictureMemory::take (juce::Image::RGB, previousBounds.getWidth(), previousBounds.getHeight(), false,
+                                       PictureMemory::Coverage::whole);
         {
             juce::Graphics g (picture);
             g.fillAll (juce::Colours::black);
@@ -66,7 +69,7 @@ void ResizePreview::sizeRested()
     if (suspended != nullptr)
         suspended->setCachedComponentImage (nullptr);
     suspended = nullptr;
-    picture = {};
+    PictureMemory::giveBack (picture);
     paintedSinceResized = false; // the paints so far showed the picture, not this size
     setVisible (false);
 }
