@@ -1,6 +1,7 @@
 // Needs an X display: the clipboard lives in the window system, and the size
 // cap follows the display the window is on.
 #include "ContentTestSupport.h"
+#include "support/ComponentImages.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 
@@ -56,26 +57,6 @@ TEST_F (EditorOnScreen, TheLargestSizeIsCappedByTheDisplayTheWindowIsOn)
     editor.removeFromDesktop();
 }
 
-namespace
-{
-juce::Image paintOf (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return n;
-}
-} // namespace
-
 // A corner drag built every picture of the window at every size it passed
 // through (hundreds of milliseconds a step at large sizes): while the size
 // keeps changing the window now shows its last picture stretched, and builds
@@ -85,7 +66,7 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
     editor.setSize (1254, 651);
     editor.addToDesktop (0);
     editor.setVisible (true);
-    paintOf (editor);
+    test_support::paintOf (editor);
     auto& preview = editor.getResizePreview();
     ASSERT_FALSE (preview.isResizePending());
     const auto& art = editor.getCurveView (0).getStaticArt();
@@ -95,7 +76,7 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
     {
         SCOPED_TRACE (width);
         editor.setSize (width, juce::roundToInt (width * 868.0 / 1672.0));
-        paintOf (editor);
+        test_support::paintOf (editor);
         EXPECT_TRUE (preview.isResizePending());
         EXPECT_EQ (art.getBuildCount(), built) << "nothing is built for a passing size";
     }
@@ -104,12 +85,12 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
     EXPECT_FALSE (preview.isResizePending());
     editor.setSize (1400, 727);
     EXPECT_FALSE (preview.isResizePending()) << "the size it rested at was never painted: nothing to show";
-    const auto rested = paintOf (editor);
+    const auto rested = test_support::paintOf (editor);
     EXPECT_EQ (art.getBuildCount(), built + 1);
 
     TamberluneAudioProcessor otherProcessor;
     Editor fresh (otherProcessor);
     fresh.setSize (editor.getWidth(), editor.getHeight());
-    EXPECT_EQ (differingPixels (rested, paintOf (fresh)), 0);
+    EXPECT_TRUE (test_support::sameImages (rested, test_support::paintOf (fresh)));
     editor.removeFromDesktop();
 }
