@@ -18,6 +18,8 @@
 #include <sys/resource.h>
 #include <typeinfo>
 #include <utility>
+#include <vector>
+#include <algorithm>
 
 namespace
 {
@@ -232,6 +234,75 @@ void editorResizeToSizesSeenBefore (benchmark::State& state)
     }
 }
 
+// A corner drag from 1000 to 3300 wide and back in 50-pixel steps, each step
+// a resize and a paint of the whole window, as the host's window asks for.
+// Arg 1 puts the editor in a window on the screen, as a host does; arg 0
+// keeps it off screen, where every step paints its new size at once (what
+// every step cost before the preview). Reported in ms of CPU: the longest
+// step, all steps, and the paint once the size has rested at either end
+// (the rest is a step of its own, not counted in the drag).
+void editorCornerDrag (benchmark::State& state)
+{
+    const bool onScreen = state.range (0) != 0;
+    TamberluneAudioProcessor processor;
+    TamberluneAudioProcessorEditor editor (processor);
+    const auto heightFor = [] (int width)
+    {
+        return juce::roundToInt (width * static_cast<double> (TamberluneAudioProcessorEditor::canvasHeight())
+                                 / TamberluneAudioProcessorEditor::canvasWidth());
+    };
+    editor.setSize (1000, heightFor (1000));
+    if (onScreen)
+    {
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+    }
+    juce::Image image (juce::Image::ARGB, 3300, heightFor (3300), true, juce::SoftwareImageType());
+    tamberlune::bench::paintInto (editor, image);
+
+    std::vector<int> out, back;
+    for (int w = 1050; w <= 3300; w += 50)
+        out.push_back (w);
+    for (int w = 3250; w >= 1000; w -= 50)
+        back.push_back (w);
+
+    double longest = 0.0, total = 0.0, restFar = 0.0, restBack = 0.0;
+    const auto drag = [&] (const std::vector<int>& widths)
+    {
+        const auto dragStart = threadCpuSeconds();
+        for (const auto w : widths)
+        {
+            const auto start = threadCpuSeconds();
+            editor.setSize (w, heightFor (w));
+            tamberlune::bench::paintInto (editor, image);
+            longest = std::max (longest, threadCpuSeconds() - start);
+        }
+        total += threadCpuSeconds() - dragStart;
+
+        const auto restStart = threadCpuSeconds();
+        editor.getResizePreview().sizeRested();
+        tamberlune::bench::paintInto (editor, image);
+        return threadCpuSeconds() - restStart;
+    };
+
+    for (auto _ : state)
+    {
+        const auto start = threadCpuSeconds();
+        restFar += drag (out);
+        restBack += drag (back);
+        state.SetIterationTime (threadCpuSeconds() - start);
+    }
+
+    const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    state.counters["steps"] = static_cast<double> (out.size() + back.size());
+    state.counters["longest_step_ms"] = 1e3 * longest;
+    state.counters["drag_cpu_ms"] = 1e3 * total / n;
+    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFar / n;
+    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBack / n;
+    if (onScreen)
+        editor.removeFromDesktop();
+}
+
 void editorTickRepaint (benchmark::State& state)
 {
     constexpr int blockSize = 512;
@@ -302,4 +373,6 @@ BENCHMARK (editorFirstPaintOfANewEditor)->Arg (50)->Arg (100)->UseManualTime()->
 BENCHMARK (editorResizeToSizesSeenBefore)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintByPart)->Iterations (4)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
+// Arg: 1 in a window on the screen, 0 off screen.
+BENCHMARK (editorCornerDrag)->Arg (0)->Arg (1)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);

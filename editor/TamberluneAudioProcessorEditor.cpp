@@ -85,6 +85,8 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 
     setUpFooter();
 
+    // Above everything but the corner resizer that applyWindowLimits adds.
+    addChildComponent (resizePreview);
     applyWindowLimits();
 
     // Shortcuts reach the commands from whichever component has the focus,
@@ -187,11 +189,15 @@ void TamberluneAudioProcessorEditor::parentHierarchyChanged()
 void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
 {
     // The root background covers the whole window.
+    resizePreview.windowPainted();
 }
 
 void TamberluneAudioProcessorEditor::resized()
 {
     const auto bounds = getLocalBounds();
+    resizePreview.windowResized (*this, canvas, laidOutBounds);
+    laidOutBounds = bounds;
+    resizePreview.setBounds (bounds);
     rootBackground.setBounds (bounds);
     overlay.setBounds (bounds);
 

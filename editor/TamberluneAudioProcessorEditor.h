@@ -19,6 +19,7 @@
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 #include "ui_pro/controls/UndoRedoControl.h"
 #include "ui_pro/overlays/SlideInOverlay.h"
+#include "ui_pro/primitives/ResizePreview.h"
 #include "ui_pro/layout/FooterBar.h"
 #include "ui_pro/layout/HeaderBar.h"
 #include "ui_pro/primitives/InsetPlate.h"
@@ -119,6 +120,7 @@ public:
     quarnwell::ui_pro::controls::EditorCommandController& getCommandController() noexcept { return commandController; }
     int getActiveAbSlot() const noexcept { return activeAbSlot; }
     quarnwell::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
+    quarnwell::ui_pro::primitives::ResizePreview& getResizePreview() noexcept { return resizePreview; }
     quarnwell::ui_pro::controls::SupportDiagnosticsPanel* getSupportPanel() const noexcept
     {
         return supportPanel.get();
@@ -236,6 +238,9 @@ private:
     quarnwell::ui_pro::controls::EditorCommandController commandController;
 
     quarnwell::ui_pro::overlays::SlideInOverlay overlay;
+    /** While the window's size keeps changing, stands in for the canvas. */
+    quarnwell::ui_pro::primitives::ResizePreview resizePreview;
+    juce::Rectangle<int> laidOutBounds;
     std::unique_ptr<quarnwell::ui_pro::controls::SupportDiagnosticsPanel> supportPanel;
 
     std::unique_ptr<quarnwell::ui_pro::controls::EffectEditorScaffold> scaffold;

@@ -1,6 +1,7 @@
 // Needs an X display: the clipboard lives in the window system, and the size
 // cap follows the display the window is on.
 #include "ContentTestSupport.h"
+#include "support/ComponentImages.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 
@@ -53,5 +54,43 @@ TEST_F (EditorOnScreen, TheLargestSizeIsCappedByTheDisplayTheWindowIsOn)
     EXPECT_LE (editor.getHeight(), display->userArea.getHeight());
     EXPECT_NEAR ((double) editor.getWidth() / editor.getHeight(), 1672.0 / 868.0, 0.01);
 
+    editor.removeFromDesktop();
+}
+
+// A corner drag built every picture of the window at every size it passed
+// through (hundreds of milliseconds a step at large sizes): while the size
+// keeps changing the window now shows its last picture stretched, and builds
+// the new size's once the size has rested, drawing it as a new window would.
+TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDrawsIt)
+{
+    editor.setSize (1254, 651);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    test_support::paintOf (editor);
+    auto& preview = editor.getResizePreview();
+    ASSERT_FALSE (preview.isResizePending());
+    const auto& art = editor.getCurveView (0).getStaticArt();
+    const int built = art.getBuildCount();
+
+    for (const int width : { 1300, 1400, 1500, 1460 })
+    {
+        SCOPED_TRACE (width);
+        editor.setSize (width, juce::roundToInt (width * 868.0 / 1672.0));
+        test_support::paintOf (editor);
+        EXPECT_TRUE (preview.isResizePending());
+        EXPECT_EQ (art.getBuildCount(), built) << "nothing is built for a passing size";
+    }
+
+    preview.sizeRested();
+    EXPECT_FALSE (preview.isResizePending());
+    editor.setSize (1400, 727);
+    EXPECT_FALSE (preview.isResizePending()) << "the size it rested at was never painted: nothing to show";
+    const auto rested = test_support::paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built + 1);
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    EXPECT_TRUE (test_support::sameImages (rested, test_support::paintOf (fresh)));
     editor.removeFromDesktop();
 }

@@ -171,6 +171,38 @@ TEST_F (EditorRepaints, TheStaticPictureIsBuiltOncePerSizeAndTab)
     EXPECT_EQ (art.getBuildCount(), built + 2);
 }
 
+// A window resized back and forth between three sizes built its pictures
+// anew at each step: the oldest kept one was let go before the size's own
+// was looked for.
+TEST_F (EditorRepaints, EachOfTheLastThreeSizesIsDrawnFromKeptPicturesAsAFreshEditorDrawsIt)
+{
+    const juce::Rectangle<int> sizes[] = { { 1254, 651 }, { 1672, 868 }, { 1045, 542 } };
+    for (const auto& size : sizes)
+    {
+        editor.setSize (size.getWidth(), size.getHeight());
+        paintEditor();
+    }
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString().toStdString());
+        const int built = editor.getCurveView (0).getStaticArt().getBuildCount();
+        editor.setSize (size.getWidth(), size.getHeight());
+        const auto resized = paintEditor();
+        EXPECT_EQ (editor.getCurveView (0).getStaticArt().getBuildCount(), built);
+
+        TamberluneAudioProcessorEditor fresh (processor);
+        fresh.setVisible (true);
+        fresh.setSize (size.getWidth(), size.getHeight());
+        juce::Image image (juce::Image::ARGB, fresh.getWidth(), fresh.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            fresh.paintEntireComponent (g, true);
+        }
+        EXPECT_EQ (differingPixels (resized, image), 0);
+    }
+}
+
 TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
 {
     // A fresh editor without audio: everything rests at its first state.

@@ -298,3 +298,29 @@ TEST (VisiblePartsImage, ASizeItHadBeforeIsDrawnFromItsPictureLessWhatWasRepaint
         EXPECT_EQ (kept.panel.paints - paintsBefore, c.paintsOnReturn);
     }
 }
+
+// Cycling through three sizes let the oldest kept picture go before the one
+// to take up was looked for: every return to a size built it anew.
+TEST (VisiblePartsImage, EachOfTheLastThreeSizesIsDrawnFromItsPicture)
+{
+    Window kept (true);
+    kept.cover.setVisible (false);
+    const juce::Rectangle<int> sizes[] = { { 280, 200 }, { 200, 150 }, { 240, 170 } };
+    for (const auto& size : sizes)
+    {
+        kept.panel.setSize (size.getWidth(), size.getHeight());
+        test_support::paintOf (kept);
+    }
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.toString().toStdString());
+        const auto paintsBefore = kept.panel.paints;
+        kept.panel.setSize (size.getWidth(), size.getHeight());
+        Window whole (false);
+        whole.cover.setVisible (false);
+        whole.panel.setSize (size.getWidth(), size.getHeight());
+        EXPECT_TRUE (alike (test_support::paintOf (kept), test_support::paintOf (whole)));
+        EXPECT_EQ (kept.panel.paints, paintsBefore);
+    }
+}

@@ -8,6 +8,21 @@
 namespace quarnwell::ui_pro::primitives
 {
 
+namespace
+{
+/** What the window's children cover: its size once they are laid out for it.
+    A window that takes a picture of itself in its resized(), before laying
+    anything out anew, is still painted as at the size it was laid out for. */
+juce::Rectangle<int> laidOutArea (const juce::Component& window)
+{
+    juce::Rectangle<int> area;
+    for (const auto* child : window.getChildren())
+        if (child->isVisible() && child->getTransform().isIdentity())
+            area = area.getUnion (child->getBounds());
+    return area.isEmpty() ? window.getLocalBounds() : area;
+}
+} // namespace
+
 bool StaticArtCache::Key::operator== (const Key& other) const
 {
     return ownerBounds == other.ownerBounds && topLevelBounds == other.topLevelBounds && toTopLevel == other.toTopLevel
@@ -36,20 +51,16 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
     if (width <= 0 || height <= 0)
         return;
 
-    const Key now { owner.getLocalBounds(), owner.getTopLevelComponent()->getLocalBounds(), transformToTopLevel (owner),
+    const Key now { owner.getLocalBounds(), laidOutArea (*owner.getTopLevelComponent()), transformToTopLevel (owner),
                     g.getInternalContext().getPhysicalPixelScaleFactor(), variant };
     const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (width) * now.scale));
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (height) * now.scale));
 
     if (picture.isValid() && ! (now == key))
     {
-        // Keep this key's picture, and take up the new key's where one is kept.
-        if (others.size() >= maxOtherPictures)
-        {
-            PictureMemory::giveBack (others.front().second);
-            others.erase (others.begin());
-        }
-        others.emplace_back (key, std::move (picture));
+        // Take up the new key's picture where one is kept, then keep this
+        // key's: the oldest is let go only when a third other key must be kept.
+        auto current = std::make_pair (key, std::move (picture));
         picture = {};
         const auto match =
             std::find_if (others.begin(), others.end(), [&now] (const auto& other) { return other.first == now; });
@@ -59,6 +70,12 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
             key = now;
             others.erase (match);
         }
+        if (others.size() >= maxOtherPictures)
+        {
+            PictureMemory::giveBack (others.front().second);
+            others.erase (others.begin());
+        }
+        others.push_back (std::move (current));
     }
 
     if (picture.isNull() || ! (now == key))

@@ -15,8 +15,11 @@ namespace quarnwell::ui_pro::primitives
     draws it first in its paint and then only what moves.
 
     The picture is rebuilt when the owner's size, its place or scale in the
-    window, the window's size or the owner's variant (whatever else selects
-    its static art) changed since it was built, or after invalidate(). The
+    window, the area the window's children are laid out over (its size, for
+    a window whose background is a child; a window whose own paint follows
+    its size must call invalidate() when resized) or the owner's variant
+    (whatever else selects its static art) changed since it was built, or
+    after invalidate(). The
     pictures of the last few other keys are kept until invalidate(): a
     window resized back to a size it had draws without building one.
     Message thread only, from the owner's paint. */

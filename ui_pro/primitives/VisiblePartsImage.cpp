@@ -35,19 +35,9 @@ void VisiblePartsImage::releaseOthers()
 
 void VisiblePartsImage::switchPicture (juce::Rectangle<int> imageBounds, float newScale)
 {
-    if (image.isValid() && ! built.isEmpty())
-    {
-        if (others.size() >= maxOtherPictures)
-        {
-            PictureMemory::giveBack (others.front().image);
-            others.erase (others.begin());
-        }
-        others.push_back ({ std::move (image), std::move (built), scale });
-    }
-    else
-    {
-        PictureMemory::giveBack (image);
-    }
+    // Take up the kept picture of the new size before putting the current one
+    // aside: the oldest is let go only when a third other size must be kept.
+    Picture current { std::move (image), std::move (built), scale };
     image = {};
     built.clear();
     scale = newScale;
@@ -58,8 +48,22 @@ void VisiblePartsImage::switchPicture (juce::Rectangle<int> imageBounds, float n
             image = std::move (other->image);
             built = std::move (other->built);
             others.erase (other);
-            return;
+            break;
         }
+
+    if (current.image.isValid() && ! current.built.isEmpty())
+    {
+        if (others.size() >= maxOtherPictures)
+        {
+            PictureMemory::giveBack (others.front().image);
+            others.erase (others.begin());
+        }
+        others.push_back (std::move (current));
+    }
+    else
+    {
+        PictureMemory::giveBack (current.image);
+    }
 }
 
 VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
@@ -158,7 +162,9 @@ bool VisiblePartsImage::invalidateAll()
     // owner's size is not the picture's, the picture stays valid for its size.
     if (image.isValid() && ! juce::exactlyEqual (scale, 0.0f) && image.getBounds() != (owner.getLocalBounds() * scale))
     {
-        switchPicture ({}, scale); // put aside, nothing taken up
+        // Put aside, and the new size's taken up now where one is kept at
+        // this scale: an empty current picture would leave a place unused.
+        switchPicture (owner.getLocalBounds() * scale, scale);
         return true;
     }
     built.clear();
