@@ -490,7 +490,8 @@ void LaneEngine::finishBlock() noexcept
 
 int LaneEngine::bypassDirection (bool bypassActive) noexcept
 {
-    // The all-passes match the split as it stands, which glides towards a moved target.
+    // The split takes the block's targets here, and the all-passes match it as it stands
+    // (it glides towards a moved target).
     splitter.setFrequencies (parameters.lowMidHz, parameters.midHighHz);
     bypassAllPass.setSplit (splitter.getAppliedLowMidHz(), splitter.getAppliedMidHighHz(),
                             lastPath != Path::none && bypassPosition > 0);
@@ -620,7 +621,6 @@ void LaneEngine::restBlock (float* out1, float* out2, int n) noexcept
 void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
 {
     const int latency = getLatencySamples();
-    splitter.setFrequencies (parameters.lowMidHz, parameters.midHighHz);
     inputGain.setTarget (decibelsToGain (parameters.inputGain));
 
     const float* inputs[2] = { in1, in2 };
