@@ -389,12 +389,7 @@ Stereo renderRouter (float rate, const CacheChange& start, const Stereo& in, int
                      const std::vector<std::pair<int, CacheChange>>& changes)
 {
     ParameterCache cache;
-    cache.drive = 6.0f;
-    cache.drive2 = 6.0f;
-    cache.lowMidHz1 = 200.0f;
-    cache.lowMidHz2 = 200.0f;
-    cache.midHighHz1 = 3000.0f;
-    cache.midHighHz2 = 3000.0f;
+    setRouterTestDefaults (cache);
     start (cache);
     LaneRouter router;
     router.prepare (rate, 512);

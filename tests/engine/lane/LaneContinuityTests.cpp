@@ -382,12 +382,7 @@ using TestSignal = test_support::SwitchSignal;
 Stereo renderSwitch (TestSignal signal, const CacheChange& setUp, const std::vector<SwitchStep>& steps)
 {
     ParameterCache cache;
-    cache.drive = 6.0f;
-    cache.drive2 = 6.0f;
-    cache.lowMidHz1 = 200.0f;
-    cache.lowMidHz2 = 200.0f;
-    cache.midHighHz1 = 3000.0f;
-    cache.midHighHz2 = 3000.0f;
+    setRouterTestDefaults (cache);
     setUp (cache);
     LaneRouter router;
     router.prepare (testRate, routerBlock);

@@ -22,6 +22,16 @@ void prepareLane (tamberlune::LaneEngine& lane, const tamberlune::LaneParameters
     lane.setParameters (p);
 }
 
+void setRouterTestDefaults (tamberlune::ParameterCache& cache)
+{
+    cache.drive = 6.0f;
+    cache.drive2 = 6.0f;
+    cache.lowMidHz1 = 200.0f;
+    cache.lowMidHz2 = 200.0f;
+    cache.midHighHz1 = 3000.0f;
+    cache.midHighHz2 = 3000.0f;
+}
+
 Stereo runLane (tamberlune::LaneEngine& lane, const Stereo& in, int blockSize)
 {
     const int n = static_cast<int> (in.left.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaneEngine.h"
+#include "ParameterCache.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,9 @@ Stereo runLane (tamberlune::LaneEngine& lane, const Stereo& in, int blockSize);
 Stereo noise (int n, float amplitude, std::uint32_t seed);
 Stereo sine (int n, float amplitude, float hz, float rate = testRate);
 Stereo impulse (int n, int at, float amplitude);
+
+/** The router tests' common settings: drive 6 dB in both lanes, splits at 200 and 3000 Hz. */
+void setRouterTestDefaults (tamberlune::ParameterCache& cache);
 
 /** The input through the all-passes of the two crossovers, delayed by whole samples. */
 Samples allPassReference (const Samples& in, double rate, float lowMidHz, float midHighHz, int delay);
