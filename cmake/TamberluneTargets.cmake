@@ -77,6 +77,10 @@ function(tamberlune_precompile_juce_headers target)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# Every GoogleTest program's tests are named as the program lists them
+# (NO_PRETTY_VALUES): a parameterised case by its name generator, never by the
+# printed bytes of its value, so that names stay the same from run to run.
+
 # A GoogleTest program on the plain C++ DSP library (no JUCE).
 #   tamberlune_add_dsp_test(name SOURCES ... [INCLUDES ...])
 function(tamberlune_add_dsp_test name)
@@ -85,7 +89,7 @@ function(tamberlune_add_dsp_test name)
   target_link_libraries(${name} PRIVATE tamberlune_dsp GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # A GoogleTest program on the plug-in's shared code (JUCE's modules are not
@@ -118,9 +122,9 @@ function(tamberlune_add_juce_test name)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 

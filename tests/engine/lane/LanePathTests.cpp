@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 using namespace lanetest;
 using tamberlune::LaneEngine;
@@ -271,4 +272,6 @@ TEST_P (LaneSampleRates, EveryQualityGivesFiniteSound)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, LaneSampleRates,
-                          ::testing::Values (22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f));
+                          ::testing::Values (22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f),
+                          [] (const auto& info)
+                          { return "At" + std::to_string (static_cast<int> (info.param)) + "Hz"; });
