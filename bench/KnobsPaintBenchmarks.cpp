@@ -3,7 +3,7 @@
 // of the scaffold from its parameters costs (run after every bulk change).
 #include "GuiBenchmarkSupport.h"
 #include "engine/TamberluneAudioProcessor.h"
-#include "support/ScaffoldParameterIds.h"
+#include "editor/EditorParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/style/DesignTokens.h"
@@ -28,8 +28,7 @@ void knobPaint (benchmark::State& state)
 struct ScaffoldUnderTest
 {
     TamberluneAudioProcessor processor;
-    controls::EffectEditorScaffold scaffold { processor.getValueTreeState(),
-                                              quarnwell::ui_pro::testing::productScaffoldIds(),
+    controls::EffectEditorScaffold scaffold { processor.getValueTreeState(), tamberlune::scaffoldParameterIds(),
                                               style::colourFor (style::linkedLaneRole),
                                               style::colourFor (style::cyanRole), nullptr };
 

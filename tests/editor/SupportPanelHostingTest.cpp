@@ -123,7 +123,21 @@ TEST_F (SupportPanelHosting, ResetDspIsAnUndoableStepAndKeepsThePanel)
 
 TEST_F (SupportPanelHosting, ClosingTheEditorWithThePanelOpenIsSafe)
 {
+    prepare (2, 2, 48000.0);
     editor->openSupportPanel();
+    juce::Component::SafePointer<juce::Component> panel (editor->getSupportPanel());
+    ASSERT_NE (panel.getComponent(), nullptr);
+    ASSERT_TRUE (editor->getOverlay().isAnimating()) << "closed while the panel still slides in";
+
     editor.reset();
-    SUCCEED();
+    EXPECT_EQ (panel.getComponent(), nullptr) << "the panel goes with the editor";
+
+    // Nothing of the closed editor is reached any more: the processor takes changes and
+    // plays, and the next editor opens a panel of its own.
+    setParameter ("link", 0.0f);
+    processBlock (0.5f);
+    editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
+    editor->openSupportPanel();
+    ASSERT_NE (editor->getSupportPanel(), nullptr);
+    EXPECT_EQ (editor->getOverlay().getCurrentPanel(), editor->getSupportPanel());
 }

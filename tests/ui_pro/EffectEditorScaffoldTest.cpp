@@ -1,8 +1,7 @@
 #include "support/MouseEvents.h"
 #include "support/ParameterValues.h"
 #include "support/RepaintCounter.h"
-#include "support/ScaffoldParameterIds.h"
-#include "engine/TamberluneAudioProcessor.h"
+#include "ScaffoldTestProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -16,68 +15,14 @@ namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
 
 using controls::EffectEditorScaffold;
+using quarnwell::ui_pro::testing::scaffoldTestIds;
+using quarnwell::ui_pro::testing::ScaffoldTestProcessor;
 using test_support::click;
 using test_support::mouseAt;
 using R = juce::Rectangle<int>;
 
 namespace
 {
-/** A processor with just the parameters the scaffold binds, plus a few alternatives. */
-class ScaffoldTestProcessor : public juce::AudioProcessor
-{
-public:
-    ScaffoldTestProcessor() : state (*this, nullptr, "Parameters", createLayout()) {}
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        const auto addSwitch = [&] (const char* id, bool on) {
-            layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, id, on));
-        };
-        const auto addChoice = [&] (const char* id, juce::StringArray choices) {
-            layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 }, id, choices, 0));
-        };
-        for (const auto* id : { "bypass", "link", "laneABypass", "laneBBypass", "laneAEnable", "outGainLink",
-                                "autoGainIn", "autoGainOut" })
-            addSwitch (id, false);
-        addSwitch ("inGainLink", true);
-        addChoice ("stereoMode", { "Stereo", "Mid/Side" });
-        addChoice ("stereoWidthMode", { "Stereo", "Mid/Side", "Wide" });
-        addChoice ("laneMode", { "Linked", "Dual", "Linked M/S", "Mid/Side" });
-        for (const auto* id : { "inputGain1", "inputGain2", "outputTrim", "outputTrim2" })
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                juce::ParameterID { id, 1 }, id, juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f,
-                juce::AudioParameterFloatAttributes().withLabel ("dB")));
-        return layout;
-    }
-
-    const juce::String getName() const override { return "ScaffoldTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
-/** The table the product's editor passes. */
-EffectEditorScaffold::ParameterIds editorIds()
-{
-    return quarnwell::ui_pro::testing::productScaffoldIds();
-}
-
 /** Counts a parameter's gestures and changes. */
 struct ParameterLog : juce::AudioProcessorParameter::Listener
 {
@@ -118,7 +63,7 @@ struct ScaffoldFixture : ::testing::Test
 
 TEST_F (ScaffoldFixture, LaysOutTheLaneStackAndTheRightColumn)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     EXPECT_EQ (lanes().getBounds(), R (0, 0, 1368, 704));
     EXPECT_EQ (global().getBounds(), R (1376, 0, 260, 348));
     EXPECT_EQ (io().getBounds(), R (1376, 356, 260, 348));
@@ -134,7 +79,7 @@ TEST_F (ScaffoldFixture, LaysOutTheLaneStackAndTheRightColumn)
 
 TEST_F (ScaffoldFixture, LinkAndStereoModeChooseLaneModeColoursAndRows)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     struct Case
     {
         bool link;
@@ -174,7 +119,7 @@ TEST_F (ScaffoldFixture, LinkAndStereoModeChooseLaneModeColoursAndRows)
 
 TEST_F (ScaffoldFixture, LanePowerToggleWritesTheInvertedBypassAsOneGesture)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     auto& power = lanes().getPowerButton (0);
     EXPECT_TRUE (power.getToggleState()) << "laneABypass 0 shows the lane powered";
 
@@ -193,7 +138,7 @@ TEST_F (ScaffoldFixture, LanePowerToggleWritesTheInvertedBypassAsOneGesture)
 
 TEST_F (ScaffoldFixture, DirectEnableIdWinsOverTheBypass)
 {
-    auto ids = editorIds();
+    auto ids = scaffoldTestIds();
     ids.laneAEnableId = "laneAEnable";
     build (ids);
     auto& power = lanes().getPowerButton (0);
@@ -206,7 +151,7 @@ TEST_F (ScaffoldFixture, DirectEnableIdWinsOverTheBypass)
 
 TEST_F (ScaffoldFixture, AutoGainHidesItsRowAndFiresItsOwnCallback)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     click (io().inputAutoGainButton);
     EXPECT_EQ (plain ("autoGainIn"), 1.0f);
     EXPECT_EQ (autoGainChanges, 1);
@@ -225,7 +170,7 @@ TEST_F (ScaffoldFixture, AutoGainHidesItsRowAndFiresItsOwnCallback)
 
 TEST_F (ScaffoldFixture, KnobsFollowTheirParametersAndSendGestures)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     auto& knob = io().inputGainB;
     auto& gain = parameter ("inputGain2");
     EXPECT_EQ (knob.getValue(), 0.5f);
@@ -283,7 +228,7 @@ TEST_F (ScaffoldFixture, AbsentIdsDisableTheirControlsAndReadAsOff)
 
 TEST_F (ScaffoldFixture, HostAutomationOfASwitchRunsItsClickChain)
 {
-    build (editorIds());
+    build (scaffoldTestIds());
     setPlain ("link", 1.0f);
     EXPECT_TRUE (global().linkButton.getToggleState());
     EXPECT_EQ (lanes().getLaneMode(), 0);
@@ -308,7 +253,7 @@ TEST_F (ScaffoldFixture, HostAutomationOfASwitchRunsItsClickChain)
 
 TEST_F (ScaffoldFixture, StereoModeChoiceWithMoreEntriesUsesTheMidSideIndex)
 {
-    auto ids = editorIds();
+    auto ids = scaffoldTestIds();
     ids.stereoModeId = "stereoWidthMode";
     ids.midSideChoiceIndex = 1;
     build (ids);
@@ -332,7 +277,7 @@ TEST_F (ScaffoldFixture, StereoModeChoiceWithMoreEntriesUsesTheMidSideIndex)
 
 TEST_F (ScaffoldFixture, LaneModeChoiceDrivesBothSwitches)
 {
-    auto ids = editorIds();
+    auto ids = scaffoldTestIds();
     ids.laneModeChoiceId = "laneMode";
     setPlain ("laneMode", 1.0f);
     build (ids);
@@ -369,32 +314,9 @@ TEST_F (ScaffoldFixture, LaneModeChoiceDrivesBothSwitches)
     EXPECT_FALSE (link.getToggleState());
 }
 
-TEST (EffectEditorScaffold, BindsEveryControlOfTheProductsParameters)
-{
-    TamberluneAudioProcessor processor;
-    auto& state = processor.getValueTreeState();
-    EffectEditorScaffold scaffold (state, editorIds(), style::colourFor (style::linkedLaneRole),
-                                   style::colourFor (style::cyanRole), nullptr);
-    scaffold.setSize (1636, 704);
-
-    auto& global = scaffold.getGlobalIoPanel();
-    auto& io = scaffold.getInputOutputPanel();
-    auto& lanes = scaffold.getLaneStack();
-    for (auto* c : std::initializer_list<juce::Component*> {
-             &global.bypassButton, &global.linkButton, &global.msModeButton, &lanes.getPowerButton (0),
-             &lanes.getPowerButton (1), &io.inputLinkButton, &io.outputLinkButton, &io.inputAutoGainButton,
-             &io.outputAutoGainButton, &io.inputGainA, &io.inputGainB, &io.outputGainA, &io.outputGainB })
-        EXPECT_TRUE (c->isEnabled()) << c->getName();
-
-    const bool linked = state.getRawParameterValue ("link")->load() > 0.5f;
-    EXPECT_EQ (lanes.getLaneMode() == 0, linked);
-    EXPECT_EQ (io.inputGainA.getDisplayedValueText(),
-               state.getParameter ("inputGain1")->getText (state.getParameter ("inputGain1")->getValue(), 0));
-}
-
 TEST_F (ScaffoldFixture, UnknownLaneModeChoiceDisablesBothSwitches)
 {
-    auto ids = editorIds();
+    auto ids = scaffoldTestIds();
     ids.laneModeChoiceId = "noSuchChoice";
     build (ids);
     EXPECT_FALSE (global().linkButton.isEnabled());

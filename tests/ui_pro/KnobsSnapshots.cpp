@@ -1,9 +1,8 @@
 // Writes pictures of the knob, the toggle buttons, the scaffold panels and the
-// whole scaffold bound to the product's parameters, for a look by eye.
+// whole scaffold bound to a stand-in processor's parameters, for a look by eye.
 // Usage: tamberlune_ui_pro_knobs_snapshots <output folder>
 #include "support/ComponentImages.h"
-#include "support/ScaffoldParameterIds.h"
-#include "engine/TamberluneAudioProcessor.h"
+#include "ScaffoldTestProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/controls/LinkIconButton.h"
@@ -93,9 +92,9 @@ int main (int argc, char** argv)
         ok &= writeSnapshotAndReport (row, folder, "toggle-buttons", 4.0f);
     }
     {
-        TamberluneAudioProcessor processor;
-        auto& state = processor.getValueTreeState();
-        const auto ids = quarnwell::ui_pro::testing::productScaffoldIds();
+        quarnwell::ui_pro::testing::ScaffoldTestProcessor processor;
+        auto& state = processor.state;
+        const auto ids = quarnwell::ui_pro::testing::scaffoldTestIds();
         controls::EffectEditorScaffold scaffold (state, ids, style::colourFor (style::linkedLaneRole),
                                                  style::colourFor (style::cyanRole), nullptr);
         controls::KnobControl mix;
