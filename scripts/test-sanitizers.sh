@@ -6,6 +6,8 @@
 #  - build-nojuce: the plain C++ DSP library alone (-DTAMBERLUNE_WITH_JUCE=OFF)
 #    with its tests, as the quick DSP loop builds it, but with clang, so that the
 #    library keeps building with both compilers.
+# In both, as in the main tree, a skipped test or an unstable test name fails the
+# run (check-test-run.sh).
 # Expects install-deps.sh and fetch-juce.sh to have run (configure.sh does both).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -42,8 +44,9 @@ cmake --build "$asan" -j "$jobs"
 ( cd "$asan"
   export TAMBERLUNE_SCAN_RUNS="${TAMBERLUNE_SCAN_RUNS:-4}"
   xvfb-run -a -s "-screen 0 1920x1080x24" sh -c \
-    'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
-    sh "$jobs" )
+    'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --output-on-failure -j "$1" --output-log "$2"; rc=$?; kill $wm 2>/dev/null; exit $rc' \
+    sh "$jobs" "$asan/ctest-output.log" )
+bash "$root/scripts/check-test-run.sh" "$asan/ctest-output.log"
 echo "sanitizers: sanitizer tree built and tested in $(( $(date +%s) - start )) s"
 
 start=$(date +%s)
@@ -51,5 +54,6 @@ start=$(date +%s)
 cmake -S "$root" -B "$nojuce" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMBERLUNE_WITH_JUCE=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAMBERLUNE_TSAN_TESTS=OFF
 cmake --build "$nojuce" -j "$jobs"
-( cd "$nojuce" && ctest --output-on-failure -j "$jobs" )
+( cd "$nojuce" && ctest --output-on-failure -j "$jobs" --output-log "$nojuce/ctest-output.log" )
+bash "$root/scripts/check-test-run.sh" "$nojuce/ctest-output.log"
 echo "sanitizers: JUCE-free tree built and tested in $(( $(date +%s) - start )) s"
