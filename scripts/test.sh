@@ -4,7 +4,7 @@
 # a display run inside a virtual X server with a small window manager; that gives
 # every test what it needs, so a test that skips itself fails the run (unless
 # TAMBERLUNE_ALLOWED_SKIPS names it: see check-test-run.sh), as does a test name that
-# is not stable.
+# is not stable and readable.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAMBERLUNE_BUILD_DIR:-$root/build}"
