@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component; its timer runs there too.
 #pragma once
 
 #include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
