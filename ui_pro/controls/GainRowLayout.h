@@ -6,7 +6,7 @@
 namespace quarnwell::ui_pro::controls
 {
 
-/** The children of one "INPUT" or "OUTPUT" gain row, laid out by layoutGainRow. */
+/** The children of one "INPUT" or "OUTPUT" gain row, which layout places. */
 struct GainRowLayout
 {
     juce::Component& title;
