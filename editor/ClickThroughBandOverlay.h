@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component.
 #pragma once
 
 #include "ui_pro/controls/MultibandChartOverlay.h"

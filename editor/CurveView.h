@@ -1,3 +1,5 @@
+// Threads: message thread only, like every component; it reads the message-thread side of its
+// lane's analysers.
 #pragma once
 
 #include "ClickThroughBandOverlay.h"

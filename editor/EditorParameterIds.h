@@ -1,3 +1,4 @@
+// Constant data and pure look-ups: any thread.
 #pragma once
 
 // The parameter IDs the editor binds its controls to, all taken from the parameter

@@ -1,3 +1,4 @@
+// Threads: message thread (it reads the processor's program list for the editor's browser).
 #pragma once
 
 #include "ui_pro/controls/PresetItem.h"

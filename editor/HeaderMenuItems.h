@@ -1,3 +1,4 @@
+// Threads: message thread (it builds rows for the editor's header menu).
 #pragma once
 
 #include "ProductInfo.h"

@@ -1,3 +1,4 @@
+// Threads: message thread (the support panel asks when it opens); the names are pure functions.
 #pragma once
 
 #include "ProductInfo.h"

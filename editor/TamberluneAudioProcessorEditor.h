@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component; its timer runs there too.
 #pragma once
 
 #include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
@@ -35,7 +36,7 @@ class TamberluneAudioProcessor;
 
 /** The plug-in's editor window. Its content is laid out on a 1672 x 868
     design canvas that is scaled uniformly and centred in the window; the
-    background (and later the slide-in overlay) stay in window pixels. A 30 Hz
+    background, the resize preview and the slide-in overlay stay in window pixels. A 30 Hz
     timer refreshes the displays and runs the analysers only when audio arrived. */
 class TamberluneAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
@@ -147,9 +148,9 @@ public:
     static constexpr int numProductControlAreas = 6;
     static constexpr int knobsPerLane = 7;
 
-    /** Binds a knob to a parameter through an attachment with the core's undo
-        manager: one undo transaction per drag or double-click reset. An ID that
-        names no parameter leaves the knob and the slot as they are. */
+    /** Binds a knob to a parameter through an attachment. A drag and a double-click
+        reset are each one change gesture, which the core's step recorder makes one
+        undo step. An ID that names no parameter leaves the knob and the slot as they are. */
     void wireKnob (quarnwell::ui_pro::controls::KnobControl& knob, std::unique_ptr<juce::ParameterAttachment>& slot,
                    const char* parameterID);
     /** The parameter's plain value >= 0.5; false for an unknown ID. */

@@ -122,8 +122,9 @@ void TamberluneAudioProcessorEditor::wireKnob (controls::KnobControl& knob,
     auto* attachment = slot.get();
     const auto finishEdit = [this]
     {
-        // Taking a copy writes the parameter values into the state tree, which
-        // records the change in the open undo transaction.
+        // Taking a copy writes the parameter values into the state tree. It records
+        // no undo: the tree has no undo manager, and the core's step recorder made
+        // the gesture one undo step when it ended.
         (void) tamberluneProcessor.getValueTreeState().copyState();
         commandController.refreshControls();
     };

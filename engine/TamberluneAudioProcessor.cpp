@@ -3,7 +3,6 @@
 #include "BlockLevelMeter.h"
 #include "FactoryPresets.h"
 #include "StateBlobValidator.h"
-#include "settings/EngineModeSettings.h"
 #include "settings/SettingsScopeManager.h"
 
 namespace

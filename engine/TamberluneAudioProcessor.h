@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AlignmentDelay.h"
 #include "MeterLevels.h"
 #include "SpectrumAnalyser.h"
 #include "StateBlobValidator.h"

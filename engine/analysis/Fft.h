@@ -1,3 +1,6 @@
+// Threads: one owner thread at a time. The analysers prepare it while no block is processed and
+// run it from update on the message thread, under their own lock; the audio thread never
+// touches it. prepare allocates (and reports failure); a transform does not.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// Threads: one owner thread at a time: the spectrum analyser prepares it while no block is
+// processed and runs it from update on the message thread, under its own lock. prepare
+// allocates and reports failure; analyseFrame does not allocate.
 #pragma once
 
 #include "Fft.h"

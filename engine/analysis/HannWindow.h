@@ -1,3 +1,4 @@
+// Pure functions over the caller's buffer: any thread, no allocation.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// Threads: one owner thread at a time: the THD analyser prepares it while no block is processed
+// and runs it from update on the message thread, under its own lock. prepare allocates and
+// reports failure; analyse reports why it found no result.
 #pragma once
 
 #include "Fft.h"

@@ -1,3 +1,5 @@
+// Threads: one owner thread at a time: the spectrum analyser prepares it (which allocates) while no
+// block is processed and maps with it from update on the message thread, both under its own lock.
 #pragma once
 
 #include <cstddef>

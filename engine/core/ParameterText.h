@@ -1,3 +1,4 @@
+// Threads: pure conversions of their arguments; any thread (the host asks from its own).
 #pragma once
 
 #include <juce_core/juce_core.h>

@@ -1,3 +1,5 @@
+// Threads: reads only the bytes it is handed and keeps no shared state, so any thread may call it
+// (a host restores state from its own). A refusal is false or an empty result.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Threads: owned by one lane, which calls it on the audio thread and while no block is processed.
+// Fixed storage: nothing allocates, locks or fails.
 #pragma once
 
 #include <array>

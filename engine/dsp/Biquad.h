@@ -1,3 +1,5 @@
+// Threads: not shared: one caller at a time. Nothing allocates, locks or fails, so every member
+// may run on the audio thread.
 #pragma once
 
 #include "BiquadDesign.h"

@@ -1,3 +1,4 @@
+// Plain data: the type and numbers of a biquad design; a value copied freely on any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Threads: owned by one lane. prepare allocates and runs only while no block is processed; every
+// other member may run on the audio thread, where nothing allocates, locks or fails.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Pure functions of their arguments: any thread, no allocation.
 #pragma once
 
 namespace tamberlune

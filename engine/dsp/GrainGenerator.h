@@ -1,3 +1,5 @@
+// Threads: plain state of one shaper channel, stepped on the audio thread by its shaper or by
+// ShaperBank's vector kernel; never shared between threads.
 #pragma once
 
 #include <cstdint>

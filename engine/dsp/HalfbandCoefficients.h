@@ -1,3 +1,4 @@
+// Constant data, read by the half-band stages on any thread.
 #pragma once
 
 #include <array>

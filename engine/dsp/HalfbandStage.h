@@ -1,3 +1,5 @@
+// Threads: owned by one Oversampler and called by it on the audio thread or while no block is
+// processed. Fixed storage: nothing allocates, locks or fails.
 #pragma once
 
 #include <array>

@@ -1,3 +1,6 @@
+// Threads: owned by one band of a lane. prepare runs only while no block is processed; every other
+// member may run on the audio thread (directly or through ShaperBank). Nothing allocates, locks or
+// fails.
 #pragma once
 
 #include "GrainGenerator.h"

@@ -1,3 +1,4 @@
+// Pure function: any thread, no allocation.
 #pragma once
 
 namespace tamberlune

@@ -1,3 +1,4 @@
+// Constant data shared by the scalar and vector Langevin functions; any thread.
 #pragma once
 
 namespace tamberlune::langevinFraction

@@ -1,3 +1,4 @@
+// Pure function: any thread, no allocation.
 #pragma once
 
 #if defined(__SSE2__)

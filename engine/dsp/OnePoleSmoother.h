@@ -1,3 +1,5 @@
+// Threads: plain state of its owner (a shaper or an output stage), stepped on the audio thread;
+// the owner configures it while no block is processed. Nothing allocates or fails.
 #pragma once
 
 namespace tamberlune

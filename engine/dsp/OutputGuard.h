@@ -1,3 +1,5 @@
+// Threads: holds no state, so any thread may call it; a lane calls process on the audio thread.
+// Nothing allocates or fails.
 #pragma once
 
 namespace tamberlune

@@ -1,3 +1,5 @@
+// Threads: owned by one lane. prepare runs only while no block is processed; every other member
+// may run on the audio thread. Nothing allocates, locks or fails.
 #pragma once
 
 #include "OnePoleSmoother.h"

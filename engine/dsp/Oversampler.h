@@ -1,3 +1,6 @@
+// Threads: owned by one band of a lane. prepare allocates and runs only while no block is
+// processed; every other member may run on the audio thread, where nothing allocates or locks.
+// A block longer than the prepared size is refused: its output is not written.
 #pragma once
 
 #include "HalfbandStage.h"

@@ -7,8 +7,9 @@ namespace tamberlune
     thousandth of it, so a settled glide plays the target bit for bit and changes no state. The
     first target after configure or reset is taken at once.
 
-    Audio thread: setTarget, step, jumpTo. configure and reset run while no block is processed
-    (or, for jumpTo, whenever the value is not heard). Never allocates, never fails. */
+    Audio thread: setTarget, step, jumpTo (whenever the value is not heard) and reset (also while
+    no block is processed). configure runs while no block is processed. Never allocates, never
+    fails. */
 class ParameterGlide
 {
 public:

@@ -9,6 +9,9 @@
 // bitAnd, bitOr, bitAndNot (~a & b), select (mask of all-ones or all-zero lanes, ifTrue, ifFalse),
 // anyLane, allLanes; loadInt, storeInt, shiftLeft<n>, shiftRight<n>,
 // bitXor, selectInt (mask, ifTrue, ifFalse) and toFloat (a non-negative integer below 2^24).
+//
+// Threads: pure code over the job it is handed; it runs on the thread that calls the kernel (the
+// audio thread, through ShaperBank) and allocates nothing.
 
 template <typename O>
 struct ShaperKernel

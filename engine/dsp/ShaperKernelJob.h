@@ -1,3 +1,5 @@
+// Plain data and the kernels' entry points. One job belongs to one ShaperBank, which fills it and
+// runs a kernel over it on the audio thread.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Plain data: one band's shaper amounts, a value copied freely on any thread.
 #pragma once
 
 namespace tamberlune

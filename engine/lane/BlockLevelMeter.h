@@ -1,3 +1,5 @@
+// Threads: stateless; the processor calls it on the audio thread once per block. It only stores
+// into MeterLevels' relaxed atomics, so the editor may read them at any time.
 #pragma once
 
 #include "MeterLevels.h"

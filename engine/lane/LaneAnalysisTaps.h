@@ -17,8 +17,10 @@ class THDAnalyser;
     pairs input and shaped samples of the same instant and phase, and a linear
     lane draws a straight line.
 
-    Audio thread only, except setSinks and prepare, which run while no block
-    is processed. */
+    Audio thread only, except prepare, which runs while no block is processed.
+    setSinks runs on either side: the processor attaches the analysers while no
+    block is processed, and the router moves them from one set of lanes to the
+    other on the audio thread (it only stores pointers). */
 class LaneAnalysisTaps
 {
 public:

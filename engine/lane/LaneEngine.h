@@ -60,8 +60,10 @@ class ShaperBank;
     that sends the full path to the light one while it fades into bypass is one
     fade: the full path plays on under it.
 
-    Audio thread only, except the constructor, prepare and reset, which the host
-    calls while no block is processed. */
+    Audio thread only, except the constructor and prepare, which the host calls
+    while no block is processed. reset runs on either side: the host's reset
+    while no block is processed, and on the audio thread when the router resets
+    a set of lanes it stopped playing (resetUnheard); it allocates nothing. */
 class LaneEngine
 {
 public:

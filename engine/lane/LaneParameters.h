@@ -1,3 +1,5 @@
+// Plain data: one lane's settings for one block, a value copied freely on any thread. The router
+// fills one from the parameter cache on the audio thread for every sub-block.
 #pragma once
 
 #include "BandAmounts.h"

@@ -1,3 +1,5 @@
+// Threads: owned by one lane. reserve allocates and runs while no block is processed; capture
+// and compare run on the audio thread and never allocate.
 #pragma once
 
 #include <cstddef>

@@ -33,8 +33,10 @@ namespace tamberlune
 
     Both channels run side by side in one vector loop (x86 SSE).
 
-    Audio thread: setFrequencies, process, resetChannel. prepare and reset run
-    while no block is processed. Nothing allocates; a state that turns
+    Audio thread: setFrequencies, process, resetChannel, and reset (the lane
+    resets a set of lanes the router stopped playing there; the host's reset
+    runs while no block is processed). prepare runs while no block is
+    processed. Nothing allocates; a state that turns
     non-finite is cleared at the end of the block, and so are states that
     have decayed below -300 dB by the end of a block of exact silence, so
     silence settles at exact zero. */

@@ -1,3 +1,4 @@
+// Constant data that never changes: any thread may read it.
 #pragma once
 
 #include <array>

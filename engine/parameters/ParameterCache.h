@@ -36,7 +36,8 @@ struct ParameterCache
     TAMBERLUNE_PARAMETERS (TAMBERLUNE_DECLARE_FIELD)
 #undef TAMBERLUNE_DECLARE_FIELD
 
-    /** The float field of table index 12..68 (numSwitchParameters + i), or nullptr. */
+    /** The field of the float parameter at table index numSwitchParameters + floatIndex;
+        nullptr from numFloatParameters on. */
     Field<float>* floatField (std::size_t floatIndex) noexcept;
     const Field<float>* floatField (std::size_t floatIndex) const noexcept;
 

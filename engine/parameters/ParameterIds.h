@@ -1,3 +1,4 @@
+// Constant data made at compile time from the parameter table, and a pure look-up: any thread.
 #pragma once
 
 #include "ParameterTable.h"

@@ -1,3 +1,5 @@
+// Threads: FooterTelemetry is a plain value. The editor asks for it on the message thread while
+// audio may be running; a source answers without taking any lock the audio thread takes.
 #pragma once
 
 #include <limits>

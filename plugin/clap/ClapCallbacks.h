@@ -1,3 +1,6 @@
+// Threads: the host calls each entry on the thread the CLAP headers name for it ([main-thread],
+// [audio-thread] or [thread-safe]); every entry only forwards to ClapPluginInstance, whose header
+// says what runs where.
 #pragma once
 
 #include <clap/plugin.h>

@@ -1,3 +1,4 @@
+// Threads: message thread, where drawables are made and painted.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

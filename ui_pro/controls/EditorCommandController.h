@@ -1,3 +1,4 @@
+// Threads: message thread only (key presses and the controls it drives live there).
 #pragma once
 
 #include "CopyPasteControl.h"

@@ -1,3 +1,5 @@
+// Threads: message thread only, like every component. Its parameter attachments hear changes
+// made on any thread and pass them to the message thread (JUCE's attachments do that).
 #pragma once
 
 #include "GlobalIoPanel.h"

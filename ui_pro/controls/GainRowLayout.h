@@ -1,3 +1,4 @@
+// Threads: message thread only (it places components).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -5,7 +6,7 @@
 namespace quarnwell::ui_pro::controls
 {
 
-/** The children of one "INPUT" or "OUTPUT" gain row, laid out by layoutGainRow. */
+/** The children of one "INPUT" or "OUTPUT" gain row, which layout places. */
 struct GainRowLayout
 {
     juce::Component& title;

@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component.
 #pragma once
 
 #include "PowerButton.h"

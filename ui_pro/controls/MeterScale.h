@@ -1,3 +1,4 @@
+// Constants and pure functions of their arguments: any thread.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>

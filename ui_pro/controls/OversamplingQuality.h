@@ -1,3 +1,4 @@
+// Plain data and pure conversions: any thread.
 #pragma once
 
 #include <juce_core/juce_core.h>

@@ -1,3 +1,4 @@
+// Plain data: one browser entry, a value copied freely on any thread.
 #pragma once
 
 #include <juce_core/juce_core.h>

@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

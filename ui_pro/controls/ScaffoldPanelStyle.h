@@ -1,3 +1,4 @@
+// Threads: message thread only (it styles components).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

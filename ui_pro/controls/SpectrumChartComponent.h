@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component; it paints from a snapshot the owner copied.
 #pragma once
 
 #include "SpectrumChartSnapshot.h"

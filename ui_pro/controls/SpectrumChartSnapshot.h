@@ -1,3 +1,4 @@
+// Plain data: what a spectrum chart paints, a value its owner fills and copies on the message thread.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,3 +1,4 @@
+// Plain data: what a THD chart paints, a value its owner fills and copies on the message thread.
 #pragma once
 
 namespace quarnwell::ui_pro::controls

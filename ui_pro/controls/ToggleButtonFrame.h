@@ -1,3 +1,4 @@
+// Threads: message thread only (painting and setting up buttons).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,3 +1,4 @@
+// Threads: message thread only (it places components).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,3 +1,4 @@
+// Threads: message thread only (it moves components between parents).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

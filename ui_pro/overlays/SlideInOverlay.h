@@ -1,3 +1,4 @@
+// Threads: message thread only, like every component; its animation timer runs there too.
 #pragma once
 
 #include "KeyboardFocusKeeper.h"

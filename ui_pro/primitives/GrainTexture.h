@@ -1,3 +1,5 @@
+// Threads: shared builds the texture once, on the first call (a function-local static), and never
+// changes it after; create makes a new image on every call.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,3 +1,4 @@
+// Threads: the thread that owns the Graphics context (the message thread for components).
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,3 +1,4 @@
+// Plain data: the named accent roles; any thread.
 #pragma once
 
 namespace quarnwell::ui_pro::style

@@ -1,3 +1,5 @@
+// Threads: the table is built once, on whichever thread asks first (a function-local static),
+// and never changes after; any thread may read it.
 #pragma once
 
 #include "AccentColorRole.h"

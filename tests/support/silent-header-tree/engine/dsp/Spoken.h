@@ -1,0 +1,5 @@
+// Threads: any thread.
+#pragma once
+
+struct Spoken
+{};
