@@ -4,16 +4,25 @@
 // setting, and how long the blocks stay dearer than 1.3x that (the run in which both lane
 // sets play). Thread CPU time, so that preemption on a busy machine does not count, and
 // each block's median over the switches.
+//
+// A shared or virtual machine also charges the thread for interrupts it serves (steps of
+// about 10 us here, many times a millisecond), which the median of a short block does not
+// always shed. The "_quiet" counters take each block's cheapest time over the switches
+// instead, against the median over the steady blocks of their cheapest times: what the
+// work costs when nothing else lands in it. A cost that every switch makes (a cold cache,
+// a reset) stays in them.
 #include "LaneRouter.h"
 #include "ParameterCache.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using tamberlune::LaneRouter;
@@ -36,6 +45,23 @@ double median (std::vector<double> values)
         return 0.0;
     std::nth_element (values.begin(), values.begin() + static_cast<long> (values.size() / 2), values.end());
     return values[values.size() / 2];
+}
+
+double minimum (const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element (values.begin(), values.end());
+}
+
+void countSwitch (benchmark::State& state, const std::string& suffix, const std::vector<double>& perSteady,
+                  int blockSize)
+{
+    state.counters["worst_block_per_steady" + suffix] = *std::max_element (perSteady.begin(), perSteady.end());
+    state.counters["switch_block_per_steady" + suffix] = perSteady.front();
+    // Both sets play from the switch on: the blocks until the cost falls back.
+    const auto firstCheap =
+        std::find_if (perSteady.begin(), perSteady.end(), [] (double ratio) { return ratio < 1.3; });
+    state.counters["dear_run_ms" + suffix] =
+        1000.0 * static_cast<double> (firstCheap - perSteady.begin()) * blockSize / sampleRate;
 }
 
 enum class Switch
@@ -91,32 +117,58 @@ void handover (benchmark::State& state, Switch which)
 
     // Per block after the switch, the median over the switches, so that a stray slow block of a
     // busy machine does not count and a slow block that every switch makes does.
-    std::vector<std::vector<double>> afterSwitch (static_cast<size_t> (2 * settleBlocks));
+    // Each switch goes one way or back, which cost differently: the cheapest times are kept apart.
+    using Times = std::vector<std::vector<double>>;
+    std::array<Times, 2> beforeSwitch, afterSwitch;
+    for (auto& times : beforeSwitch)
+        times.resize (static_cast<size_t> (settleBlocks));
+    for (auto& times : afterSwitch)
+        times.resize (static_cast<size_t> (2 * settleBlocks));
     std::vector<double> steadyMedians;
+    std::vector<std::vector<double>> afterAll (static_cast<size_t> (2 * settleBlocks));
+    size_t way = 0;
     for (auto _ : state)
     {
         std::vector<double> before, after;
-        for (int i = 0; i < settleBlocks; ++i)
-            before.push_back (block());
+        for (auto& times : beforeSwitch[way])
+            before.push_back (times.emplace_back (block()));
         toggle (*cache, which);
-        for (auto& times : afterSwitch)
-            after.push_back (times.emplace_back (block()));
+        for (size_t i = 0; i < afterAll.size(); ++i)
+        {
+            after.push_back (block());
+            afterAll[i].push_back (after.back());
+            afterSwitch[way][i].push_back (after.back());
+        }
         // Steady is the dearer of the two settings: the old one before the switch, the new one
         // once the handover is long over (the second half of what follows it).
         steadyMedians.push_back (std::max (median (before), median ({ after.begin() + settleBlocks, after.end() })));
+        way = 1 - way;
     }
     const double steady = median (steadyMedians);
     std::vector<double> typicalAfter;
-    for (const auto& times : afterSwitch)
+    for (const auto& times : afterAll)
         typicalAfter.push_back (median (times) / steady);
-    state.counters["worst_block_per_steady"] = *std::max_element (typicalAfter.begin(), typicalAfter.end());
-    state.counters["switch_block_per_steady"] = typicalAfter.front();
-    // Both sets play from the switch on: the blocks until the cost falls back.
-    const auto firstCheap =
-        std::find_if (typicalAfter.begin(), typicalAfter.end(), [] (double ratio) { return ratio < 1.3; });
-    state.counters["dear_run_ms"] =
-        1000.0 * static_cast<double> (firstCheap - typicalAfter.begin()) * blockSize / sampleRate;
+    countSwitch (state, "", typicalAfter, blockSize);
     state.counters["steady_us"] = steady;
+
+    // The cheapest time of each block over the switches of one way, against the dearer setting's
+    // steady cost, likewise; the worse way counts.
+    std::vector<double> quietAfter (afterAll.size(), 0.0);
+    double quietSteady = 0.0;
+    for (size_t w = 0; w < 2; ++w)
+    {
+        std::vector<double> quietBefore, quietLate;
+        for (const auto& times : beforeSwitch[w])
+            quietBefore.push_back (minimum (times));
+        for (size_t i = static_cast<size_t> (settleBlocks); i < afterSwitch[w].size(); ++i)
+            quietLate.push_back (minimum (afterSwitch[w][i]));
+        const double waySteady = std::max (median (quietBefore), median (quietLate));
+        quietSteady = std::max (quietSteady, waySteady);
+        for (size_t i = 0; i < quietAfter.size(); ++i)
+            quietAfter[i] = std::max (quietAfter[i], minimum (afterSwitch[w][i]) / waySteady);
+    }
+    countSwitch (state, "_quiet", quietAfter, blockSize);
+    state.counters["steady_us_quiet"] = quietSteady;
 }
 
 void linkSwitch (benchmark::State& state)
@@ -133,6 +185,10 @@ void qualitySwitch (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (linkSwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Arg (4096)->Iterations (8);
-BENCHMARK (stereoModeSwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Arg (4096)->Iterations (8);
-BENCHMARK (qualitySwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Arg (4096)->Iterations (8);
+// More switches for the shorter blocks, whose single times a stray interrupt distorts most.
+BENCHMARK (linkSwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (linkSwitch)->ArgName ("block")->Arg (4096)->Iterations (8);
+BENCHMARK (stereoModeSwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (stereoModeSwitch)->ArgName ("block")->Arg (4096)->Iterations (8);
+BENCHMARK (qualitySwitch)->ArgName ("block")->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (qualitySwitch)->ArgName ("block")->Arg (4096)->Iterations (8);

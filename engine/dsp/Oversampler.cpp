@@ -1,5 +1,8 @@
 #include "Oversampler.h"
 
+#include "Prefetch.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace tamberlune
@@ -41,6 +44,23 @@ void Oversampler::reset() noexcept
 {
     for (auto& stage : stages)
         stage.reset();
+}
+
+void Oversampler::prefetch (int n, int forFactor) const noexcept
+{
+    prefetchObject (*this);
+    // Between the stages: 2n samples per channel from factor 4 on, and 4n more at factor 8.
+    const int m = std::min (n, maxBlockSize);
+    if (forFactor >= 4)
+    {
+        prefetchValues (scratchALeft.data(), 2 * m);
+        prefetchValues (scratchARight.data(), 2 * m);
+    }
+    if (forFactor == 8)
+    {
+        prefetchValues (scratchBLeft.data(), 4 * m);
+        prefetchValues (scratchBRight.data(), 4 * m);
+    }
 }
 
 bool Oversampler::canProcess (int n) const noexcept

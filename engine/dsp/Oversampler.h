@@ -21,6 +21,9 @@ public:
     /** 1, 2, 4 or 8; anything else counts as 1. A change clears the stages. */
     void setFactor (int newFactor) noexcept;
     void reset() noexcept;
+    /** Brings the stages and the scratch space of n base-rate samples at `forFactor` into the cache
+        (a hint, see prefetchBytes). */
+    void prefetch (int n, int forFactor) const noexcept;
 
     /** n base-rate samples in, n * factor out per channel. */
     void upsampleStereo (const float* inL, const float* inR, int n, float* outL, float* outR) noexcept;

@@ -86,14 +86,15 @@ void ShaperBank::process (int n) noexcept
     {
         job.numSamples = std::min (ShaperKernelJob::maxChunk, n - start);
         job.anyGrain = false;
-        // Settled amounts give every sample of the chunk the same coefficients: one row serves all.
-        job.constantCoefficients = allSettled();
-        const int rows = job.constantCoefficients ? 1 : job.numSamples;
-        for (int i = 0; i < rows; ++i)
+        // Amounts that are settled after the chunk's first step (already before it, or taken at once
+        // as after a reset) give every sample of the chunk the same coefficients: one row serves all.
+        job.constantCoefficients = false;
+        for (int i = 0; i < job.numSamples && ! job.constantCoefficients; ++i)
         {
             for (int s = 0; s < numShapers; ++s)
                 shapers[static_cast<std::size_t> (s)]->stepAmounts();
             fillCoefficients (i, 0, numChannels);
+            job.constantCoefficients = i == 0 && allSettled();
         }
         const int offset = start * job.factor;
         for (int lane = 0; lane < numChannels; ++lane)

@@ -3,6 +3,7 @@
 #include "JilesAthertonShaper.h"
 #include "OutputStage.h"
 #include "Oversampler.h"
+#include "Prefetch.h"
 #include "ShaperBank.h"
 
 #include <algorithm>
@@ -243,10 +244,19 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     if (! prepared || ! other.prepared || other.maxBlockSize != maxBlockSize || &other == this)
         return;
 
+    const int newQuality = quality < 0 || quality > 3 ? 1 : quality;
+    const int newFactor = oversamplingForQuality (newQuality);
     for (int b = 0; b < numBands; ++b)
     {
         *shapers[b] = *other.shapers[b];
-        *oversamplers[b] = *other.oversamplers[b];
+        // A new factor starts the stages again from silence: the other lane's are not worth copying.
+        auto& oversampler = *oversamplers[b];
+        if (other.oversamplers[b]->getFactor() == newFactor)
+            oversampler = *other.oversamplers[b];
+        else if (oversampler.getFactor() != newFactor)
+            oversampler.setFactor (newFactor);
+        else
+            oversampler.reset();
     }
     *outputStage = *other.outputStage;
     dcBlocker = other.dcBlocker; // same channel count: the states are copied in place
@@ -276,7 +286,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     restWhenSilent = other.restWhenSilent;
     resting = false;
     parameters = other.parameters;
-    parameters.quality = quality < 0 || quality > 3 ? 1 : quality;
+    parameters.quality = newQuality;
 
     // The new factor clears the oversamplers; their inputs take up the band history so that the
     // shapers go on from where the other lane's stood, without a start from silence.
@@ -296,6 +306,34 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
                 oversamplers[b]->upsampleStereo (history[0].data() + done, history[1].data() + done, chunk,
                                                  up[b][0].data(), up[b][1].data());
             done += chunk;
+        }
+    }
+}
+
+void LaneEngine::prefetch (int n, int quality, int numChannels, bool ownShaperBank) const noexcept
+{
+    if (! prepared)
+        return;
+    n = std::clamp (n, 1, maxBlockSize);
+    prefetchObject (*this);
+    prefetchObject (*outputStage);
+    if (ownShaperBank)
+        prefetchObject (*shaperBank);
+    const int factor = oversamplingForQuality (quality);
+    for (int b = 0; b < numBands; ++b)
+    {
+        prefetchObject (*shapers[b]);
+        oversamplers[b]->prefetch (n, factor);
+    }
+    const int numUp = n * factor;
+    for (int c = 0; c < std::clamp (numChannels, 1, 2); ++c)
+    {
+        for (const auto* buffer : { &raw[c], &gained[c], &dry[c], &wet[c], &shaped[c], &phaseMatched[c] })
+            prefetchValues (buffer->data(), n);
+        for (int b = 0; b < numBands; ++b)
+        {
+            prefetchValues (bands[b][c].data(), n);
+            prefetchValues (up[b][c].data(), numUp);
         }
     }
 }

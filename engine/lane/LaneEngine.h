@@ -115,6 +115,12 @@ public:
         passed. Analysis sinks stay as they were. Allocates nothing. */
     void continueFrom (const LaneEngine& other, int quality) noexcept;
 
+    /** Brings what the next block of n samples at `quality` on numChannels channels reads and writes
+        into the cache (a hint, see prefetchBytes), so that a lane that lay idle while other work ran
+        starts without a cache miss at a time; ownShaperBank for a block through process rather than
+        through a shared bank. Changes nothing. */
+    void prefetch (int n, int quality, int numChannels, bool ownShaperBank) const noexcept;
+
     /** process in two halves, so that several lanes can share one shaper chain: beginBlock does
         everything before the shapers and adds the lane's shaped channels to the bank; when it
         returns true, the caller runs the bank for n samples and then calls finishBlock. When it

@@ -1,6 +1,7 @@
 #include "LaneRouter.h"
 
 #include "OutputGuard.h"
+#include "Prefetch.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -125,6 +126,8 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
                  : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
 
         steer (routing, quality);
+        if (handingOver && handoverPosition == 0)
+            prefetchIncoming (m);
         if (! handingOver)
         {
             runSet (current, left, inRight, left, outRight, m, first, cache);
@@ -206,6 +209,23 @@ void LaneRouter::beginHandover (Routing routing, int quality) noexcept
             lane->resetUnheard();
     idleSetReady = false;
     fillLength = settleLength;
+}
+
+void LaneRouter::prefetchIncoming (int n) const noexcept
+{
+    // A linked set runs lane 1 on the pair with its own shaper chain; the others give each lane one
+    // channel, the two lanes of unlinked stereo and mid/side sharing one chain.
+    const bool dual = usesSecondLane (incoming);
+    incoming.lanes[0]->prefetch (n, incoming.quality, incoming.routing == Routing::linked ? 2 : 1, ! dual);
+    if (dual)
+    {
+        incoming.lanes[1]->prefetch (n, incoming.quality, 1, false);
+        prefetchObject (sharedShapers);
+        for (const auto* buffer : { &laneAInput, &laneBInput, &laneAOutput, &laneBOutput })
+            prefetchValues (buffer->data(), n);
+    }
+    prefetchValues (handoverLeft.data(), n);
+    prefetchValues (handoverRight.data(), n);
 }
 
 void LaneRouter::prepareIdleSet() noexcept

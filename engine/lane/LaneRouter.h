@@ -25,8 +25,9 @@ namespace tamberlune
     the running lanes at the new oversampling, so it is filled after its latency;
     for a new routing it starts from silence and plays settleLength samples before
     the fade. The set that does not play is reset in the first block after it stopped
-    playing, not when a switch needs it, so a switch block costs the two sets it plays
-    and no more. A change back to what played before turns the fade round from where
+    playing, not when a switch needs it, and what its first block touches is fetched into
+    the cache while the playing set runs that block, so a switch block costs the two sets it
+    plays and no more. A change back to what played before turns the fade round from where
     it got to; another change waits for the running one (before the fade has
     begun, the set that fills simply starts again with it). A mono block runs
     every set that plays on the one channel with the second one silent, so only
@@ -134,6 +135,9 @@ private:
     void beginHandover (Routing routing, int quality) noexcept;
     /** The incoming set plays on alone; lane 1's and lane 2's analysers move to it. */
     void finishHandover() noexcept;
+    /** Brings what the incoming set's first block of n samples touches into the cache while the
+        playing set runs: lanes that lay idle have left the nearer caches. */
+    void prefetchIncoming (int n) const noexcept;
     /** After a block with one set playing: resets the other set for its next start, if it played. */
     void prepareIdleSet() noexcept;
     void attachSinks() noexcept;
