@@ -112,7 +112,7 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         auto first = makeLaneParameters (cache, seed);
         first.bypass = first.bypass || hostBypassed;
         // The lane plays any other quality as Design.
-        const int quality = first.quality >= 0 && first.quality <= 3 ? first.quality : 1;
+        const int quality = limits::quality.choice (first.quality);
 
         float* left = channels[0] + start;
         const bool mono = numChannels == 1;
