@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/parameters/ParameterTable.h"
 #include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
@@ -145,7 +146,7 @@ public:
 
     static constexpr int numLanes = 2;
     static constexpr int numProductControlAreas = 6;
-    static constexpr int knobsPerLane = 7;
+    static constexpr int knobsPerLane = tamberlune::numShaperKnobs;
 
     /** Binds a knob to a parameter through an attachment with the core's undo
         manager: one undo transaction per drag or double-click reset. An ID that
