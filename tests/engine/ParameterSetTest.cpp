@@ -43,7 +43,7 @@ TEST (ParameterSet, LayoutMatchesTheTableInOrder)
 
 TEST (ParameterSet, IdTableAndCacheFieldsAgree)
 {
-    ASSERT_EQ (tamberlune::parameterIds.size(), 69u);
+    ASSERT_EQ (tamberlune::parameterIds.size(), parameterContract.size());
     EXPECT_STREQ (tamberlune::parameterIds[3], "quality");
     EXPECT_STREQ (tamberlune::parameterIds[5], "stereoMode");
     for (std::size_t i = 0; i < tamberlune::numFloatParameters; ++i)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -31,7 +32,7 @@ const ParameterRow& info (const char* id)
 
 TEST (ParameterTable, HostOrderMatchesTheContract)
 {
-    ASSERT_EQ (numParameters, 69u);
+    ASSERT_EQ (numParameters, parameterContract.size());
     ASSERT_EQ (parameterLayoutOrder.size(), parameterContract.size());
     for (std::size_t i = 0; i < parameterContract.size(); ++i)
     {
@@ -70,7 +71,8 @@ TEST (ParameterTable, IdTableIsTheHostOrderWithTheChoicesMovedUp)
             EXPECT_STREQ (ParameterCache::floatFieldName (i - numSwitchParameters), parameterIds[i]);
         }
     }
-    EXPECT_EQ (numSwitchParameters, 12u);
+    EXPECT_EQ (numSwitchParameters, (std::size_t) std::count_if (parameterContract.begin(), parameterContract.end(),
+                                                                 [] (const auto& entry) { return entry.stepped; }));
     EXPECT_EQ (parameterIndex ("nonsense"), -1);
     EXPECT_EQ (parameterIndex (nullptr), -1);
 }
