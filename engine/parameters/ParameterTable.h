@@ -200,19 +200,11 @@ static_assert (shaperKnobGroupsFollowOneAnother());
     X (barkhausenHi,  float, "Barkhausen Hi",     unit,       0.0f,    percent,        lane1, high.barkhausen, 29) \
     X (barkhausenHi2, float, "Barkhausen Hi 2",   unit,       0.0f,    percent,        lane2, high.barkhausen, 29)
 
-// For rows given to an X that filters: TAMBERLUNE_FOR_<type>_<lane>(...) keeps its
-// arguments only for that kind of row.
+// For rows given to an X that filters: TAMBERLUNE_IF_FLOAT_<type>(...) keeps its
+// arguments only for a float row.
 #define TAMBERLUNE_IF_FLOAT_float(...) __VA_ARGS__
 #define TAMBERLUNE_IF_FLOAT_bool(...)
 #define TAMBERLUNE_IF_FLOAT_int(...)
-#define TAMBERLUNE_IF_LANE_1_both(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_1_lane1(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_1_lane2(...)
-#define TAMBERLUNE_IF_LANE_1_none(...)
-#define TAMBERLUNE_IF_LANE_2_both(...)
-#define TAMBERLUNE_IF_LANE_2_lane1(...)
-#define TAMBERLUNE_IF_LANE_2_lane2(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_2_none(...)
 // clang-format on
 
 /** One row of the table, as data. */
