@@ -31,22 +31,15 @@ inline quarnwell::ui_pro::controls::EffectEditorScaffold::ParameterIds scaffoldP
     return scaffoldIds;
 }
 
-/** The parameter of a lane's shaper knob k (bias, saturation, memory, drive, hysteresis,
-    coupling, barkhausen) in band 0 (low), 1 (mid) or 2 (high); nullptr out of range.
-    Lane 1's (lane 0) are listed, lane 2's are their link partners. */
+/** The parameter of a lane's shaper knob k (in the parameter table's knob order) in band
+    0 (low), 1 (mid) or 2 (high); nullptr out of range. Lane 2's (lane 1) are the link
+    partners of lane 1's. */
 inline const char* shaperKnobId (int lane, int band, int knob) noexcept
 {
-    static constexpr const char* lane1Ids[3][7] = {
-        { ids::biasLo, ids::saturationLo, ids::memoryLo, ids::driveLo, ids::hysteresisLo, ids::couplingLo,
-          ids::barkhausenLo },
-        { ids::bias, ids::saturation, ids::memory, ids::drive, ids::hysteresis, ids::coupling, ids::barkhausen },
-        { ids::biasHi, ids::saturationHi, ids::memoryHi, ids::driveHi, ids::hysteresisHi, ids::couplingHi,
-          ids::barkhausenHi },
-    };
-    if (lane < 0 || lane > 1 || band < 0 || band > 2 || knob < 0 || knob > 6)
+    const auto* row = lane == 0 || lane == 1 ? findShaperRow (band, knob) : nullptr;
+    if (row == nullptr)
         return nullptr;
-    const char* id = lane1Ids[band][knob];
-    return lane == 0 ? id : linkPartnerId (id);
+    return lane == 0 ? row->id : linkPartnerId (row->id);
 }
 
 /** A parameter's default plain value; 0 for an ID not in the table. */

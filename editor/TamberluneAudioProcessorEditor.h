@@ -1,6 +1,7 @@
 // Threads: message thread only, like every component; its timer runs there too.
 #pragma once
 
+#include "engine/parameters/ParameterTable.h"
 #include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
@@ -146,7 +147,7 @@ public:
 
     static constexpr int numLanes = 2;
     static constexpr int numProductControlAreas = 6;
-    static constexpr int knobsPerLane = 7;
+    static constexpr int knobsPerLane = tamberlune::numShaperKnobs;
 
     /** Binds a knob to a parameter through an attachment. A drag and a double-click
         reset are each one change gesture, which the core's step recorder makes one

@@ -9,6 +9,8 @@
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/DesignTokens.h"
 
+#include <iterator>
+
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
 
@@ -17,23 +19,43 @@ namespace
 constexpr int plateStyle = 1;
 constexpr int mixKnobDiameter = 80;
 
-struct AreaDefinition
+// One lane's three knob groups, titled; the knobs of group g are the parameter table's
+// shaper knobs of that group, in its order.
+constexpr const char* laneAreaTitles[] = { "MAGNETIC DETAIL", "HYSTERESIS CORE", "TEXTURE" };
+
+// Where each of a lane's knobs sits: the group within the lane, the knob within the group.
+constexpr int knobArea (int k)
 {
-    const char* title;
-    const char* labels[3];
-    int knobCount;
+    return tamberlune::shaperKnobs[k].group;
+}
+
+constexpr int knobIndex (int k)
+{
+    int index = 0;
+    for (int earlier = 0; earlier < k; ++earlier)
+        index += knobArea (earlier) == knobArea (k) ? 1 : 0;
+    return index;
+}
+
+// The labels of a group's knobs (at most three; "" for an empty place) and their number.
+struct AreaKnobs
+{
+    const char* labels[3] = { "", "", "" };
+    int count = 0;
 };
 
-// One lane's three knob groups, in the order of the lane's attachment slots.
-constexpr AreaDefinition laneAreas[] = {
-    { "MAGNETIC DETAIL", { "BIAS", "SAT", "MEM" }, 3 },
-    { "HYSTERESIS CORE", { "DRIVE", "HYST", "" }, 2 },
-    { "TEXTURE", { "COUP", "BARK", "" }, 2 },
-};
+AreaKnobs knobsOfArea (int area)
+{
+    AreaKnobs knobs;
+    for (int k = 0; k < tamberlune::numShaperKnobs; ++k)
+        if (knobArea (k) == area)
+            knobs.labels[knobs.count++] = tamberlune::shaperKnobs[k].label;
+    return knobs;
+}
 
-// Where each of a lane's seven knobs sits: area within the lane, knob within the area.
-constexpr int knobArea[] = { 0, 0, 0, 1, 1, 2, 2 };
-constexpr int knobIndex[] = { 0, 1, 2, 0, 1, 0, 1 };
+static_assert (knobArea (tamberlune::numShaperKnobs - 1) + 1 == (int) std::size (laneAreaTitles),
+               "one title per group of shaper knobs");
+static_assert (knobIndex (tamberlune::numShaperKnobs - 1) < 3, "a group holds three knobs at most");
 
 juce::RangedAudioParameter* findParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
@@ -52,11 +74,11 @@ void TamberluneAudioProcessorEditor::createLaneViews()
 
     for (size_t i = 0; i < (size_t) numProductControlAreas; ++i)
     {
-        const auto& definition = laneAreas[i % 3];
+        const int area = (int) (i % 3);
+        const auto knobs = knobsOfArea (area);
         const int role = i < 3 ? style::linkedLaneRole : style::rightLaneRole;
-        productControlAreas[i] =
-            std::make_unique<ProductControlArea> (definition.title, role, definition.labels[0], definition.labels[1],
-                                                  definition.labels[2], definition.knobCount);
+        productControlAreas[i] = std::make_unique<ProductControlArea> (laneAreaTitles[area], role, knobs.labels[0],
+                                                                       knobs.labels[1], knobs.labels[2], knobs.count);
     }
 }
 
@@ -95,7 +117,7 @@ controls::KnobControl& TamberluneAudioProcessorEditor::laneKnob (int lane, int k
 {
     lane = juce::jlimit (0, numLanes - 1, lane);
     k = juce::jlimit (0, knobsPerLane - 1, k);
-    return productControlAreas[(size_t) (lane * 3 + knobArea[k])]->getKnob (knobIndex[k]);
+    return productControlAreas[(size_t) (lane * 3 + knobArea (k))]->getKnob (knobIndex (k));
 }
 
 void TamberluneAudioProcessorEditor::wireKnob (controls::KnobControl& knob,

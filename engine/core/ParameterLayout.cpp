@@ -2,8 +2,8 @@
 #include "ExactParameterRange.h"
 #include "FiniteBoolParameter.h"
 #include "FiniteFloatParameter.h"
-#include "ParameterText.h"
 #include "TamberluneCore.h"
+#include "engine/parameters/ParameterText.h"
 
 namespace tamberlune
 {
@@ -21,31 +21,17 @@ std::unique_ptr<juce::RangedAudioParameter> makeSwitch (const char* id, const ch
     return std::make_unique<FiniteBoolParameter> (
         pid (id), name, defaultValue,
         juce::AudioParameterBoolAttributes()
-            .withStringFromValueFunction ([] (bool v, int n) { return onOffText (v, n); })
-            .withValueFromStringFunction ([] (const juce::String& t) { return onOffFromText (t); }));
+            .withStringFromValueFunction ([] (bool v, int) { return juce::String (onOffText (v)); })
+            .withValueFromStringFunction ([] (const juce::String& t) { return onOffFromText (t.toStdString()); }));
 }
 
-juce::AudioParameterFloatAttributes attributesFor (ParameterTexts texts)
+// The texts of the row's texts column; the row lives as long as the module (the table is static).
+juce::AudioParameterFloatAttributes attributesFor (const ParameterRow& row)
 {
-    juce::AudioParameterFloatAttributes a;
-    switch (texts)
-    {
-        case ParameterTexts::percent:
-            return a.withStringFromValueFunction ([] (float v, int n) { return percentText (v, n); })
-                .withValueFromStringFunction ([] (const juce::String& t) { return percentFromText (t); });
-        case ParameterTexts::bipolarPercent:
-            return a.withStringFromValueFunction ([] (float v, int n) { return bipolarPercentText (v, n); })
-                .withValueFromStringFunction ([] (const juce::String& t) { return bipolarPercentFromText (t); });
-        case ParameterTexts::decibel:
-            return a.withStringFromValueFunction ([] (float v, int n) { return decibelText (v, n); })
-                .withValueFromStringFunction ([] (const juce::String& t) { return decibelFromText (t); });
-        case ParameterTexts::frequency:
-            return a.withStringFromValueFunction ([] (float v, int n) { return frequencyText (v, n); })
-                .withValueFromStringFunction ([] (const juce::String& t) { return frequencyFromText (t); });
-        case ParameterTexts::onOff:
-        case ParameterTexts::choice: break;
-    }
-    return a;
+    return juce::AudioParameterFloatAttributes()
+        .withStringFromValueFunction ([&row] (float v, int) { return juce::String (parameterValueText (row, v)); })
+        .withValueFromStringFunction ([&row] (const juce::String& t)
+                                      { return parameterValueFromText (row, t.toStdString()); });
 }
 
 juce::NormalisableRange<float> rangeOf (const ParameterRange& range)
@@ -73,7 +59,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& i
         case ParameterKind::continuous: break;
     }
     return std::make_unique<FiniteFloatParameter> (pid (info.id), info.name, rangeOf (info.range), info.defaultValue,
-                                                   attributesFor (info.texts));
+                                                   attributesFor (info));
 }
 } // namespace
 

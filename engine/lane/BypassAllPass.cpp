@@ -1,5 +1,7 @@
 #include "BypassAllPass.h"
 
+#include "engine/parameters/ParameterIds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,7 @@ void BypassAllPass::prepare (double rate) noexcept
     sampleRate = std::isfinite (rate) && rate > 0.0 ? rate : 48000.0;
     splitHz = { 0.0f, 0.0f };
     reset();
-    setSplit (20.0f, 20000.0f, false);
+    setSplit (defaults::lowMidHz1, defaults::midHighHz1, false); // where the crossovers start
 }
 
 void BypassAllPass::reset() noexcept

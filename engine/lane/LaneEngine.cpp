@@ -22,11 +22,6 @@ namespace
 constexpr int oversampledAlignSamples = 4;
 constexpr float tailSeconds = 0.3f;
 
-float clampedOr (float value, float low, float high, float fallback) noexcept
-{
-    return std::clamp (std::isfinite (value) ? value : fallback, low, high);
-}
-
 float decibelsToGain (float db) noexcept
 {
     return std::exp (db / 20.0f * 2.3025851f);
@@ -244,7 +239,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     if (! prepared || ! other.prepared || other.maxBlockSize != maxBlockSize || &other == this)
         return;
 
-    const int newQuality = quality < 0 || quality > 3 ? 1 : quality;
+    const int newQuality = limits::quality.choice (quality);
     const int newFactor = oversamplingForQuality (newQuality);
     for (int b = 0; b < numBands; ++b)
     {
@@ -340,13 +335,13 @@ void LaneEngine::prefetch (int n, int quality, int numChannels, bool ownShaperBa
 
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
 {
-    amounts.drive = clampedOr (amounts.drive, -24.0f, 24.0f, 0.0f);
-    amounts.bias = clampedOr (amounts.bias, -1.0f, 1.0f, 0.0f);
-    amounts.hysteresis = clampedOr (amounts.hysteresis, 0.0f, 1.0f, 0.5f);
-    amounts.saturation = clampedOr (amounts.saturation, 0.0f, 1.0f, 0.5f);
-    amounts.memory = clampedOr (amounts.memory, 0.0f, 1.0f, 0.5f);
-    amounts.coupling = clampedOr (amounts.coupling, 0.0f, 1.0f, 0.15f);
-    amounts.barkhausen = clampedOr (amounts.barkhausen, 0.0f, 1.0f, 0.0f);
+    amounts.drive = limits::drive.clamp (amounts.drive);
+    amounts.bias = limits::bias.clamp (amounts.bias);
+    amounts.hysteresis = limits::hysteresis.clamp (amounts.hysteresis);
+    amounts.saturation = limits::saturation.clamp (amounts.saturation);
+    amounts.memory = limits::memory.clamp (amounts.memory);
+    amounts.coupling = limits::coupling.clamp (amounts.coupling);
+    amounts.barkhausen = limits::barkhausen.clamp (amounts.barkhausen);
 }
 
 void LaneEngine::setParameters (const LaneParameters& newParameters)
@@ -354,10 +349,11 @@ void LaneEngine::setParameters (const LaneParameters& newParameters)
     if (! prepared)
         return;
 
+    // Lane 1's IDs name the limits; the parameter table keeps lane 2's and every band's equal.
     auto p = newParameters;
-    p.mix = clampedOr (p.mix, 0.0f, 1.0f, 1.0f);
-    p.inputGain = clampedOr (p.inputGain, -24.0f, 24.0f, 0.0f);
-    p.outputTrim = clampedOr (p.outputTrim, -24.0f, 24.0f, 0.0f);
+    p.mix = limits::mix.clamp (p.mix);
+    p.inputGain = limits::inputGain1.clamp (p.inputGain);
+    p.outputTrim = limits::outputTrim.clamp (p.outputTrim);
 
     auto mid = p.mid();
     clampBandGroup (mid);
@@ -371,14 +367,12 @@ void LaneEngine::setParameters (const LaneParameters& newParameters)
     clampBandGroup (p.low);
     clampBandGroup (p.high);
 
-    p.lowMidHz = clampedOr (p.lowMidHz, 20.0f, 20000.0f, 20.0f);
-    p.midHighHz = std::max (clampedOr (p.midHighHz, 20.0f, 20000.0f, 20000.0f), p.lowMidHz);
-    p.bandMixLo = clampedOr (p.bandMixLo, 0.0f, 1.0f, 1.0f);
-    p.bandMixMid = clampedOr (p.bandMixMid, 0.0f, 1.0f, 1.0f);
-    p.bandMixHi = clampedOr (p.bandMixHi, 0.0f, 1.0f, 1.0f);
-
-    if (p.quality < 0 || p.quality > 3)
-        p.quality = 1;
+    p.lowMidHz = limits::lowMidHz1.clamp (p.lowMidHz);
+    p.midHighHz = std::max (limits::midHighHz1.clamp (p.midHighHz), p.lowMidHz);
+    p.bandMixLo = limits::bandMixLo1.clamp (p.bandMixLo);
+    p.bandMixMid = limits::bandMixMid1.clamp (p.bandMixMid);
+    p.bandMixHi = limits::bandMixHi1.clamp (p.bandMixHi);
+    p.quality = limits::quality.choice (p.quality);
 
     parameters = p;
 }

@@ -9,31 +9,33 @@
 namespace tamberlune
 {
 /** One lane's parameters for one block. The seven fields drive … barkhausen are
-    the mid band's shaper amounts; low and high hold the other two bands'. The
-    lane replaces non-finite values and clamps the rest when it takes a record. */
+    the mid band's shaper amounts; low and high hold the other two bands'. A record
+    starts at the parameter defaults (lane 1's IDs name them; the table keeps lane 2's
+    equal). The lane replaces non-finite values and clamps the rest, with the limits of
+    the parameter table, when it takes a record. */
 struct LaneParameters
 {
-    bool enabled = true;
-    bool bypass = false;
-    bool dcBlock = true;
-    int quality = 1; // 0 Live, 1 Design, 2 Mix, 3 Master
+    bool enabled = defaults::enabled;
+    bool bypass = defaults::bypass;
+    bool dcBlock = defaults::dcBlock;
+    int quality = defaults::quality; // 0 Live, 1 Design, 2 Mix, 3 Master
     std::uint32_t seed = 0x10000;
-    bool laneBypass = false;
-    float mix = 1.0f;
-    float inputGain = 0.0f;  // dB
-    float outputTrim = 0.0f; // dB
-    float drive = 0.0f;      // dB
-    float bias = 0.0f;
-    float hysteresis = 0.5f;
-    float saturation = 0.5f;
-    float memory = 0.5f;
-    float coupling = 0.15f;
-    float barkhausen = 0.0f;
-    float lowMidHz = 20.0f;
-    float midHighHz = 20000.0f;
-    float bandMixLo = 1.0f;
-    float bandMixMid = 1.0f;
-    float bandMixHi = 1.0f;
+    bool laneBypass = defaults::laneABypass;
+    float mix = defaults::mix;
+    float inputGain = defaults::inputGain1;  // dB
+    float outputTrim = defaults::outputTrim; // dB
+    float drive = defaults::drive;           // dB
+    float bias = defaults::bias;
+    float hysteresis = defaults::hysteresis;
+    float saturation = defaults::saturation;
+    float memory = defaults::memory;
+    float coupling = defaults::coupling;
+    float barkhausen = defaults::barkhausen;
+    float lowMidHz = defaults::lowMidHz1;
+    float midHighHz = defaults::midHighHz1;
+    float bandMixLo = defaults::bandMixLo1;
+    float bandMixMid = defaults::bandMixMid1;
+    float bandMixHi = defaults::bandMixHi1;
     BandAmounts low;
     BandAmounts high;
 

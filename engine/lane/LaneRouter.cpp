@@ -4,6 +4,7 @@
 #include "Prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace tamberlune
@@ -69,17 +70,124 @@ void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed
     current.lanes[1]->setParameters (makeSecondLaneParameters (cache, first));
 }
 
-// The cache fields each lane's record takes, and where: the lane and slot columns of the parameter table.
-#define TAMBERLUNE_TAKE_FOR_LANE_1(field, type, name, range, initial, texts, lane, slot, pair)                         \
-    TAMBERLUNE_IF_LANE_1_##lane (p.slot = c.field;)
-#define TAMBERLUNE_TAKE_FOR_LANE_2(field, type, name, range, initial, texts, lane, slot, pair)                         \
-    TAMBERLUNE_IF_LANE_2_##lane (p.slot = c.field;)
+namespace
+{
+// The members of a lane's record that the parameter table's slot column names. A shaper
+// amount stands in the record once per band: the mid band's are the record's own fields,
+// the low and high bands' are members of low and high.
+struct Member
+{
+    const char* name;
+    float LaneParameters::*field = nullptr; // a float of the record (a mid-band amount too)
+    float BandAmounts::*amount = nullptr;   // a shaper amount, in any band
+    bool LaneParameters::*flag = nullptr;   // a switch
+    int LaneParameters::*choice = nullptr;  // a choice's index
+};
+
+constexpr Member members[] = {
+    { "enabled", nullptr, nullptr, &LaneParameters::enabled },
+    { "bypass", nullptr, nullptr, &LaneParameters::bypass },
+    { "dcBlock", nullptr, nullptr, &LaneParameters::dcBlock },
+    { "quality", nullptr, nullptr, nullptr, &LaneParameters::quality },
+    { "laneBypass", nullptr, nullptr, &LaneParameters::laneBypass },
+    { "mix", &LaneParameters::mix },
+    { "inputGain", &LaneParameters::inputGain },
+    { "outputTrim", &LaneParameters::outputTrim },
+    { "lowMidHz", &LaneParameters::lowMidHz },
+    { "midHighHz", &LaneParameters::midHighHz },
+    { "bandMixLo", &LaneParameters::bandMixLo },
+    { "bandMixMid", &LaneParameters::bandMixMid },
+    { "bandMixHi", &LaneParameters::bandMixHi },
+    { "drive", &LaneParameters::drive, &BandAmounts::drive },
+    { "bias", &LaneParameters::bias, &BandAmounts::bias },
+    { "hysteresis", &LaneParameters::hysteresis, &BandAmounts::hysteresis },
+    { "saturation", &LaneParameters::saturation, &BandAmounts::saturation },
+    { "memory", &LaneParameters::memory, &BandAmounts::memory },
+    { "coupling", &LaneParameters::coupling, &BandAmounts::coupling },
+    { "barkhausen", &LaneParameters::barkhausen, &BandAmounts::barkhausen },
+};
+
+/** Where one table row's value goes in a lane's record. */
+struct Target
+{
+    std::size_t row = 0;
+    const Member* member = nullptr;
+    BandAmounts LaneParameters::*band = nullptr; // low or high for their shaper amounts
+};
+
+constexpr Target targetOf (std::size_t row) noexcept
+{
+    const auto& info = parameterTable[row];
+    const int band = shaperBandOf (info);
+    const char* name = band == 0 ? info.laneSlot + 4 : (band == 2 ? info.laneSlot + 5 : info.laneSlot);
+    for (const auto& member : members)
+        if (detail::sameText (member.name, name))
+            return { row, &member, band == 0 ? &LaneParameters::low : (band == 2 ? &LaneParameters::high : nullptr) };
+    return { row };
+}
+
+/** The rows a lane's record takes (the lane column), each with where it goes. */
+struct LaneTargets
+{
+    std::array<Target, numParameters> targets {};
+    std::size_t count = 0;
+};
+
+constexpr LaneTargets targetsOf (LaneRole lane) noexcept
+{
+    LaneTargets taken;
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        const auto role = parameterTable[i].lane;
+        if (role == lane || (lane == LaneRole::lane1 && role == LaneRole::both))
+            taken.targets[taken.count++] = targetOf (i);
+    }
+    return taken;
+}
+
+// Lane 1's record takes the rows of both lanes and its own; lane 2's starts as a copy of it.
+constexpr LaneTargets firstLaneTargets = targetsOf (LaneRole::lane1);
+constexpr LaneTargets secondLaneTargets = targetsOf (LaneRole::lane2);
+
+constexpr bool everyTargetIsAMember (const LaneTargets& taken) noexcept
+{
+    for (std::size_t n = 0; n < taken.count; ++n)
+        if (taken.targets[n].member == nullptr
+            || (taken.targets[n].band != nullptr && taken.targets[n].member->amount == nullptr))
+            return false;
+    return true;
+}
+static_assert (everyTargetIsAMember (firstLaneTargets) && everyTargetIsAMember (secondLaneTargets),
+               "a slot of the parameter table names no member of LaneParameters");
+
+void take (LaneParameters& p, const ParameterCache& cache, const LaneTargets& taken) noexcept
+{
+    for (std::size_t n = 0; n < taken.count; ++n)
+    {
+        const auto& target = taken.targets[n];
+        const auto& member = *target.member;
+        if (target.row >= numSwitchParameters)
+        {
+            const float value = cache.floatField (target.row - numSwitchParameters)->get();
+            (target.band != nullptr ? (p.*target.band).*member.amount : p.*member.field) = value;
+        }
+        else if (member.flag != nullptr)
+        {
+            p.*member.flag = cache.plainValue (target.row) >= 0.5f;
+        }
+        else
+        {
+            p.*member.choice = static_cast<int> (cache.plainValue (target.row));
+        }
+    }
+}
+} // namespace
 
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
 {
     LaneParameters p;
     p.seed = seed;
-    TAMBERLUNE_PARAMETERS (TAMBERLUNE_TAKE_FOR_LANE_1)
+    take (p, c, firstLaneTargets);
     return p;
 }
 
@@ -87,12 +195,9 @@ LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, co
 {
     auto p = first;
     p.seed = first.seed ^ secondLaneSeedMask;
-    TAMBERLUNE_PARAMETERS (TAMBERLUNE_TAKE_FOR_LANE_2)
+    take (p, c, secondLaneTargets);
     return p;
 }
-
-#undef TAMBERLUNE_TAKE_FOR_LANE_1
-#undef TAMBERLUNE_TAKE_FOR_LANE_2
 
 void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
                           std::uint32_t seed, bool hostBypassed) noexcept
@@ -113,7 +218,7 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         auto first = makeLaneParameters (cache, seed);
         first.bypass = first.bypass || hostBypassed;
         // The lane plays any other quality as Design.
-        const int quality = first.quality >= 0 && first.quality <= 3 ? first.quality : 1;
+        const int quality = limits::quality.choice (first.quality);
 
         float* left = channels[0] + start;
         const bool mono = numChannels == 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/parameters/ParameterIds.h"
+
 #include <array>
 #include <cstddef>
 
@@ -44,8 +46,9 @@ class ThreeBandSplitter
 {
 public:
     static constexpr int maxChannels = 2;
-    static constexpr float defaultLowMidHz = 20.0f;
-    static constexpr float defaultMidHighHz = 20000.0f;
+    /** Where the splits start: the crossover parameters' defaults. */
+    static constexpr float defaultLowMidHz = defaults::lowMidHz1;
+    static constexpr float defaultMidHighHz = defaults::midHighHz1;
     /** Samples between two retunes of a gliding split. */
     static constexpr int glideInterval = 32;
     /** A split at f Hz glides at glideRate · f e-folds (factors of e) per second. */

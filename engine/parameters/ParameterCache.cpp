@@ -15,7 +15,20 @@ constexpr const char* floatNames[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_FLOAT_N
 #undef TAMBERLUNE_FLOAT_NAME
 
 static_assert (sizeof (floatMembers) / sizeof (floatMembers[0]) == numFloatParameters);
+
+using PlainReader = float (*) (const ParameterCache&) noexcept;
+#define TAMBERLUNE_PLAIN_READER(field, ...)                                                                            \
+    [] (const ParameterCache& cache) noexcept { return static_cast<float> (cache.field.get()); },
+constexpr PlainReader plainReaders[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_PLAIN_READER) };
+#undef TAMBERLUNE_PLAIN_READER
+
+static_assert (sizeof (plainReaders) / sizeof (plainReaders[0]) == numParameters);
 } // namespace
+
+float ParameterCache::plainValue (std::size_t tableIndex) const noexcept
+{
+    return tableIndex < numParameters ? plainReaders[tableIndex](*this) : 0.0f;
+}
 
 ParameterCache::Field<float>* ParameterCache::floatField (std::size_t floatIndex) noexcept
 {

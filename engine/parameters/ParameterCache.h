@@ -41,6 +41,10 @@ struct ParameterCache
     Field<float>* floatField (std::size_t floatIndex) noexcept;
     const Field<float>* floatField (std::size_t floatIndex) const noexcept;
 
+    /** The field of table index i as a plain value: a switch as 0 or 1, a choice as its
+        index; 0 for an index past the table. Lock-free, for any thread. */
+    float plainValue (std::size_t tableIndex) const noexcept;
+
     /** The ID a float field stands for (for checks against the ID table). */
     static const char* floatFieldName (std::size_t floatIndex) noexcept;
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 namespace tamberlune
 {
@@ -18,13 +19,58 @@ TAMBERLUNE_PARAMETERS (TAMBERLUNE_ID_CONSTANT)
 
 constexpr std::size_t numLinkedPairs = countLinkedPairs();
 
-/** The parameter IDs in the core's table order: the twelve switches and choices
-    ("quality" after "dcBlock", "stereoMode" after "link"), then the 57 floats. */
-inline constexpr std::array<const char*, numParameters> parameterIds {
-#define TAMBERLUNE_ID_ENTRY(field, ...) #field,
-    TAMBERLUNE_PARAMETERS (TAMBERLUNE_ID_ENTRY)
-#undef TAMBERLUNE_ID_ENTRY
+/** Every parameter's default as a plain value of its own type: defaults::drive is 0 (dB),
+    defaults::quality is 1 (Design). */
+namespace defaults
+{
+#define TAMBERLUNE_DEFAULT_CONSTANT(field, type, name, range, initial, ...) inline constexpr type field = initial;
+TAMBERLUNE_PARAMETERS (TAMBERLUNE_DEFAULT_CONSTANT)
+#undef TAMBERLUNE_DEFAULT_CONSTANT
+} // namespace defaults
+
+/** What a lane accepts of a parameter's plain value: its range, and its default in place
+    of a value that is not finite (or, for a choice, out of range). */
+struct ValueLimits
+{
+    float low, high, fallback;
+
+    /** The value clamped to the range; a non-finite value becomes the fallback. */
+    constexpr float clamp (float value) const noexcept
+    {
+        constexpr float largest = std::numeric_limits<float>::max();
+        const float v = value >= -largest && value <= largest ? value : fallback; // NaN fails both
+        return v < low ? low : (high < v ? high : v);
+    }
+
+    /** A choice's index as given when it lies in the range, else the fallback. */
+    constexpr int choice (int index) const noexcept
+    {
+        return static_cast<float> (index) >= low && static_cast<float> (index) <= high ? index
+                                                                                       : static_cast<int> (fallback);
+    }
 };
+
+/** Every parameter's limits, read from its row: limits::drive is -24 … 24 dB, 0 dB. */
+namespace limits
+{
+#define TAMBERLUNE_LIMITS_CONSTANT(field, type, name, range, initial, ...)                                             \
+    inline constexpr ValueLimits field { parameterRanges::range.start, parameterRanges::range.end,                     \
+                                         static_cast<float> (initial) };
+TAMBERLUNE_PARAMETERS (TAMBERLUNE_LIMITS_CONSTANT)
+#undef TAMBERLUNE_LIMITS_CONSTANT
+} // namespace limits
+
+constexpr std::array<const char*, numParameters> makeParameterIds() noexcept
+{
+    std::array<const char*, numParameters> idsInOrder {};
+    for (std::size_t i = 0; i < numParameters; ++i)
+        idsInOrder[i] = parameterTable[i].id;
+    return idsInOrder;
+}
+
+/** The parameter IDs in the core's table order: the switches and choices ("quality"
+    after "dcBlock", "stereoMode" after "link"), then the floats. */
+inline constexpr std::array<const char*, numParameters> parameterIds = makeParameterIds();
 
 struct LinkedPair
 {

@@ -1,21 +1,31 @@
 #pragma once
 
-// The plug-in's parameters, declared once. Everything else that lists them is made
-// from TAMBERLUNE_PARAMETERS: the ID table and the linked pairs (ParameterIds.h), the
-// audio thread's cache (ParameterCache.h), the host's layout, the core's cache
-// updates, the lanes' parameter records and the editor's IDs. Plain C++, no JUCE.
+// The plug-in's parameters, declared once, with every fact about each: ID, kind, name,
+// range, default, texts, which lane records take it and where, its linked pair, and the
+// shaper knobs' order. Everything else that lists, limits or shows parameters reads this
+// file: the ID table, the defaults and limits, the linked pairs (ParameterIds.h), the
+// texts (ParameterText.h), the audio thread's cache (ParameterCache.h), the host's
+// layout, the core's cache updates, the lanes' parameter records, defaults and clamps,
+// and the editor's IDs and knob order. Plain C++, no JUCE.
 //
 // Columns of a row:
-//   field   the ID, and the name of the cache field and of the constant ids::<field>
+//   field   the ID, and the name of the cache field and of the constants ids::<field>,
+//           defaults::<field> and limits::<field>
 //   type    bool (a switch), int (a choice: an index), float (a continuous value)
 //   name    the display name the host shows
 //   range   one of parameterRanges below
-//   initial the default, as a plain value (a choice's index)
+//   initial the default, as a plain value (a choice's index); the lanes also put it in
+//           place of a value that is not finite
 //   texts   the text conversions the host shows and parses (ParameterTexts)
 //   lane    which lane records take the value: both, lane1, lane2 or none
-//   slot    the LaneParameters member the lane record fills (none where lane is none)
+//   slot    the LaneParameters member the lane record fills (none where lane is none);
+//           low.<amount> and high.<amount> for the low and high bands' shaper amounts,
+//           the bare <amount> for the mid band's
 //   pair    1..29: the linked pair ("link" mirrors lane 1 onto lane 2), in mirroring
 //           order; 0 for no pair
+//
+// Adding a parameter: one row here and one in the host contract of the tests
+// (tests/support/ParameterContract.h), then the feature that uses it.
 //
 // Rows are in the core's table order, which the cache and a restore follow: the
 // switches and choices first, then the floats. The host sees the switches, then the
@@ -85,6 +95,37 @@ inline constexpr ParameterRange crossover { 20.0f, 20000.0f, 1000.0f };
 
 static_assert (std::size (qualityNames) == 4 && std::size (stereoModeNames) == 2);
 } // namespace parameterRanges
+
+/** One knob of a lane's shaper controls: the amount it sets (a BandAmounts member, as
+    the slot column spells a mid-band one), its short label and the group it sits in. */
+struct ShaperKnob
+{
+    const char* amount;
+    const char* label;
+    int group;
+};
+
+/** The shaper knobs in the editor's order; a lane shows them in groups 0, 1 and 2, each
+    group's knobs in this order, and binds them to the band on show. */
+inline constexpr ShaperKnob shaperKnobs[] = {
+    { "bias", "BIAS", 0 },       { "saturation", "SAT", 0 }, { "memory", "MEM", 0 },      { "drive", "DRIVE", 1 },
+    { "hysteresis", "HYST", 1 }, { "coupling", "COUP", 2 },  { "barkhausen", "BARK", 2 },
+};
+inline constexpr int numShaperKnobs = static_cast<int> (std::size (shaperKnobs));
+inline constexpr int numShaperBands = 3; // 0 low, 1 mid, 2 high
+
+/** Group numbers start at 0 and go up by one at most from knob to knob. */
+constexpr bool shaperKnobGroupsFollowOneAnother() noexcept
+{
+    for (int k = 0; k < numShaperKnobs; ++k)
+    {
+        const int previous = k == 0 ? 0 : shaperKnobs[k - 1].group;
+        if (shaperKnobs[k].group != previous && shaperKnobs[k].group != previous + 1)
+            return false;
+    }
+    return true;
+}
+static_assert (shaperKnobGroupsFollowOneAnother());
 
 // clang-format off
 #define TAMBERLUNE_PARAMETERS(X) \
@@ -159,19 +200,11 @@ static_assert (std::size (qualityNames) == 4 && std::size (stereoModeNames) == 2
     X (barkhausenHi,  float, "Barkhausen Hi",     unit,       0.0f,    percent,        lane1, high.barkhausen, 29) \
     X (barkhausenHi2, float, "Barkhausen Hi 2",   unit,       0.0f,    percent,        lane2, high.barkhausen, 29)
 
-// For rows given to an X that filters: TAMBERLUNE_FOR_<type>_<lane>(...) keeps its
-// arguments only for that kind of row.
+// For rows given to an X that filters: TAMBERLUNE_IF_FLOAT_<type>(...) keeps its
+// arguments only for a float row.
 #define TAMBERLUNE_IF_FLOAT_float(...) __VA_ARGS__
 #define TAMBERLUNE_IF_FLOAT_bool(...)
 #define TAMBERLUNE_IF_FLOAT_int(...)
-#define TAMBERLUNE_IF_LANE_1_both(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_1_lane1(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_1_lane2(...)
-#define TAMBERLUNE_IF_LANE_1_none(...)
-#define TAMBERLUNE_IF_LANE_2_both(...)
-#define TAMBERLUNE_IF_LANE_2_lane1(...)
-#define TAMBERLUNE_IF_LANE_2_lane2(...) __VA_ARGS__
-#define TAMBERLUNE_IF_LANE_2_none(...)
 // clang-format on
 
 /** One row of the table, as data. */
@@ -214,6 +247,20 @@ constexpr bool sameText (const char* a, const char* b) noexcept
     }
     return *a == *b;
 }
+
+/** Equal values, without an equality operator on floats. */
+constexpr bool sameValue (float a, float b) noexcept
+{
+    return ! (a < b) && ! (b < a);
+}
+
+constexpr bool startsWith (const char* text, const char* start) noexcept
+{
+    for (; *start != '\0'; ++text, ++start)
+        if (*text != *start)
+            return false;
+    return true;
+}
 } // namespace detail
 
 #define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                          \
@@ -241,13 +288,20 @@ inline constexpr std::array<ParameterRow, numParameters> parameterTable { { TAMB
 #undef TAMBERLUNE_COUNT_ONE
 #undef TAMBERLUNE_COUNT_FLOAT
 
+/** Index of an ID in the rows, or -1. */
+template <std::size_t N>
+constexpr int parameterIndexIn (const std::array<ParameterRow, N>& rows, const char* id) noexcept
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (detail::sameText (rows[i].id, id))
+            return static_cast<int> (i);
+    return -1;
+}
+
 /** Index of an ID in the table, or -1. */
 constexpr int parameterIndex (const char* id) noexcept
 {
-    for (std::size_t i = 0; i < numParameters; ++i)
-        if (detail::sameText (parameterTable[i].id, id))
-            return static_cast<int> (i);
-    return -1;
+    return parameterIndexIn (parameterTable, id);
 }
 
 /** The row of an ID, or nullptr. */
@@ -257,13 +311,60 @@ constexpr const ParameterRow* findParameterRow (const char* id) noexcept
     return index < 0 ? nullptr : &parameterTable[static_cast<std::size_t> (index)];
 }
 
-/** The number of linked pairs: the highest pair number in the table. */
-constexpr std::size_t countLinkedPairs() noexcept
+/** The number of linked pairs: the highest pair number in the rows. */
+template <std::size_t N>
+constexpr std::size_t countLinkedPairsIn (const std::array<ParameterRow, N>& rows) noexcept
 {
     int highest = -1;
-    for (const auto& info : parameterTable)
+    for (const auto& info : rows)
         highest = info.linkedPair > highest ? info.linkedPair : highest;
     return static_cast<std::size_t> (highest + 1);
+}
+
+constexpr std::size_t countLinkedPairs() noexcept
+{
+    return countLinkedPairsIn (parameterTable);
+}
+
+/** The band whose shaper a row's slot sets: 0 for "low.<amount>", 2 for "high.<amount>",
+    1 for a bare amount of shaperKnobs (the mid band's); -1 for any other slot. */
+constexpr int shaperBandOf (const ParameterRow& row) noexcept
+{
+    const char* slot = row.laneSlot;
+    const int band = detail::startsWith (slot, "low.") ? 0 : (detail::startsWith (slot, "high.") ? 2 : 1);
+    const char* amount = band == 0 ? slot + 4 : (band == 2 ? slot + 5 : slot);
+    for (const auto& knob : shaperKnobs)
+        if (detail::sameText (knob.amount, amount))
+            return band;
+    return -1;
+}
+
+/** The shaper knob a row's slot belongs to (its index in shaperKnobs), or -1. */
+constexpr int shaperKnobOf (const ParameterRow& row) noexcept
+{
+    const int band = shaperBandOf (row);
+    if (band < 0)
+        return -1;
+    const char* amount = band == 0 ? row.laneSlot + 4 : (band == 2 ? row.laneSlot + 5 : row.laneSlot);
+    for (int k = 0; k < numShaperKnobs; ++k)
+        if (detail::sameText (shaperKnobs[k].amount, amount))
+            return k;
+    return -1;
+}
+
+/** Lane 1's row for shaper knob k in band b (0 low, 1 mid, 2 high), or nullptr. */
+template <std::size_t N>
+constexpr const ParameterRow* findShaperRowIn (const std::array<ParameterRow, N>& rows, int band, int knob) noexcept
+{
+    for (const auto& row : rows)
+        if (row.lane == LaneRole::lane1 && shaperBandOf (row) == band && shaperKnobOf (row) == knob)
+            return &row;
+    return nullptr;
+}
+
+constexpr const ParameterRow* findShaperRow (int band, int knob) noexcept
+{
+    return findShaperRowIn (parameterTable, band, knob);
 }
 
 /** Table indices in the order the host sees the parameters: switches, choices, floats. */
@@ -280,16 +381,20 @@ constexpr std::array<int, numParameters> makeParameterLayoutOrder() noexcept
 
 inline constexpr std::array<int, numParameters> parameterLayoutOrder = makeParameterLayoutOrder();
 
-/** The table's own rules, checked as it compiles. */
-constexpr bool parameterTableIsSound() noexcept
+/** The rules every table keeps (a test hands it broken tables). */
+template <std::size_t N>
+constexpr bool parameterRowsAreSound (const std::array<ParameterRow, N>& rows) noexcept
 {
-    for (std::size_t i = 0; i < numParameters; ++i)
+    std::size_t switches = 0;
+    for (const auto& info : rows)
+        switches += info.kind == ParameterKind::continuous ? 0 : 1;
+    for (std::size_t i = 0; i < N; ++i)
     {
-        const auto& info = parameterTable[i];
+        const auto& info = rows[i];
         // IDs are unique; the switches and choices lead the floats.
-        if (parameterIndex (info.id) != static_cast<int> (i))
+        if (parameterIndexIn (rows, info.id) != static_cast<int> (i))
             return false;
-        if ((info.kind == ParameterKind::continuous) != (i >= numSwitchParameters))
+        if ((info.kind == ParameterKind::continuous) != (i >= switches))
             return false;
         // Texts fit the kind; a default lies inside the range; a choice has its names.
         const bool onOff = info.texts == ParameterTexts::onOff, choice = info.texts == ParameterTexts::choice;
@@ -307,39 +412,61 @@ constexpr bool parameterTableIsSound() noexcept
             if (info.lane != LaneRole::lane1 && info.lane != LaneRole::lane2)
                 return false;
             int members = 0;
-            for (const auto& other : parameterTable)
+            for (const auto& other : rows)
                 if (other.linkedPair == info.linkedPair && detail::sameText (other.laneSlot, info.laneSlot))
                     members += other.lane == info.lane ? 1 : 16;
             if (members != 17)
                 return false;
         }
     }
-    // No two rows fill the same member of one lane's record.
-    for (std::size_t i = 0; i < numParameters; ++i)
+    for (std::size_t i = 0; i < N; ++i)
     {
-        const auto& a = parameterTable[i];
+        const auto& a = rows[i];
         if ((a.lane == LaneRole::none) != detail::sameText (a.laneSlot, "none"))
             return false;
-        for (std::size_t j = i + 1; j < numParameters; ++j)
+        for (std::size_t j = i + 1; j < N; ++j)
         {
-            const auto& b = parameterTable[j];
+            const auto& b = rows[j];
+            // No two rows fill the same member of one lane's record.
             const bool shareALane = a.lane != LaneRole::none && b.lane != LaneRole::none
                                     && (a.lane == b.lane || a.lane == LaneRole::both || b.lane == LaneRole::both);
             if (shareALane && detail::sameText (a.laneSlot, b.laneSlot))
                 return false;
+            // Rows that fill one member (in either lane) or one shaper amount (in any band)
+            // share its range, default and texts: the lanes clamp every band and both lanes
+            // alike, and the editor shows any band's amount on the same knob.
+            const bool sameMember = a.lane != LaneRole::none && detail::sameText (a.laneSlot, b.laneSlot);
+            const bool sameAmount = shaperKnobOf (a) >= 0 && shaperKnobOf (a) == shaperKnobOf (b);
+            if ((sameMember || sameAmount)
+                && (a.kind != b.kind || a.texts != b.texts || ! detail::sameValue (a.range.start, b.range.start)
+                    || ! detail::sameValue (a.range.end, b.range.end)
+                    || ! detail::sameValue (a.range.centre, b.range.centre)
+                    || ! detail::sameValue (a.defaultValue, b.defaultValue)))
+                return false;
         }
     }
     // Pair numbers leave no gap.
-    for (int pair = 0; pair < static_cast<int> (countLinkedPairs()); ++pair)
+    for (int pair = 0; pair < static_cast<int> (countLinkedPairsIn (rows)); ++pair)
     {
         bool found = false;
-        for (const auto& info : parameterTable)
+        for (const auto& info : rows)
             found = found || info.linkedPair == pair;
         if (! found)
             return false;
     }
+    // Every shaper knob has lane 1's parameter in every band.
+    for (int k = 0; k < numShaperKnobs; ++k)
+        for (int band = 0; band < numShaperBands; ++band)
+            if (findShaperRowIn (rows, band, k) == nullptr)
+                return false;
     return true;
 }
 
-static_assert (parameterTableIsSound(), "the parameter table breaks one of its rules (see parameterTableIsSound)");
+/** The table's own rules, checked as it compiles. */
+constexpr bool parameterTableIsSound() noexcept
+{
+    return parameterRowsAreSound (parameterTable);
+}
+
+static_assert (parameterTableIsSound(), "the parameter table breaks one of its rules (see parameterRowsAreSound)");
 } // namespace tamberlune

@@ -1,14 +1,19 @@
-#include "ParameterText.h"
 #include "TamberluneAudioProcessor.h"
 #include "FiniteBoolParameter.h"
 #include "FiniteFloatParameter.h"
 #include "support/CachedValues.h"
 #include "support/ParameterContract.h"
 #include "support/ParameterValues.h"
+#include "engine/parameters/ParameterText.h"
+#include "reference/JuceParameterText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using test_support::parameterContract;
@@ -38,7 +43,7 @@ TEST (ParameterSet, LayoutMatchesTheTableInOrder)
 
 TEST (ParameterSet, IdTableAndCacheFieldsAgree)
 {
-    ASSERT_EQ (tamberlune::parameterIds.size(), 69u);
+    ASSERT_EQ (tamberlune::parameterIds.size(), parameterContract.size());
     EXPECT_STREQ (tamberlune::parameterIds[3], "quality");
     EXPECT_STREQ (tamberlune::parameterIds[5], "stereoMode");
     for (std::size_t i = 0; i < tamberlune::numFloatParameters; ++i)
@@ -82,7 +87,7 @@ TEST (ParameterSet, ValueTreeStateAndCoreAreMadeFromTheTable)
         {
             case ParameterKind::toggle:
                 EXPECT_NE (dynamic_cast<FiniteBoolParameter*> (p), nullptr);
-                EXPECT_EQ (p->getText (1.0f, 0), onOffText (true));
+                EXPECT_EQ (p->getText (1.0f, 0), juce::String (onOffText (true)));
                 break;
             case ParameterKind::choice:
             {
@@ -99,12 +104,11 @@ TEST (ParameterSet, ValueTreeStateAndCoreAreMadeFromTheTable)
                 const float middle =
                     row.range.centre > 0.0f ? row.range.centre : 0.5f * (row.range.start + row.range.end);
                 EXPECT_NEAR (p->convertFrom0to1 (0.5f), middle, 1e-4f * row.range.end);
-                const juce::String expected = row.texts == ParameterTexts::percent ? percentText (sample)
-                                              : row.texts == ParameterTexts::bipolarPercent
-                                                  ? bipolarPercentText (sample)
-                                              : row.texts == ParameterTexts::decibel ? decibelText (sample)
-                                                                                     : frequencyText (sample);
-                EXPECT_EQ (text, expected);
+                const std::string expected = row.texts == ParameterTexts::percent          ? percentText (sample)
+                                             : row.texts == ParameterTexts::bipolarPercent ? bipolarPercentText (sample)
+                                             : row.texts == ParameterTexts::decibel        ? decibelText (sample)
+                                                                                           : frequencyText (sample);
+                EXPECT_EQ (text.toStdString(), expected);
                 break;
             }
         }
@@ -126,94 +130,6 @@ TEST (ParameterSet, CrossoverSkewPutsOneKilohertzAtTheMiddle)
     EXPECT_NEAR (p->convertFrom0to1 (0.0f), 20.0f, 1e-3f);
     EXPECT_NEAR (p->convertFrom0to1 (1.0f), 20000.0f, 0.5f);
     EXPECT_NEAR (p->getNormalisableRange().skew, 0.2299045f, 1e-6f);
-}
-
-TEST (ParameterText, ValueToText)
-{
-    using namespace tamberlune;
-    struct Case
-    {
-        juce::String actual, expected;
-    };
-    const float nan = std::nanf ("");
-    const Case cases[] = {
-        { onOffText (true), "On" },
-        { onOffText (false), "Off" },
-        { percentText (0.5f), "50 %" },
-        { percentText (1.0f), "100 %" },
-        { percentText (0.125f), "12 %" },
-        { percentText (0.375f), "38 %" },
-        { percentText (nan), "0 %" },
-        { percentText (2.0f), "100 %" },
-        { bipolarPercentText (0.16f), "+16 %" },
-        { bipolarPercentText (-0.2f), "-20 %" },
-        { bipolarPercentText (0.004f), "0 %" },
-        { bipolarPercentText (nan), "0 %" },
-        { decibelText (3.0f), "+3.0 dB" },
-        { decibelText (0.04f), "0.0 dB" },
-        { decibelText (-0.04f), "0.0 dB" },
-        { decibelText (0.05f), "+0.1 dB" },
-        { decibelText (-12.5f), "-12.5 dB" },
-        { decibelText (nan), "0.0 dB" },
-        { frequencyText (1000.0f), "1.00 kHz" },
-        { frequencyText (2500.0f), "2.50 kHz" },
-        { frequencyText (12500.0f), "12.5 kHz" },
-        { frequencyText (20000.0f), "20.0 kHz" },
-        { frequencyText (20.0f), "20 Hz" },
-        { frequencyText (250.0f), "250 Hz" },
-        { frequencyText (999.6f), "1.00 kHz" }, // what 1000 Hz reads
-        { frequencyText (999.4f), "999 Hz" },
-        { frequencyText (9999.0f), "10.0 kHz" }, // what 10 kHz reads
-        { frequencyText (9994.0f), "9.99 kHz" },
-        { frequencyText (10000.0f), "10.0 kHz" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (c.actual, c.expected);
-}
-
-TEST (ParameterText, TextToValue)
-{
-    using namespace tamberlune;
-    struct Case
-    {
-        float actual, expected;
-        const char* what;
-    };
-    const Case cases[] = {
-        { percentFromText ("50"), 0.5f, "50" },
-        { percentFromText ("50 %"), 0.5f, "50 %" },
-        { percentFromText ("0.5"), 0.5f, "0.5" },
-        { percentFromText ("1"), 1.0f, "1" },
-        { percentFromText ("120"), 1.0f, "120" },
-        { percentFromText ("abc"), 0.0f, "abc" },
-        { bipolarPercentFromText ("-150"), -1.0f, "-150" },
-        { bipolarPercentFromText ("+16 %"), 0.16f, "+16 %" },
-        { bipolarPercentFromText ("-0.5"), -0.5f, "-0.5" },
-        { decibelFromText ("-12.5 dB"), -12.5f, "-12.5 dB" },
-        { decibelFromText ("+3"), 3.0f, "+3" },
-        { decibelFromText ("loud"), 0.0f, "loud" },
-        { frequencyFromText ("2 kHz"), 2000.0f, "2 kHz" },
-        { frequencyFromText ("2k"), 2000.0f, "2k" },
-        { frequencyFromText ("2000"), 2000.0f, "2000" },
-        { frequencyFromText ("1.5k"), 1500.0f, "1.5k" },
-        { frequencyFromText ("250 Hz"), 250.0f, "250 Hz" },
-        { frequencyFromText ("x"), 0.0f, "x" },
-        // Texts that parse to a non-finite number count as text without a number.
-        { decibelFromText ("nan"), 0.0f, "nan dB" },
-        { decibelFromText ("inf"), 0.0f, "inf dB" },
-        { decibelFromText ("1e999"), 0.0f, "1e999 dB" },
-        { frequencyFromText ("1e999k"), 0.0f, "1e999k" },
-        { frequencyFromText ("nan"), 0.0f, "nan Hz" },
-        { percentFromText ("1e999"), 0.0f, "1e999 %" },
-        { bipolarPercentFromText ("-inf"), 0.0f, "-inf" },
-    };
-    for (const auto& c : cases)
-        EXPECT_NEAR (c.actual, c.expected, 1e-6f) << c.what;
-
-    for (const char* on : { "Yes", "  ON ", "1", "true", "Enabled" })
-        EXPECT_TRUE (onOffFromText (on)) << on;
-    for (const char* off : { "no", "off", "2", "" })
-        EXPECT_FALSE (onOffFromText (off)) << off;
 }
 
 TEST (ParameterText, HostTextsNeverStoreNonFiniteValues)
@@ -305,4 +221,168 @@ TEST (ParameterSet, SwitchesAndChoicesHoldTheStepTheyPlay)
         restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         EXPECT_FLOAT_EQ (test_support::parameterOf (restored, c.id).getValue(), c.expected);
     }
+}
+
+// The texts a host sees and the values it gets for typed text are, byte for byte and bit
+// for bit, what juce::String's formatting and parsing gave: over every parameter's range,
+// the places where a text changes, values outside the range and not finite, and typed
+// texts of every shape.
+TEST (ParameterText, HostTextsAreTheJuceFormattedOnes)
+{
+    using namespace tamberlune;
+    namespace juceText = tamberlune::reference;
+    struct Texts
+    {
+        ParameterTexts kind;
+        std::string (*text) (float);
+        juce::String (*juceFormatted) (float, int);
+        float (*fromText) (std::string_view);
+        float (*juceParsed) (const juce::String&);
+    };
+    const Texts forms[] = {
+        { ParameterTexts::percent, percentText, juceText::percentText, percentFromText, juceText::percentFromText },
+        { ParameterTexts::bipolarPercent, bipolarPercentText, juceText::bipolarPercentText, bipolarPercentFromText,
+          juceText::bipolarPercentFromText },
+        { ParameterTexts::decibel, decibelText, juceText::decibelText, decibelFromText, juceText::decibelFromText },
+        { ParameterTexts::frequency, frequencyText, juceText::frequencyText, frequencyFromText,
+          juceText::frequencyFromText },
+    };
+
+    std::vector<float> values { 0.0f, -0.0f, std::nanf (""), INFINITY, -INFINITY, 1e-45f, -1e-45f, 3.4e38f, -3.4e38f };
+    for (const float step : { 0.0001f, 0.001f, 0.01f, 0.1f, 1.0f, 10.0f })
+        for (int i = -30000; i <= 30000; i += 7)
+            values.push_back (step * (float) i);
+    for (const float edge : { 0.005f, 0.05f, 0.995f, 999.5f, 9995.0f, 23.95f, 19950.0f })
+        for (const float sign : { 1.0f, -1.0f })
+        {
+            float v = sign * edge;
+            for (int ulp = 0; ulp < 64; ++ulp)
+                v = std::nextafter (v, 0.0f);
+            for (int ulp = 0; ulp < 128; ++ulp, v = std::nextafter (v, sign * 1e9f))
+                values.push_back (v);
+        }
+
+    std::vector<juce::String> typed { "",
+                                      " ",
+                                      "50",
+                                      " 50 % ",
+                                      "5%0",
+                                      "%",
+                                      "-%20",
+                                      "0.5",
+                                      "1",
+                                      "1.0001",
+                                      "-1",
+                                      "120",
+                                      "abc",
+                                      "+16 %",
+                                      "-150",
+                                      "-0.5",
+                                      "-12.5 dB",
+                                      "+3",
+                                      "3dB",
+                                      "DB4",
+                                      "loud",
+                                      "nan",
+                                      "-nan",
+                                      "NaN dB",
+                                      "inf",
+                                      "-Inf",
+                                      "1e999",
+                                      "1e-999",
+                                      "1e308",
+                                      "9e308",
+                                      "2 kHz",
+                                      "2k",
+                                      "2K",
+                                      "2000",
+                                      "1.5k",
+                                      " 1.5 KHZ ",
+                                      "250 Hz",
+                                      "250hz",
+                                      "k",
+                                      "x",
+                                      "1e999k",
+                                      "12345678901234567890123",
+                                      "0.000000000000000000000123",
+                                      "0x10",
+                                      "1,5",
+                                      "1 000",
+                                      "..5",
+                                      "5..",
+                                      "+-3",
+                                      "--3",
+                                      "1e",
+                                      "1e+",
+                                      "1e-2",
+                                      ".e3",
+                                      "On",
+                                      " oN ",
+                                      "yes",
+                                      "TRUE",
+                                      "enabled",
+                                      "2",
+                                      "off",
+                                      "0",
+                                      "\t1\n" };
+    typed.push_back (juce::String::fromUTF8 ("\xc2\xa0"
+                                             "5 kHz"));            // no-break space
+    typed.push_back (juce::String::fromUTF8 ("5 \xe2\x84\xaaHz")); // Kelvin sign
+    typed.push_back (juce::String::fromUTF8 ("\xef\xbc\x95"));     // fullwidth digit
+    typed.push_back (juce::String::fromUTF8 ("\xe2\x80\x83"
+                                             "12 dB\xe3\x80\x80")); // em and ideographic spaces
+
+    int differences = 0;
+    const auto report = [&differences] (const std::string& what)
+    {
+        if (differences++ < 10)
+            ADD_FAILURE() << what;
+    };
+    for (const auto& form : forms)
+    {
+        for (const float v : values)
+        {
+            const auto shown = form.text (v);
+            if (juce::String (shown) != form.juceFormatted (v, 0))
+                report ("text of " + std::to_string (v) + ": \"" + shown + "\"");
+        }
+        for (const auto& t : typed)
+        {
+            const float read = form.fromText (t.toStdString()), juceRead = form.juceParsed (t);
+            if (std::memcmp (&read, &juceRead, sizeof (float)) != 0)
+                report ("value of \"" + t.toStdString() + "\": " + std::to_string (read));
+        }
+    }
+    for (const auto& t : typed)
+        if (onOffFromText (t.toStdString()) != juceText::onOffFromText (t))
+            report ("switch of \"" + t.toStdString() + "\"");
+
+    // The host's view: every parameter's own text and typed-text conversion.
+    TamberluneAudioProcessor processor;
+    for (const auto& row : parameterTable)
+    {
+        auto* p = processor.getValueTreeState().getParameter (row.id);
+        if (row.kind == ParameterKind::toggle)
+        {
+            EXPECT_EQ (p->getText (1.0f, 0), juceText::onOffText (true));
+            EXPECT_EQ (p->getText (0.0f, 0), juceText::onOffText (false));
+            for (const auto& t : typed)
+                if (! juce::exactlyEqual (p->getValueForText (t), juceText::onOffFromText (t) ? 1.0f : 0.0f))
+                    report (std::string (row.id) + " reading \"" + t.toStdString() + "\"");
+        }
+        if (row.kind != ParameterKind::continuous)
+            continue; // a choice's texts are its names (ValueTreeStateAndCoreAreMadeFromTheTable)
+        const auto& form = *std::find_if (std::begin (forms), std::end (forms),
+                                          [&row] (const Texts& f) { return f.kind == row.texts; });
+        for (int i = 0; i <= 4000; ++i)
+        {
+            const float n = (float) i / 4000.0f;
+            if (p->getText (n, 1024) != form.juceFormatted (p->convertFrom0to1 (n), 0))
+                report (std::string (row.id) + " at " + std::to_string (n));
+        }
+        for (const auto& t : typed)
+            if (! juce::exactlyEqual (p->getValueForText (t), p->convertTo0to1 (form.juceParsed (t))))
+                report (std::string (row.id) + " reading \"" + t.toStdString() + "\"");
+    }
+    EXPECT_EQ (differences, 0);
 }

@@ -1,5 +1,6 @@
-// The parameter table against the host contract, and every view made from it: the
-// ID table, the linked pairs, the cache and the lanes' parameter records.
+// The parameter table against the host contract, its own rules, and every view made
+// from it: the ID table, the linked pairs, the shaper knobs, the cache and the lanes'
+// parameter records.
 #include "LaneRouter.h"
 #include "ParameterCache.h"
 #include "ParameterIds.h"
@@ -8,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tamberlune;
@@ -28,7 +32,7 @@ const ParameterRow& info (const char* id)
 
 TEST (ParameterTable, HostOrderMatchesTheContract)
 {
-    ASSERT_EQ (numParameters, 69u);
+    ASSERT_EQ (numParameters, parameterContract.size());
     ASSERT_EQ (parameterLayoutOrder.size(), parameterContract.size());
     for (std::size_t i = 0; i < parameterContract.size(); ++i)
     {
@@ -67,7 +71,8 @@ TEST (ParameterTable, IdTableIsTheHostOrderWithTheChoicesMovedUp)
             EXPECT_STREQ (ParameterCache::floatFieldName (i - numSwitchParameters), parameterIds[i]);
         }
     }
-    EXPECT_EQ (numSwitchParameters, 12u);
+    EXPECT_EQ (numSwitchParameters, (std::size_t) std::count_if (parameterContract.begin(), parameterContract.end(),
+                                                                 [] (const auto& entry) { return entry.stepped; }));
     EXPECT_EQ (parameterIndex ("nonsense"), -1);
     EXPECT_EQ (parameterIndex (nullptr), -1);
 }
@@ -206,4 +211,100 @@ TEST (ParameterTable, LaneRecordsTakeEachLanesOwnFields)
     EXPECT_EQ (second.seed, 0x1234u ^ LaneRouter::secondLaneSeedMask);
     // The slots above and the lane bypasses are all the linked pairs.
     EXPECT_EQ (std::size (slots) + 1, linkedParameterPairs.size());
+}
+
+namespace
+{
+using Rows = std::array<ParameterRow, numParameters>;
+
+ParameterRow& rowOf (Rows& rows, const char* id)
+{
+    return rows[(std::size_t) parameterIndexIn (rows, id)];
+}
+} // namespace
+
+// The table's rules each catch the slip they name: every broken copy of the table is
+// refused, and the unbroken copy passes (so a rule that always failed would show too).
+TEST (ParameterTable, RulesRefuseEachBrokenTable)
+{
+    struct Case
+    {
+        const char* slip;
+        void (*breakRows) (Rows&);
+    };
+    const Case cases[] = {
+        { "two rows with one ID", [] (Rows& r) { rowOf (r, "drive2").id = "drive"; } },
+        { "a float among the switches",
+          [] (Rows& r) { std::swap (r[numSwitchParameters - 1], r[numSwitchParameters]); } },
+        { "a switch with percent texts", [] (Rows& r) { rowOf (r, "enabled").texts = ParameterTexts::percent; } },
+        { "a float shown as on/off", [] (Rows& r) { rowOf (r, "mix").texts = ParameterTexts::onOff; } },
+        { "a choice missing a name", [] (Rows& r) { rowOf (r, "quality").range.numChoiceNames = 3; } },
+        { "a default above the range", [] (Rows& r) { rowOf (r, "mix").defaultValue = 1.5f; } },
+        { "a default below the range", [] (Rows& r) { rowOf (r, "bias").defaultValue = -2.0f; } },
+        { "an empty range", [] (Rows& r) { rowOf (r, "mix").range.end = 0.0f; } },
+        { "a linked row in both lanes", [] (Rows& r) { rowOf (r, "inputGain1").lane = LaneRole::both; } },
+        { "a pair with both members in lane 1", [] (Rows& r) { rowOf (r, "drive2").lane = LaneRole::lane1; } },
+        { "a pair whose members fill different slots", [] (Rows& r) { rowOf (r, "bias2").laneSlot = "low.bias"; } },
+        { "two rows filling one slot", [] (Rows& r) { rowOf (r, "mix").laneSlot = "inputGain"; } },
+        { "a slot for no lane", [] (Rows& r) { rowOf (r, "link").laneSlot = "mix"; } },
+        { "a lane row without a slot", [] (Rows& r) { rowOf (r, "mix").laneSlot = "none"; } },
+        { "a gap in the pair numbers",
+          [] (Rows& r)
+          {
+              rowOf (r, "barkhausenHi").linkedPair += 1;
+              rowOf (r, "barkhausenHi2").linkedPair += 1;
+          } },
+        { "a band's amount with another range",
+          [] (Rows& r)
+          {
+              rowOf (r, "driveLo").range.end = 12.0f;
+              rowOf (r, "driveLo2").range.end = 12.0f;
+          } },
+        { "a band's amount with another default",
+          [] (Rows& r)
+          {
+              rowOf (r, "couplingHi").defaultValue = 0.2f;
+              rowOf (r, "couplingHi2").defaultValue = 0.2f;
+          } },
+        { "a lane's member with another default", [] (Rows& r) { rowOf (r, "lowMidHz2").defaultValue = 30.0f; } },
+        { "a shaper knob without its high band",
+          [] (Rows& r)
+          {
+              rowOf (r, "memoryHi").laneSlot = "memoryHigh";
+              rowOf (r, "memoryHi2").laneSlot = "memoryHigh";
+          } },
+    };
+    Rows sound = parameterTable;
+    EXPECT_TRUE (parameterRowsAreSound (sound));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slip);
+        Rows broken = parameterTable;
+        c.breakRows (broken);
+        EXPECT_FALSE (parameterRowsAreSound (broken));
+    }
+}
+
+// The shaper knobs in order, and the parameter each shows in each band.
+TEST (ParameterTable, ShaperKnobsFindTheirParameterInEveryBand)
+{
+    const char* const expected[numShaperBands][numShaperKnobs] = {
+        { "biasLo", "saturationLo", "memoryLo", "driveLo", "hysteresisLo", "couplingLo", "barkhausenLo" },
+        { "bias", "saturation", "memory", "drive", "hysteresis", "coupling", "barkhausen" },
+        { "biasHi", "saturationHi", "memoryHi", "driveHi", "hysteresisHi", "couplingHi", "barkhausenHi" },
+    };
+    for (int band = 0; band < numShaperBands; ++band)
+        for (int knob = 0; knob < numShaperKnobs; ++knob)
+        {
+            SCOPED_TRACE (expected[band][knob]);
+            const auto* row = findShaperRow (band, knob);
+            ASSERT_NE (row, nullptr);
+            EXPECT_STREQ (row->id, expected[band][knob]);
+            EXPECT_EQ (shaperBandOf (*row), band);
+            EXPECT_EQ (shaperKnobOf (*row), knob);
+        }
+    for (const char* other : { "mix", "inputGain1", "bandMixLo1", "lowMidHz1", "link" })
+        EXPECT_EQ (shaperBandOf (*findParameterRow (other)), -1) << other;
+    EXPECT_EQ (findShaperRow (3, 0), nullptr);
+    EXPECT_EQ (findShaperRow (1, numShaperKnobs), nullptr);
 }

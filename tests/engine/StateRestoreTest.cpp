@@ -85,7 +85,7 @@ TEST (StateRestore, FormatOfTheSavedTree)
     EXPECT_TRUE (tree.getProperty ("currentProgram").isInt());
     EXPECT_FALSE (tree.hasProperty ("editorScaleStep")); // unset scale is not saved
     EXPECT_EQ (tree.getChild (0).getType().toString(), "Parameters");
-    EXPECT_EQ (tree.getChild (0).getNumChildren(), 69);
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), (int) tamberlune::numParameters);
 }
 
 struct BadStateCase

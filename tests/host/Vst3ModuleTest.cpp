@@ -38,7 +38,9 @@ TEST (Vst3Module, ParametersAreOursAndTheClientsProgram)
     auto plugin = HostedPlugin::create (48000.0, 512, &error);
     ASSERT_NE (plugin, nullptr) << error;
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), 70);
+    // The parameters, then the program parameter the client adds.
+    const int numContract = (int) test_support::parameterContract.size();
+    ASSERT_EQ (params.size(), numContract + 1);
     for (std::size_t i = 0; i < test_support::parameterContract.size(); ++i)
     {
         const auto& expected = test_support::parameterContract[i];
@@ -52,7 +54,7 @@ TEST (Vst3Module, ParametersAreOursAndTheClientsProgram)
         names.add (p->getName (100));
     EXPECT_EQ (names.indexOf ("Bypass"), 1);
     EXPECT_EQ (names.indexOf ("Bypass", false, 2), -1); // ours is the host's bypass: the client adds none
-    EXPECT_EQ (names.indexOf ("Program"), 69);
+    EXPECT_EQ (names.indexOf ("Program"), numContract);
 
     // Texts travel both ways through the host.
     struct Case

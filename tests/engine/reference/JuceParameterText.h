@@ -1,28 +1,31 @@
-#include "ParameterText.h"
+#pragma once
+
+// The parameter texts as the JUCE layer formatted and parsed them with juce::String,
+// kept as the yardstick for the plain C++ conversions: a host must see the same bytes.
+
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 
-namespace tamberlune
-{
-namespace
+namespace tamberlune::reference
 {
 // Single-precision product, widened and rounded to the nearest integer, ties to even.
-long long roundHalfEven (float product)
+inline long long roundHalfEven (float product)
 {
     return static_cast<long long> (std::nearbyint (static_cast<double> (product)));
 }
 
-float finiteOrZero (float x)
+inline float finiteOrZero (float x)
 {
     return std::isfinite (x) ? x : 0.0f;
 }
 
-float clampTo (float x, float lo, float hi)
+inline float clampTo (float x, float lo, float hi)
 {
     return x < lo ? lo : (x > hi ? hi : x);
 }
 
-float percentLikeFromText (const juce::String& text, bool bipolar)
+inline float percentLikeFromText (const juce::String& text, bool bipolar)
 {
     auto trimmed = text.trim();
     const bool hadPercent = trimmed.containsChar ('%');
@@ -33,32 +36,30 @@ float percentLikeFromText (const juce::String& text, bool bipolar)
     number = finiteOrZero (number);
     return bipolar ? clampTo (number, -1.0f, 1.0f) : clampTo (number, 0.0f, 1.0f);
 }
-} // namespace
-
-juce::String onOffText (bool value, int)
+inline juce::String onOffText (bool value, int = 0)
 {
     return value ? "On" : "Off";
 }
 
-bool onOffFromText (const juce::String& text)
+inline bool onOffFromText (const juce::String& text)
 {
     const auto t = text.trim();
     return t.equalsIgnoreCase ("on") || t.equalsIgnoreCase ("enabled") || t.equalsIgnoreCase ("true")
            || t.equalsIgnoreCase ("yes") || t == "1";
 }
 
-juce::String percentText (float value, int)
+inline juce::String percentText (float value, int = 0)
 {
     const auto v = clampTo (finiteOrZero (value), 0.0f, 1.0f);
     return juce::String (roundHalfEven (v * 100.0f)) + " %";
 }
 
-float percentFromText (const juce::String& text)
+inline float percentFromText (const juce::String& text)
 {
     return percentLikeFromText (text, false);
 }
 
-juce::String bipolarPercentText (float value, int)
+inline juce::String bipolarPercentText (float value, int = 0)
 {
     auto v = finiteOrZero (value);
     if (std::abs (v) < 0.005f)
@@ -68,12 +69,12 @@ juce::String bipolarPercentText (float value, int)
     return (rounded > 0 ? "+" : "") + juce::String (rounded) + " %";
 }
 
-float bipolarPercentFromText (const juce::String& text)
+inline float bipolarPercentFromText (const juce::String& text)
 {
     return percentLikeFromText (text, true);
 }
 
-juce::String decibelText (float value, int)
+inline juce::String decibelText (float value, int = 0)
 {
     auto v = finiteOrZero (value);
     if (std::abs (v) < 0.05f)
@@ -81,12 +82,12 @@ juce::String decibelText (float value, int)
     return (v > 0.0f ? "+" : "") + juce::String (v, 1) + " dB";
 }
 
-float decibelFromText (const juce::String& text)
+inline float decibelFromText (const juce::String& text)
 {
     return finiteOrZero (text.removeCharacters ("dBD").trim().getFloatValue());
 }
 
-juce::String frequencyText (float value, int)
+inline juce::String frequencyText (float value, int = 0)
 {
     // The unit and the decimals follow the number as it is shown, so that a value just
     // below a step (999.6 Hz, 9.996 kHz) reads like the step itself and that text
@@ -102,7 +103,7 @@ juce::String frequencyText (float value, int)
     return number + " kHz";
 }
 
-float frequencyFromText (const juce::String& text)
+inline float frequencyFromText (const juce::String& text)
 {
     const auto t = text.trim().toLowerCase();
     const bool kilo = t.endsWith ("khz") || t.endsWith ("k");
@@ -111,4 +112,4 @@ float frequencyFromText (const juce::String& text)
         number *= 1000.0f;
     return finiteOrZero (number);
 }
-} // namespace tamberlune
+} // namespace tamberlune::reference
