@@ -313,7 +313,7 @@ TEST_F (EditorRepaints, NewAnalysisChangesNothingOutsideTheAreaATickRepaints)
 TEST_F (EditorRepaints, ASteadyToneRepaintsOnlyTheStripsWhoseMarksMoved)
 {
     auto& view = editor.getCurveView (0);
-    for (const auto& [tab, mostOfThePlot] : { std::pair (Tab::Spectrum, 0.3), std::pair (Tab::XYLoop, 0.8) })
+    for (const auto& [tab, mostOfThePlot] : { std::pair (Tab::Spectrum, 0.4), std::pair (Tab::XYLoop, 0.8) })
     {
         SCOPED_TRACE ((int) tab);
         view.setTab (tab);

@@ -39,6 +39,7 @@ TEST (MarkFootprint, OnlyTheStripsWhereMarksMovedChangeOverTheRowsOfBothFrames)
         MarkFootprint before, after;
         std::vector<juce::Point<int>> covered, leftOut;
         int top; // of the changed areas
+        int parts = 1;
     };
 
     const Case cases[] = {
@@ -55,12 +56,25 @@ TEST (MarkFootprint, OnlyTheStripsWhereMarksMovedChangeOverTheRowsOfBothFrames)
           { { 66, 30 }, { 66, 101 } },
           { { 30, 100 }, { 120, 100 } },
           28 },
-        { "the peak moves right",
+        { "the peak moves far right",
+          traceWithPeakAt (42.0f),
+          traceWithPeakAt (138.0f),
+          { { 42, 40 }, { 138, 40 }, { 138, 101 } },
+          { { 90, 100 }, { 165, 40 }, { 42, 30 } },
+          38,
+          2 },
+        { "two dots appear two strips apart",
           traceWithPeakAt (66.0f),
-          traceWithPeakAt (130.0f),
-          { { 66, 40 }, { 130, 40 }, { 130, 101 } },
-          { { 100, 100 }, { 20, 100 }, { 165, 100 }, { 66, 30 } },
-          38 },
+          []
+          {
+              auto f = traceWithPeakAt (66.0f);
+              f.addLine ({ 100.0f, 100.0f }, { 100.0f, 100.0f }, reach, 9);
+              f.addLine ({ 140.0f, 100.0f }, { 140.0f, 100.0f }, reach, 9);
+              return f;
+          }(),
+          { { 100, 100 }, { 120, 100 }, { 140, 100 } },
+          { { 66, 60 }, { 160, 100 } },
+          98 },
         { "the colour changes",
           traceWithPeakAt (66.0f),
           traceWithPeakAt (66.0f, 40.0f, 1, 8),
@@ -82,6 +96,7 @@ TEST (MarkFootprint, OnlyTheStripsWhereMarksMovedChangeOverTheRowsOfBothFrames)
         {
             EXPECT_EQ (areas.getBounds().getY(), c.top);
             EXPECT_EQ (areas.getBounds().getBottom(), 102) << "the floor and its reach";
+            EXPECT_EQ (areas.getNumRectangles(), c.parts) << "one area where strips changed close together";
             EXPECT_TRUE (plot.contains (areas.getBounds()));
         }
     }

@@ -100,9 +100,9 @@ juce::RectangleList<int> MarkFootprint::changedAreas (const MarkFootprint& befor
 {
     jassert (isComparableWith (before));
 
-    // Neighbouring changed strips make one area over the rows of them all: a
-    // painter clips every line it draws to each area, so a few areas cost
-    // less than the rows they save.
+    // Changed strips no more than maxGapInArea strips apart make one area
+    // over the rows of them all: a painter clips every shape it fills against
+    // each area, so a few areas cost less than the rows they save.
     juce::RectangleList<int> areas;
     juce::Rectangle<float> run;
     const auto closeRun = [&]
@@ -115,15 +115,18 @@ juce::RectangleList<int> MarkFootprint::changedAreas (const MarkFootprint& befor
         run = {};
     };
 
+    int unchangedInRun = 0;
     for (size_t i = 0; i < juce::jmin (strips.size(), before.strips.size()); ++i)
     {
         const auto& now = strips[i];
         const auto& then = before.strips[i];
         if (now.empty == then.empty && now.hash == then.hash)
         {
-            closeRun();
+            if (++unchangedInRun > maxGapInArea)
+                closeRun();
             continue;
         }
+        unchangedInRun = 0;
 
         const float top = now.empty ? then.top : then.empty ? now.top : juce::jmin (now.top, then.top);
         const float bottom = now.empty ? then.bottom : then.empty ? now.bottom : juce::jmax (now.bottom, then.bottom);

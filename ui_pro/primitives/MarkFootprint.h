@@ -50,9 +50,12 @@ public:
 
     /** Where a picture of this footprint may differ from a picture of before
         (they must be comparable): for each strip whose marks changed, its
-        columns over the rows the marks of both span, with neighbouring
-        changed strips joined into one area over the rows of them all. */
+        columns over the rows the marks of both span, with changed strips
+        at most maxGapInArea strips apart joined into one area over the rows
+        of them all. */
     juce::RectangleList<int> changedAreas (const MarkFootprint& before) const;
+
+    static constexpr int maxGapInArea = 2;
 
 private:
     struct Strip
