@@ -23,6 +23,7 @@ constexpr float fontHeight = 10.0f;
 constexpr float spectrumMinDb = -60.0f, spectrumMaxDb = 0.0f;
 constexpr float thdMinDb = -100.0f, thdMaxDb = 0.0f;
 constexpr float loopMin = -1.0f, loopMax = 1.0f;
+constexpr float loopDotRadius = 1.2f;
 
 const juce::Colour backgroundTop { 0xFF0A0E12u };
 const juce::Colour backgroundBottom { 0xFF05080Au };
@@ -96,6 +97,7 @@ void TamberluneAudioProcessorEditor::CurveView::setProcessor (TamberluneAudioPro
     if (newProcessor == processor)
         return;
     processor = newProcessor;
+    shownFootprint.reset();
     repaint();
 }
 
@@ -105,12 +107,14 @@ void TamberluneAudioProcessorEditor::CurveView::setLane (int newLane)
     if (newLane == lane)
         return;
     lane = newLane;
+    shownFootprint.reset();
     repaint();
 }
 
 void TamberluneAudioProcessorEditor::CurveView::setTab (Tab newTab)
 {
     tab = newTab;
+    shownFootprint.reset();
     updateOverlayVisibility();
     updateOverlayBounds();
     repaint();
@@ -139,8 +143,68 @@ void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis()
     // A host that streams silence updates the analysers on every tick, but
     // their pictures come to rest: only a change of what is shown repaints. A
     // hidden view paints anyway when it is shown again.
-    if (isVisible() && analysisSignature() != paintedSignature)
+    if (! isVisible() || analysisSignature() == paintedSignature)
+        return;
+
+    // A tone moves a few strips of the traces: what lies above and below the
+    // marks of the other strips keeps its pixels. Against the footprint of the
+    // last tick, not of the last paint: a repaint still pending covers the
+    // difference to what the window shows.
+    auto footprint = analysisFootprint();
+    if (footprint.has_value() && shownFootprint.has_value() && footprint->isComparableWith (*shownFootprint))
+    {
+        for (const auto& area : footprint->changedAreas (*shownFootprint))
+            repaint (area);
+    }
+    else
         repaint (getAnalysisArea());
+    shownFootprint = std::move (footprint);
+}
+
+std::optional<quarnwell::ui_pro::primitives::MarkFootprint> TamberluneAudioProcessorEditor::CurveView::
+    analysisFootprint() const
+{
+    if (processor == nullptr)
+        return std::nullopt;
+
+    const auto plot = getPlotArea();
+    switch (tab)
+    {
+        case Tab::Spectrum:
+        {
+            std::optional<quarnwell::ui_pro::primitives::MarkFootprint> footprint;
+            readSpectrum (
+                [&] (const controls::SpectrumChartSnapshot& snapshot, const controls::SpectrumChartTraceConfig& traces)
+                {
+                    footprint = controls::SpectrumChartComponent::traceFootprint (
+                        plot, snapshot, { showInput, showOutput, showDiff },
+                        static_cast<style::AccentColorRole> (accentRole), traces, {}, repaintStripWidth);
+                });
+            return footprint;
+        }
+        case Tab::XYLoop:
+        {
+            const auto& capture = lane == 0 ? processor->xyLoopA : processor->xyLoopB;
+            tamberlune::XYLoopCapture::Snapshot snapshot;
+            capture.copySnapshot (snapshot);
+            const int n = juce::jlimit (0, (int) snapshot.points.size(), snapshot.numPoints);
+
+            // A dot's edge reaches a pixel beyond its radius, two at half scale.
+            constexpr float reach = loopDotRadius + 2.5f;
+            quarnwell::ui_pro::primitives::MarkFootprint footprint;
+            footprint.reset (plot.expanded (reach).getSmallestIntegerContainer(), repaintStripWidth, n > 0 ? 1 : 0);
+            const auto accent = accentColour (accentRole);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto& point = snapshot.points[(size_t) i];
+                const auto p = loopPointPosition (point.x, point.y, plot);
+                footprint.addLine (p, p, reach, (int) accent.withAlpha (loopPointAlpha (i, n)).getARGB());
+            }
+            return footprint;
+        }
+        case Tab::Thd: break;
+    }
+    return std::nullopt;
 }
 
 juce::Rectangle<int> TamberluneAudioProcessorEditor::CurveView::getAnalysisArea() const
@@ -499,13 +563,12 @@ void TamberluneAudioProcessorEditor::CurveView::paintTabs (juce::Graphics& g)
     }
 }
 
-void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot)
+void TamberluneAudioProcessorEditor::CurveView::readSpectrum (
+    const std::function<void (const controls::SpectrumChartSnapshot&, const controls::SpectrumChartTraceConfig&)>& use)
+    const
 {
-    if (processor == nullptr)
-        return;
-
     const auto& analyser = lane == 0 ? processor->spectrumA : processor->spectrumB;
-    // The traces must stay in place while the painter reads them.
+    // The traces must stay in place while they are read.
     const auto lock = analyser.lockSnapshot();
     const auto view = analyser.getSnapshotView();
 
@@ -524,9 +587,21 @@ void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g
     traces.inputColour = juce::Colour (0xFF6F777Bu);
     traces.outputColour = juce::Colour (0xFF4A5256u);
     traces.diffColour = juce::Colour (0x00000000u);
+    use (snapshot, traces);
+}
 
-    controls::SpectrumChartComponent::paintChart (g, plot, snapshot, { showInput, showOutput, showDiff },
-                                                  static_cast<style::AccentColorRole> (accentRole), 1.0f, traces, {});
+void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    if (processor == nullptr)
+        return;
+
+    readSpectrum (
+        [&] (const controls::SpectrumChartSnapshot& snapshot, const controls::SpectrumChartTraceConfig& traces)
+        {
+            controls::SpectrumChartComponent::paintChart (g, plot, snapshot, { showInput, showOutput, showDiff },
+                                                          static_cast<style::AccentColorRole> (accentRole), 1.0f,
+                                                          traces, {});
+        });
 }
 
 void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot)
@@ -562,11 +637,17 @@ void TamberluneAudioProcessorEditor::CurveView::paintXYLoop (juce::Graphics& g, 
     for (int i = 0; i < n; ++i)
     {
         const auto& point = snapshot.points[(size_t) i];
-        const auto px = plot.getX() + (juce::jlimit (-1.0f, 1.0f, point.x) + 1.0f) * 0.5f * plot.getWidth();
-        const auto py = plot.getY() + (1.0f - (juce::jlimit (-1.0f, 1.0f, point.y) + 1.0f) * 0.5f) * plot.getHeight();
+        const auto p = loopPointPosition (point.x, point.y, plot);
         g.setColour (accent.withAlpha (loopPointAlpha (i, n)));
-        g.fillEllipse (px - 1.2f, py - 1.2f, 2.4f, 2.4f);
+        g.fillEllipse (p.x - loopDotRadius, p.y - loopDotRadius, 2.0f * loopDotRadius, 2.0f * loopDotRadius);
     }
+}
+
+juce::Point<float> TamberluneAudioProcessorEditor::CurveView::loopPointPosition (float x, float y,
+                                                                                 juce::Rectangle<float> plot)
+{
+    return { plot.getX() + (juce::jlimit (-1.0f, 1.0f, x) + 1.0f) * 0.5f * plot.getWidth(),
+             plot.getY() + (1.0f - (juce::jlimit (-1.0f, 1.0f, y) + 1.0f) * 0.5f) * plot.getHeight() };
 }
 
 void TamberluneAudioProcessorEditor::CurveView::paintThd (juce::Graphics& g, juce::Rectangle<float> plot)

@@ -5,9 +5,13 @@
 #include "ClickThroughBandOverlay.h"
 #include "TamberluneAudioProcessorEditor.h"
 #include "ui_pro/controls/ChartLabel.h"
+#include "ui_pro/controls/SpectrumChartSnapshot.h"
 #include "ui_pro/controls/THDChartSnapshot.h"
+#include "ui_pro/primitives/MarkFootprint.h"
 #include "ui_pro/primitives/StaticArtCache.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 /** One lane's analysis view with three tabs: the input/output spectrum, the
@@ -62,10 +66,14 @@ public:
     /** Called on every display tick: repaints when what the current tab shows
         of the analysers changed since the last paint (new data, a reset, or
         data switched off); a tick that would paint the same picture does
-        nothing, whatever the host streams. */
+        nothing, whatever the host streams. On the spectrum and X-Y loop tabs
+        it repaints only the strips of the plot whose traces or dots moved
+        since the last tick, over the rows they spanned then and span now. */
     void refreshAnalysis();
     /** The part of the view that new analysis data changes. */
     juce::Rectangle<int> getAnalysisArea() const;
+    /** The strip width, in view pixels, of the parts of the plot that ticks repaint. */
+    static constexpr int repaintStripWidth = 16;
 
     /** On (the default): opaque, with the picture of the static layer kept
         between paints. Off: see-through and everything painted anew each time,
@@ -126,6 +134,16 @@ private:
     /** What the current tab shows of the analysers, to tell whether it changed:
         the same data give the same value. */
     juce::int64 analysisSignature() const;
+    /** Where the current tab's moving marks lie (the spectrum's traces, the
+        loop's dots); none for the harmonics' read-out or without a processor. */
+    std::optional<quarnwell::ui_pro::primitives::MarkFootprint> analysisFootprint() const;
+    /** Calls use with the lane's spectrum as the chart takes it, while the
+        analyser holds its traces in place. */
+    void readSpectrum (
+        const std::function<void (const quarnwell::ui_pro::controls::SpectrumChartSnapshot&,
+                                  const quarnwell::ui_pro::controls::SpectrumChartTraceConfig&)>& use) const;
+    /** The centre of the loop's dot for the point (x, y), each in -1..1 (clamped). */
+    static juce::Point<float> loopPointPosition (float x, float y, juce::Rectangle<float> plot);
 
     TamberluneAudioProcessor* processor = nullptr;
     int lane = 0;
@@ -138,6 +156,8 @@ private:
     bool keepStaticArt = true;
     quarnwell::ui_pro::primitives::StaticArtCache staticArt;
     juce::int64 paintedSignature = -1;
+    /** The footprint of the analysis at the last tick that repainted it. */
+    std::optional<quarnwell::ui_pro::primitives::MarkFootprint> shownFootprint;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveView)
 };

@@ -5,6 +5,7 @@
 #include "ui_pro/primitives/VisiblePartsImage.h"
 
 #include <tuple>
+#include <utility>
 
 using Editor = TamberluneAudioProcessorEditor;
 using Tab = Editor::CurveView::Tab;
@@ -304,4 +305,74 @@ TEST_F (EditorRepaints, NewAnalysisChangesNothingOutsideTheAreaATickRepaints)
         EXPECT_EQ (outside, 0);
     }
     view.setProcessor (&processor);
+}
+
+// With a tone playing, each tick repainted the whole plot of the spectrum
+// and the loop, though only a few strips of the traces moved: most of the
+// message thread's time went into painting what had not changed.
+TEST_F (EditorRepaints, ASteadyToneRepaintsOnlyTheStripsWhoseMarksMoved)
+{
+    auto& view = editor.getCurveView (0);
+    for (const auto& [tab, mostOfThePlot] : { std::pair (Tab::Spectrum, 0.4), std::pair (Tab::XYLoop, 0.8) })
+    {
+        SCOPED_TRACE ((int) tab);
+        view.setTab (tab);
+        playTicks (12);
+        paintEditor();
+
+        const auto analysis = view.getAnalysisArea();
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            RepaintCounter probe (view);
+            playTicks (1);
+            EXPECT_GT (probe.count(), 0) << "the tone moves the analysis";
+
+            long repainted = 0;
+            for (const auto& area : probe.areas())
+                repainted += (long) area.getWidth() * area.getHeight();
+            EXPECT_LT ((double) repainted, mostOfThePlot * analysis.getWidth() * analysis.getHeight());
+            EXPECT_TRUE (analysis.contains (probe.areas().getBounds()));
+        }
+    }
+}
+
+TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
+{
+    struct Case
+    {
+        Tab tab;
+        int width, height;
+    };
+
+    for (const auto& c :
+         { Case { Tab::Spectrum, 1672, 868 }, Case { Tab::XYLoop, 1672, 868 }, Case { Tab::Spectrum, 836, 434 },
+           Case { Tab::XYLoop, 836, 434 }, Case { Tab::Spectrum, 3344, 1736 } })
+    {
+        SCOPED_TRACE (juce::String ((int) c.tab) + " at " + juce::String (c.width));
+        editor.setSize (c.width, c.height);
+        for (int lane = 0; lane < Editor::numLanes; ++lane)
+            editor.getCurveView (lane).setTab (c.tab);
+        playTicks (6);
+        auto before = paintEditor();
+
+        // Louder, softer, silent, the tone again: the traces rise, fall and settle.
+        for (const float amplitude : { 0.9f, 0.05f, 0.0f, 0.0f, 0.4f, 0.4f })
+        {
+            juce::RectangleList<int> asked;
+            {
+                RepaintCounter probe (editor);
+                playTicks (1, amplitude);
+                asked = probe.areas();
+            }
+
+            const auto after = paintEditor();
+            int changedElsewhere = 0;
+            for (int y = 0; y < after.getHeight(); ++y)
+                for (int x = 0; x < after.getWidth(); ++x)
+                    if (after.getPixelAt (x, y) != before.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }))
+                        ++changedElsewhere;
+            EXPECT_EQ (changedElsewhere, 0) << "after a tick at " << amplitude;
+            before = after;
+        }
+    }
 }

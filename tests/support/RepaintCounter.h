@@ -9,15 +9,16 @@ namespace test_support
 
 /** Counts the repaint requests that reach a component (its own and its children's)
     through a stand-in cached image that the component holds while the counter
-    lives. The component is made visible (hidden components request no repaints)
-    and paints nothing meanwhile: remove the counter before painting it. */
+    lives, and keeps the areas they ask for, in the component's coordinates.
+    The component is made visible (hidden components request no repaints) and
+    paints nothing meanwhile: remove the counter before painting it. */
 class RepaintCounter
 {
 public:
     explicit RepaintCounter (juce::Component& c) : component (c)
     {
         component.setVisible (true);
-        component.setCachedComponentImage (new CountingImage (counter));
+        component.setCachedComponentImage (new CountingImage (state, component));
         reset(); // installing the image repaints once
     }
 
@@ -26,30 +27,36 @@ public:
     RepaintCounter (const RepaintCounter&) = delete;
     RepaintCounter& operator= (const RepaintCounter&) = delete;
 
-    int count() const noexcept { return *counter; }
-    void reset() noexcept { *counter = 0; }
+    int count() const noexcept { return state->count; }
+    /** Everything the requests asked for since the counter was made or reset. */
+    const juce::RectangleList<int>& areas() const noexcept { return state->areas; }
+    void reset() noexcept { *state = {}; }
 
 private:
+    struct State
+    {
+        int count = 0;
+        juce::RectangleList<int> areas;
+    };
+
     struct CountingImage : juce::CachedComponentImage
     {
-        explicit CountingImage (std::shared_ptr<int> c) : n (std::move (c)) {}
+        CountingImage (std::shared_ptr<State> s, juce::Component& c) : state (std::move (s)), owner (c) {}
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override
+        bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
         {
-            ++*n;
-            return false;
-        }
-        bool invalidate (const juce::Rectangle<int>&) override
-        {
-            ++*n;
+            ++state->count;
+            state->areas.add (area);
             return false;
         }
         void releaseResources() override {}
-        std::shared_ptr<int> n;
+        std::shared_ptr<State> state;
+        juce::Component& owner;
     };
 
     juce::Component& component;
-    std::shared_ptr<int> counter = std::make_shared<int> (0);
+    std::shared_ptr<State> state = std::make_shared<State>();
 };
 
 } // namespace test_support

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -330,5 +331,81 @@ TEST (Meters, AMeterHeldAtItsLevelAsksForNoRepaint)
         probe.reset();
         c.setLevel (0.0f, 60100.0);
         EXPECT_EQ (probe.count(), 0) << "silence at the floor";
+    }
+}
+
+// A meter repainted its whole bar (a strip both of its bars) whenever its
+// level moved at all, though only a segment or two came on or went off.
+TEST (Meters, ALevelChangeRepaintsOnlyTheSegmentsThatCameOnOrWentOff)
+{
+    const auto gainOf = [] (float db) { return std::pow (10.0f, db / 20.0f); };
+    SmallMeter small;
+    MeterStrip strip;
+    small.setSize (409, 11);
+    strip.setSize (56, 519);
+
+    struct Case
+    {
+        const char* name;
+        juce::Component& component;
+        std::function<void (float, double)> setLevel;
+        int segments;
+    };
+
+    // Only the strip's output bar moves, as a lane's output meter does.
+    const Case cases[] = {
+        { "small meter", small, [&] (float db, double ms) { small.setLevelAt (gainOf (db), ms); },
+          SmallMeter::numSegments },
+        { "meter strip", strip, [&] (float db, double ms) { strip.setLevelsAt (0.1f, gainOf (db), ms); },
+          MeterStrip::numSegments },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const float segmentDb = meterScale::spanDb / (float) c.segments;
+        double now = 1000.0;
+        c.setLevel (-20.0f, now);
+        auto before = c.component.createComponentSnapshot (c.component.getLocalBounds());
+
+        // Within a segment, then up by three, then down by one (a fall of 36 dB a second).
+        struct Step
+        {
+            float db;
+            double ms;
+            int changedSegments;
+        };
+        for (const auto& step :
+             { Step { -20.0f + 0.1f * segmentDb, 10.0, 0 }, Step { -20.0f + 3.0f * segmentDb, 10.0, 3 },
+               Step { -48.0f, 1000.0 * (double) segmentDb / 36.0, 1 } })
+        {
+            SCOPED_TRACE (step.db);
+            juce::RectangleList<int> asked;
+            {
+                support::RepaintCounter probe (c.component);
+                c.setLevel (step.db, now += step.ms);
+                asked = probe.areas();
+            }
+            const auto after = c.component.createComponentSnapshot (c.component.getLocalBounds());
+
+            int changed = 0, changedElsewhere = 0;
+            for (int y = 0; y < after.getHeight(); ++y)
+                for (int x = 0; x < after.getWidth(); ++x)
+                    if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+                    {
+                        ++changed;
+                        changedElsewhere += asked.containsPoint ({ x, y }) ? 0 : 1;
+                    }
+            EXPECT_EQ (changedElsewhere, 0);
+            EXPECT_EQ (asked.isEmpty(), step.changedSegments == 0);
+            EXPECT_EQ (changed > 0, step.changedSegments > 0);
+
+            // A segment's share of the bar, and a pixel of edge either side.
+            const auto bounds = asked.getBounds();
+            const auto along = c.segments == SmallMeter::numSegments ? bounds.getWidth() : bounds.getHeight();
+            const auto barLength = c.segments == SmallMeter::numSegments ? 409 : 519;
+            EXPECT_LE (along, step.changedSegments * barLength / c.segments + 3);
+            before = after;
+        }
     }
 }

@@ -55,15 +55,29 @@ void MeterStrip::setLevelsAt (float inLinear, float outLinear, double nowMs)
     const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
     const float newInDb = meterScale::follow (inDb, meterScale::linearToMeterDb (inLinear), elapsed);
     const float newOutDb = meterScale::follow (outDb, meterScale::linearToMeterDb (outLinear), elapsed);
-    // A meter resting at its level (silence, mostly) keeps its picture.
-    if (juce::exactlyEqual (newInDb, inDb) && juce::exactlyEqual (newOutDb, outDb))
-        return;
+
+    // A bar shows only how many segments are lit: repaint just the segments
+    // that came on or went off, in the bar they belong to.
+    const auto layout = layoutFor (getLocalBounds(), showGainReduction);
+    const auto repaintChange = [this, &layout] (int column, float fromDb, float toDb)
+    {
+        const int from = meterScale::litSegmentCount (fromDb, numSegments);
+        const int to = meterScale::litSegmentCount (toDb, numSegments);
+        if (from == to)
+            return;
+        // Lit segments fill the bar from the bottom: segment i (from the top)
+        // is lit while fewer than numSegments - i segments are dark.
+        const auto metrics = segmentMetrics (layout.barHeight);
+        const int firstRow = numSegments - juce::jmax (from, to), lastRow = numSegments - juce::jmin (from, to) - 1;
+        const juce::Rectangle<float> rows (
+            (float) layout.columnX[column], (float) layout.barTop + (float) firstRow * metrics.pitch,
+            (float) layout.columnWidth, (float) (lastRow - firstRow) * metrics.pitch + metrics.thickness);
+        repaint (rows.getSmallestIntegerContainer().expanded (1));
+    };
+    repaintChange (0, inDb, newInDb);
+    repaintChange (1, outDb, newOutDb);
     inDb = newInDb;
     outDb = newOutDb;
-    // Only the bars move: the captions and the scale keep their pixels.
-    const auto layout = layoutFor (getLocalBounds(), showGainReduction);
-    repaint (
-        juce::Rectangle<int> (layout.columnX[0] - 2, layout.barTop - 2, layout.totalWidth + 4, layout.barHeight + 4));
 }
 
 void MeterStrip::setGainReduction (float dB)

@@ -466,10 +466,24 @@ void MultibandChartOverlay::paint (juce::Graphics& g)
         const float mix = bandMix[(size_t) band];
         const float y = top + (1.0f - mix / 100.0f) * usable;
 
-        g.setColour (mixLineColour);
-        g.drawDashedLine (juce::Line<float> ((float) span.start, y, (float) span.end, y), dashPattern, 2, 1.5f);
+        // A repaint of the live chart below touches the mix line in a few
+        // places at most: each dash is a shape clipped against every part of
+        // the area repainted, so clip to the line's own rows first (which
+        // changes none of its pixels).
+        const auto lineArea = juce::Rectangle<float> ((float) span.start, y, (float) (span.end - span.start), 0.0f)
+                                  .expanded (1.0f, 2.0f)
+                                  .getSmallestIntegerContainer();
+        if (g.clipRegionIntersects (lineArea))
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (lineArea);
+            g.setColour (mixLineColour);
+            g.drawDashedLine (juce::Line<float> ((float) span.start, y, (float) span.end, y), dashPattern, 2, 1.5f);
+        }
 
         const auto box = mixBoxBounds (band, lowX, highX);
+        if (! g.clipRegionIntersects (box.expanded (1.0f).getSmallestIntegerContainer()))
+            continue;
         g.setColour (boxFill);
         g.fillRoundedRectangle (box, 3.0f);
         g.setColour (bandColours[(size_t) band].withAlpha (0.85f));

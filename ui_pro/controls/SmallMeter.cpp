@@ -3,6 +3,8 @@
 #include "MeterScale.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 
+#include <cmath>
+
 namespace quarnwell::ui_pro::controls
 {
 
@@ -22,10 +24,19 @@ void SmallMeter::setLevelAt (float linear, double nowMs)
 {
     const double elapsed = meterScale::advanceClock (lastUpdateMs, nowMs);
     const float newLevelDb = meterScale::follow (levelDb, meterScale::linearToMeterDb (linear), elapsed);
-    if (juce::exactlyEqual (newLevelDb, levelDb))
-        return;
+    const int from = meterScale::litSegmentCount (levelDb, numSegments);
+    const int to = meterScale::litSegmentCount (newLevelDb, numSegments);
     levelDb = newLevelDb;
-    repaint();
+
+    // The bar shows only how many segments are lit: repaint just the
+    // segments that came on or went off.
+    if (from != to)
+    {
+        const float pitch = (float) getWidth() / (float) numSegments;
+        const juce::Rectangle<float> segments ((float) juce::jmin (from, to) * pitch, 0.0f,
+                                               (float) std::abs (to - from) * pitch, (float) getHeight());
+        repaint (segments.getSmallestIntegerContainer().expanded (1, 0));
+    }
 }
 
 void SmallMeter::setColour (juce::Colour newColour)

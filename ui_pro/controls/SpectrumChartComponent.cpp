@@ -34,6 +34,12 @@ bool extraTraceHasData (const SpectrumChartExtraTrace& trace)
 {
     return trace.values != nullptr && trace.numValues >= 2;
 }
+
+/** Whether the chart draws traces; without them it says it waits for audio. */
+bool hasSomethingToShow (const SpectrumChartSnapshot& snapshot, const std::vector<SpectrumChartExtraTrace>& extraTraces)
+{
+    return snapshotHasTraces (snapshot) || std::any_of (extraTraces.begin(), extraTraces.end(), extraTraceHasData);
+}
 } // namespace
 
 SpectrumChartComponent::SpectrumChartComponent()
@@ -150,31 +156,24 @@ juce::Path SpectrumChartComponent::buildTracePath (juce::Rectangle<float> area, 
     return path;
 }
 
-void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const float* values,
-                                         size_t count, const std::function<float (size_t)>& binFrequency,
-                                         juce::Colour colour, bool fill, int kind, bool tilt, float alpha,
-                                         float strokeWidth)
+void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace)
 {
-    const auto path = buildTracePath (area, values, count, binFrequency, kind, tilt);
-    if (path.isEmpty())
-        return;
-
-    if (fill)
+    if (trace.filled)
     {
-        const float base = kind == 1 ? area.getY() + area.getHeight() - 0.5f * area.getHeight() : area.getBottom();
-        auto filled = path;
-        filled.lineTo (area.getRight(), base);
-        filled.lineTo (area.getX(), base);
+        auto filled = trace.line;
+        filled.lineTo (area.getRight(), trace.fillBase);
+        filled.lineTo (area.getX(), trace.fillBase);
         filled.closeSubPath();
 
-        g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
-                                                 colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (trace.colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
+                                                 trace.colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(),
+                                                 false));
         g.fillPath (filled);
     }
 
-    const float width = strokeWidth > 0.0f ? strokeWidth : (isDifferenceKind (kind) ? differenceStroke : levelStroke);
-    g.setColour (colour.withAlpha (alpha));
-    g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (trace.colour.withAlpha (trace.alpha));
+    g.strokePath (trace.line, juce::PathStrokeType (trace.strokeWidth, juce::PathStrokeType::curved,
+                                                    juce::PathStrokeType::rounded));
 }
 
 juce::Path SpectrumChartComponent::buildDifferencePath (juce::Rectangle<float> area,
@@ -281,6 +280,74 @@ void SpectrumChartComponent::paintLegend (juce::Graphics& g, juce::Rectangle<flo
 }
 
 //==============================================================================
+std::vector<SpectrumChartComponent::PaintedTrace> SpectrumChartComponent::tracesFor (
+    juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility,
+    style::AccentColorRole accentRole, const SpectrumChartTraceConfig& config,
+    const std::vector<SpectrumChartExtraTrace>& extraTraces)
+{
+    std::vector<PaintedTrace> traces;
+    const auto add =
+        [&traces, area] (juce::Path line, juce::Colour colour, bool fill, int kind, float alpha, float strokeWidth)
+    {
+        if (line.isEmpty())
+            return;
+        const float base = kind == 1 ? area.getY() + area.getHeight() - 0.5f * area.getHeight() : area.getBottom();
+        const float width =
+            strokeWidth > 0.0f ? strokeWidth : (isDifferenceKind (kind) ? differenceStroke : levelStroke);
+        traces.push_back ({ std::move (line), colour, fill, base, alpha, width });
+    };
+
+    if (snapshotHasTraces (snapshot))
+    {
+        const size_t len = juce::jmin (snapshot.numBins, maxBins);
+        const auto& frequencyOf = snapshot.binFrequency;
+
+        if (config.inputEnabled && visibility.showInput)
+            add (buildTracePath (area, snapshot.inputDb, len, frequencyOf, 0, true), config.inputColour, true, 0,
+                 levelFillAlpha, levelStroke);
+
+        if (config.outputEnabled && visibility.showOutput && snapshot.outputDb != nullptr)
+            add (buildTracePath (area, snapshot.outputDb, len, frequencyOf, 0, true), config.outputColour, true, 0,
+                 levelFillAlpha, levelStroke);
+
+        if (config.diffEnabled && visibility.showDiff && snapshot.outputDb != nullptr)
+            add (buildDifferencePath (area, snapshot, len), orAccent (config.diffColour, style::colourFor (accentRole)),
+                 false, 1, differenceAlpha, differenceStroke);
+    }
+
+    for (const auto& trace : extraTraces)
+        if (trace.visible && extraTraceHasData (trace))
+            add (buildTracePath (area, trace.values, trace.numValues, trace.binFrequency, trace.kind, trace.tilt),
+                 orAccent (trace.colour, style::colourFor (accentRole)), trace.fill, trace.kind, trace.alpha,
+                 trace.strokeWidth);
+    return traces;
+}
+
+primitives::MarkFootprint SpectrumChartComponent::traceFootprint (
+    juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility,
+    style::AccentColorRole accentRole, const SpectrumChartTraceConfig& config,
+    const std::vector<SpectrumChartExtraTrace>& extraTraces, int stripWidth)
+{
+    // Beyond a line's half width, the edge's smoothing reaches at most a
+    // pixel, and two at half scale.
+    constexpr float smoothing = 2.5f;
+    primitives::MarkFootprint footprint;
+    footprint.reset (area.expanded (differenceStroke + smoothing).getSmallestIntegerContainer(), stripWidth,
+                     hasSomethingToShow (snapshot, extraTraces) ? 1 : 0);
+    for (const auto& trace : tracesFor (area, snapshot, visibility, accentRole, config, extraTraces))
+    {
+        const float reach = 0.5f * trace.strokeWidth + smoothing;
+        const auto kind = (int) trace.colour.withMultipliedAlpha (trace.alpha).getARGB();
+        if (trace.filled)
+            footprint.addFillUnder (trace.line, { area.getX(), trace.fillBase }, { area.getRight(), trace.fillBase },
+                                    reach, kind);
+        else
+            footprint.addPath (trace.line, reach, kind);
+    }
+    return footprint;
+}
+
+//==============================================================================
 void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<float> area,
                                          const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility,
                                          style::AccentColorRole accentRole, float scale,
@@ -288,14 +355,9 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
                                          const std::vector<SpectrumChartExtraTrace>& extraTraces)
 {
     const auto accent = style::colourFor (accentRole);
-    const auto diffColour = orAccent (config.diffColour, accent);
     const auto legend = buildLegendEntries (visibility, accent, config, extraTraces);
 
-    const bool hasSnapshotTraces = snapshotHasTraces (snapshot);
-    const bool hasSomething =
-        hasSnapshotTraces || std::any_of (extraTraces.begin(), extraTraces.end(), extraTraceHasData);
-
-    if (! hasSomething)
+    if (! hasSomethingToShow (snapshot, extraTraces))
     {
         g.setFont (style::sansFont (12.0f * scale, true));
         g.setColour (style::palette().textMuted.withAlpha (0.5f));
@@ -307,35 +369,8 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
     g.setColour (accent.withAlpha (0.24f));
     g.fillRect (juce::Rectangle<float> (area.getX(), area.getBottom() - 1.0f, area.getWidth(), 1.0f));
 
-    const size_t len = juce::jmin (snapshot.numBins, maxBins);
-    if (hasSnapshotTraces)
-    {
-        const auto& frequencyOf = snapshot.binFrequency;
-
-        if (config.inputEnabled && visibility.showInput)
-            paintTrace (g, area, snapshot.inputDb, len, frequencyOf, config.inputColour, true, 0, true, levelFillAlpha,
-                        levelStroke);
-
-        if (config.outputEnabled && visibility.showOutput && snapshot.outputDb != nullptr)
-            paintTrace (g, area, snapshot.outputDb, len, frequencyOf, config.outputColour, true, 0, true,
-                        levelFillAlpha, levelStroke);
-
-        if (config.diffEnabled && visibility.showDiff && snapshot.outputDb != nullptr)
-        {
-            const auto path = buildDifferencePath (area, snapshot, len);
-            if (! path.isEmpty())
-            {
-                g.setColour (diffColour.withAlpha (differenceAlpha));
-                g.strokePath (path, juce::PathStrokeType (differenceStroke, juce::PathStrokeType::curved,
-                                                          juce::PathStrokeType::rounded));
-            }
-        }
-    }
-
-    for (const auto& trace : extraTraces)
-        if (trace.visible && extraTraceHasData (trace))
-            paintTrace (g, area, trace.values, trace.numValues, trace.binFrequency, orAccent (trace.colour, accent),
-                        trace.fill, trace.kind, trace.tilt, trace.alpha, trace.strokeWidth);
+    for (const auto& trace : tracesFor (area, snapshot, visibility, accentRole, config, extraTraces))
+        paintTrace (g, area, trace);
 
     paintLegend (g, area, legend, scale);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SpectrumChartSnapshot.h"
+#include "ui_pro/primitives/MarkFootprint.h"
 #include "ui_pro/style/AccentColorRole.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,6 +54,16 @@ public:
     static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot,
                             SpectrumChartVisibility visibility, style::AccentColorRole accentRole, float scale,
                             SpectrumChartTraceConfig config, const std::vector<SpectrumChartExtraTrace>& extraTraces);
+
+    /** Where the traces paintChart() draws for these inputs lie, in strips of
+        stripWidth columns: a host view that kept the footprint of what it
+        painted last repaints only the changedAreas() of the next one. */
+    static primitives::MarkFootprint traceFootprint (juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot,
+                                                     SpectrumChartVisibility visibility,
+                                                     style::AccentColorRole accentRole,
+                                                     const SpectrumChartTraceConfig& config,
+                                                     const std::vector<SpectrumChartExtraTrace>& extraTraces,
+                                                     int stripWidth);
 
     /** The index of the legend chip under p, or -1. */
     static int hitTestLegend (juce::Point<int> p, juce::Rectangle<float> area);
@@ -112,9 +123,24 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
 private:
-    static void paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const float* values, size_t count,
-                            const std::function<float (size_t)>& binFrequency, juce::Colour colour, bool fill, int kind,
-                            bool tilt, float alpha, float strokeWidth);
+    /** One trace as paintChart() draws it: its line, stroked, over an optional
+        fill from the line down to fillBase. */
+    struct PaintedTrace
+    {
+        juce::Path line;
+        juce::Colour colour;
+        bool filled = false;
+        float fillBase = 0.0f;
+        float alpha = 1.0f;
+        float strokeWidth = 1.0f;
+    };
+
+    /** The traces paintChart() draws for these inputs, in painting order. */
+    static std::vector<PaintedTrace> tracesFor (juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot,
+                                                SpectrumChartVisibility visibility, style::AccentColorRole accentRole,
+                                                const SpectrumChartTraceConfig& config,
+                                                const std::vector<SpectrumChartExtraTrace>& extraTraces);
+    static void paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace);
     static void paintLegend (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<LegendEntry>& entries,
                              float scale);
 
