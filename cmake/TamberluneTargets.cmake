@@ -1,10 +1,10 @@
 # Small helpers shared by every folder's CMakeLists.txt: our own libraries,
 # test programs, benchmarks and snapshot programs.
 
-# The test helpers in tests/support/ (header-only), included as "support/...",
-# by tests, benchmarks and snapshot programs.
+# The test helpers in tests/support/ (header-only), included from the tree root
+# ("tests/support/...") by tests, benchmarks and snapshot programs.
 add_library(tamberlune_test_support INTERFACE)
-target_include_directories(tamberlune_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests)
+target_include_directories(tamberlune_test_support INTERFACE ${TAMBERLUNE_ROOT})
 # The product's version as the project declares it, for the tests that check what
 # the modules and the manifest report.
 target_compile_definitions(tamberlune_test_support INTERFACE TAMBERLUNE_VERSION="${PROJECT_VERSION}")
@@ -14,16 +14,55 @@ function(tamberlune_own_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# Adds sources of one engine folder to the plain C++ DSP library and records
-# them (absolute paths) under the folder's name, for programs that compile them
-# again with a sanitizer.
+# A folder of the build tree that holds the given folders of the source tree at
+# their places from the root (as links), for a target's include path: with it,
+# "engine/dsp/Biquad.h" is found and no header outside those folders is. Made
+# again at every configure.
+function(tamberlune_include_view out name)
+  set(view ${CMAKE_BINARY_DIR}/include-views/${name})
+  foreach(folder IN LISTS ARGN)
+    get_filename_component(parent ${view}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(REMOVE ${view}/${folder})
+    file(CREATE_LINK ${TAMBERLUNE_ROOT}/${folder} ${view}/${folder} SYMBOLIC)
+  endforeach()
+  set(${out} ${view} PARENT_SCOPE)
+endfunction()
+
+# One layer of the plain C++ DSP library: engine/<layer> as its own static
+# library. Its sources and its users find its headers as "engine/<layer>/...";
+# besides those they see only the layers below it (LAYERS), so an include that
+# runs the wrong way finds no header. tamberlune_dsp links every layer.
+#   tamberlune_add_engine_layer(layer [LAYERS layer ...])
+function(tamberlune_add_engine_layer layer)
+  cmake_parse_arguments(arg "" "" "LAYERS" ${ARGN})
+  set(target tamberlune_engine_${layer})
+  add_library(${target} STATIC)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  tamberlune_own_target(${target})
+  tamberlune_include_view(view engine-${layer} engine/${layer})
+  target_include_directories(${target} PUBLIC ${view})
+  foreach(below IN LISTS arg_LAYERS)
+    target_link_libraries(${target} PUBLIC tamberlune_engine_${below})
+  endforeach()
+  # An unoptimised sanitizer build (Debug) runs the DSP many times slower, and the
+  # tests that play audio through every path spend most of their time in it: -O1
+  # keeps every check (it is what the sanitizers advise) and costs little to compile.
+  if(TAMBERLUNE_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
+  target_link_libraries(tamberlune_dsp INTERFACE ${target})
+endfunction()
+
+# Adds sources of one engine folder to its layer of the plain C++ DSP library and
+# records them (absolute paths) under the folder's name, for programs that
+# compile them again with a sanitizer.
 function(tamberlune_add_engine_sources area)
   set(absolute "")
   foreach(source IN LISTS ARGN)
     list(APPEND absolute ${CMAKE_CURRENT_SOURCE_DIR}/${source})
   endforeach()
-  target_sources(tamberlune_dsp PRIVATE ${absolute})
-  target_include_directories(tamberlune_dsp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_sources(tamberlune_engine_${area} PRIVATE ${absolute})
   set_property(GLOBAL APPEND PROPERTY TAMBERLUNE_ENGINE_SOURCES_${area} ${absolute})
 endfunction()
 
@@ -86,7 +125,7 @@ endfunction()
 function(tamberlune_add_dsp_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;INCLUDES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE tamberlune_dsp GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE tamberlune_dsp tamberlune_test_support GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST)
@@ -148,13 +187,14 @@ set(TAMBERLUNE_CONSOLE_JUCE_DEFINITIONS
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
 
 # A stress program compiled with ThreadSanitizer from the given sources (which
-# include the code under test, compiled again for it alone).
+# include the code under test, compiled again for it alone), with the tree root
+# as its include path.
 #   tamberlune_add_tsan_test(name TEST ctest-name SOURCES ... [INCLUDES ...])
 function(tamberlune_add_tsan_test name)
   cmake_parse_arguments(arg "" "TEST" "SOURCES;INCLUDES" ${ARGN})
   find_package(Threads REQUIRED)
   add_executable(${name} ${arg_SOURCES})
-  target_include_directories(${name} PRIVATE ${arg_INCLUDES})
+  target_include_directories(${name} PRIVATE ${TAMBERLUNE_ROOT} ${arg_INCLUDES})
   target_compile_options(${name} PRIVATE -fsanitize=thread -g -O1 -Wall -Wextra)
   target_link_options(${name} PRIVATE -fsanitize=thread)
   target_link_libraries(${name} PRIVATE Threads::Threads)
