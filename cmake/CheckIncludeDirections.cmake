@@ -81,8 +81,8 @@ foreach(folder engine ui_pro editor plugin tests)
   list(APPEND patterns ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
 endforeach()
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${patterns})
-# The planted trees of this check's own tests are wrong on purpose.
-list(FILTER files EXCLUDE REGEX "^tests/support/wrong-include-trees/")
+# The planted trees of the checks' own tests are wrong on purpose.
+list(FILTER files EXCLUDE REGEX "^tests/support/[^/]+-trees?/")
 
 # Headers by file name, for includes that reach a header through an include path.
 foreach(file IN LISTS files)

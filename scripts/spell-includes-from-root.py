@@ -24,8 +24,9 @@ import sys
 SOURCE_FOLDERS = ("engine", "ui_pro", "editor", "plugin", "resources", "tests", "bench")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inc", ".mm")
 HEADER_ENDINGS = (".h", ".hpp", ".inc")
-# Small trees that hold wrong includes on purpose, for the layering check's own tests.
-LEFT_ALONE = ("tests/support/wrong-include-trees",)
+# Small trees that are wrong on purpose, for the tests of the tree's own checks
+# (tests/support/wrong-include-trees, tests/support/silent-header-tree, ...).
+PLANTED_TREE = re.compile(r"^tests/support/[^/]+-trees?(/|$)")
 
 INCLUDE = re.compile(r'^(?P<lead>\s*#\s*include\s*)(?P<open>["<])(?P<path>[^">]+)(?P<close>[">])(?P<rest>.*)$')
 
@@ -35,7 +36,7 @@ def own_files(root):
     for folder in SOURCE_FOLDERS:
         for directory, subfolders, names in os.walk(os.path.join(root, folder)):
             relative_directory = os.path.relpath(directory, root).replace(os.sep, "/")
-            if relative_directory.startswith(LEFT_ALONE):
+            if PLANTED_TREE.match(relative_directory):
                 subfolders[:] = []
                 continue
             for name in names:
