@@ -1,6 +1,7 @@
 #include "RootBackground.h"
 
 #include "PaintingPrimitives.h"
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -118,11 +119,7 @@ void RootBackground::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (
-        *picture,
-        juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (imageWidth),
-                                      static_cast<float> (bounds.getHeight()) / static_cast<float> (imageHeight)),
-        false);
+    drawPicture (g, *picture, bounds.getWidth(), bounds.getHeight());
 }
 
 void RootBackground::paintBackground (juce::Graphics& g)

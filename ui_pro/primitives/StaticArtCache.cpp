@@ -1,6 +1,7 @@
 #include "StaticArtCache.h"
 
 #include "Backdrop.h"
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 
 #include <algorithm>
@@ -103,11 +104,7 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (
-        picture,
-        juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (imageWidth),
-                                      static_cast<float> (height) / static_cast<float> (imageHeight)),
-        false);
+    drawPicture (g, picture, width, height);
 }
 
 } // namespace quarnwell::ui_pro::primitives

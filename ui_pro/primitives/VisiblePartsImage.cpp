@@ -1,5 +1,6 @@
 #include "VisiblePartsImage.h"
 
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 
 #include <cmath>
@@ -149,11 +150,7 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (image,
-                            juce::AffineTransform::scale (
-                                static_cast<float> (bounds.getWidth()) / static_cast<float> (imageBounds.getWidth()),
-                                static_cast<float> (bounds.getHeight()) / static_cast<float> (imageBounds.getHeight())),
-                            false);
+    drawPicture (g, image, bounds.getWidth(), bounds.getHeight());
 }
 
 bool VisiblePartsImage::invalidateAll()
