@@ -54,7 +54,8 @@ TEST (PictureDrawing, APictureAtTheDevicesResolutionIsCopiedToTheNearestPixelAnd
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (c.deviceScale).translated (offsetX, offsetY));
             g.setColour (juce::Colours::black);
-            primitives::drawPicture (g, picture, width, height);
+            primitives::drawPicture (g, picture, static_cast<float> (picture.getWidth()) / width,
+                                     static_cast<float> (picture.getHeight()) / height);
         }
 
         // Inside the drawn area, off its antialiased edges.

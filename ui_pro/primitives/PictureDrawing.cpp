@@ -5,18 +5,19 @@
 namespace quarnwell::ui_pro::primitives
 {
 
-void drawPicture (juce::Graphics& g, const juce::Image& picture, int width, int height)
+void drawPicture (juce::Graphics& g, const juce::Image& picture, float pixelsPerUnitX, float pixelsPerUnitY)
 {
-    if (picture.isNull() || width <= 0 || height <= 0)
+    if (picture.isNull() || pixelsPerUnitX <= 0.0f || pixelsPerUnitY <= 0.0f)
         return;
 
+    // How far the picture's far edge lands from where a copy would put it.
     const auto deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto builtAtDeviceSize = [deviceScale] (int pixels, int units)
-    { return std::abs (static_cast<float> (pixels) - static_cast<float> (units) * deviceScale) <= 0.501f; };
+    const auto atDeviceResolution = [deviceScale] (int pixels, float pixelsPerUnit)
+    { return std::abs (deviceScale / pixelsPerUnit - 1.0f) * static_cast<float> (pixels) <= 0.5f; };
 
     const juce::Graphics::ScopedSaveState saved (g);
-    if (deviceScale > 0.0f && builtAtDeviceSize (picture.getWidth(), width)
-        && builtAtDeviceSize (picture.getHeight(), height))
+    if (deviceScale > 0.0f && atDeviceResolution (picture.getWidth(), pixelsPerUnitX)
+        && atDeviceResolution (picture.getHeight(), pixelsPerUnitY))
     {
         // One picture pixel per device pixel makes the device transform a
         // translation: JUCE copies the picture, at the quick resampling
@@ -25,11 +26,8 @@ void drawPicture (juce::Graphics& g, const juce::Image& picture, int width, int 
         g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / deviceScale), false);
         return;
     }
-    g.drawImageTransformed (
-        picture,
-        juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (picture.getWidth()),
-                                      static_cast<float> (height) / static_cast<float> (picture.getHeight())),
-        false);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pixelsPerUnitX, 1.0f / pixelsPerUnitY),
+                            false);
 }
 
 } // namespace quarnwell::ui_pro::primitives

@@ -119,7 +119,8 @@ void RootBackground::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    drawPicture (g, *picture, bounds.getWidth(), bounds.getHeight());
+    drawPicture (g, *picture, static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
+                 static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight()));
 }
 
 void RootBackground::paintBackground (juce::Graphics& g)

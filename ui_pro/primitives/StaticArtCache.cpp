@@ -104,7 +104,8 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    drawPicture (g, picture, width, height);
+    drawPicture (g, picture, static_cast<float> (imageWidth) / static_cast<float> (width),
+                 static_cast<float> (imageHeight) / static_cast<float> (height));
 }
 
 } // namespace quarnwell::ui_pro::primitives

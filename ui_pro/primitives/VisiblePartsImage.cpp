@@ -150,7 +150,7 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    drawPicture (g, image, bounds.getWidth(), bounds.getHeight());
+    drawPicture (g, image, scale, scale);
 }
 
 bool VisiblePartsImage::invalidateAll()
