@@ -306,10 +306,13 @@ void editorResizeToSizesSeenBefore (benchmark::State& state)
 // a resize and a paint of the whole window, as the host's window asks for.
 // Arg 1 puts the editor in a window on the screen, as a host does; arg 0
 // keeps it off screen, where every step paints its new size at once (what
-// every step cost before the preview). Reported in ms of CPU: the longest
-// step, all steps, and the paint once the size has rested at either end
-// (the rest is a step of its own, not counted in the drag). Arg 1: the
-// editor's kind (the control has nothing to do once the size rests).
+// every step cost before the preview). Once the size rests at either end,
+// ours builds the new size's pictures a band per timer tick and then paints
+// from them: each band and that paint is a message of its own, timed as a
+// step of the rest. Reported in ms of CPU: the longest step of the drag, all
+// its steps, the longest step of a rest, a rest's whole cost and its last
+// paint. Arg 1: the editor's kind (the control has nothing to build once the
+// size rests: its rest is its one paint).
 void editorCornerDrag (benchmark::State& state)
 {
     const bool onScreen = state.range (0) != 0;
@@ -337,7 +340,9 @@ void editorCornerDrag (benchmark::State& state)
     for (int w = 3250; w >= 1000; w -= 50)
         back.push_back (w);
 
-    double longest = 0.0, total = 0.0, restFar = 0.0, restBack = 0.0;
+    double longest = 0.0, total = 0.0, longestRest = 0.0;
+    double restFar = 0.0, restBack = 0.0, restFarPaint = 0.0, restBackPaint = 0.0;
+    int bands = 0;
     const auto drag = [&] (const std::vector<int>& widths)
     {
         const auto dragStart = threadCpuSeconds();
@@ -352,16 +357,28 @@ void editorCornerDrag (benchmark::State& state)
 
         const auto restStart = threadCpuSeconds();
         if (auto* ours = dynamic_cast<TamberluneAudioProcessorEditor*> (&editor))
-            ours->getResizePreview().sizeRested();
+            for (bool pending = true; pending; ++bands)
+            {
+                const auto start = threadCpuSeconds();
+                pending = ours->getResizePreview().buildNextBand();
+                longestRest = std::max (longestRest, threadCpuSeconds() - start);
+            }
+        const auto paintStart = threadCpuSeconds();
         tamberlune::bench::paintInto (editor, image);
-        return threadCpuSeconds() - restStart;
+        const auto end = threadCpuSeconds();
+        longestRest = std::max (longestRest, end - paintStart);
+        return std::make_pair (end - restStart, end - paintStart);
     };
 
     for (auto _ : state)
     {
         const auto start = threadCpuSeconds();
-        restFar += drag (out);
-        restBack += drag (back);
+        const auto [far, farPaint] = drag (out);
+        const auto [near, nearPaint] = drag (back);
+        restFar += far;
+        restFarPaint += farPaint;
+        restBack += near;
+        restBackPaint += nearPaint;
         state.SetIterationTime (threadCpuSeconds() - start);
     }
 
@@ -369,8 +386,12 @@ void editorCornerDrag (benchmark::State& state)
     state.counters["steps"] = static_cast<double> (out.size() + back.size());
     state.counters["longest_step_ms"] = 1e3 * longest;
     state.counters["drag_cpu_ms"] = 1e3 * total / n;
-    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFar / n;
-    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBack / n;
+    state.counters["longest_rest_step_ms"] = 1e3 * longestRest;
+    state.counters["rest_bands"] = bands / n;
+    state.counters["rested_at_3300_cpu_ms"] = 1e3 * restFar / n;
+    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFarPaint / n;
+    state.counters["rested_at_1000_cpu_ms"] = 1e3 * restBack / n;
+    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBackPaint / n;
     if (onScreen)
         editor.removeFromDesktop();
 }

@@ -94,3 +94,44 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
     EXPECT_TRUE (test_support::sameImages (rested, test_support::paintOf (fresh)));
     editor.removeFromDesktop();
 }
+
+// Once a dragged size rested, its first paint built every picture of the
+// window at once (hundreds of milliseconds on the host's message thread at
+// large sizes): the stand-in now stays while the pictures are built a band
+// of rows per timer tick, and the paint after the last band builds nothing.
+TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictures)
+{
+    editor.setSize (1254, 651);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    test_support::paintOf (editor);
+    auto& preview = editor.getResizePreview();
+    const auto& art = editor.getCurveView (0).getStaticArt();
+
+    editor.setSize (1600, 831);
+    test_support::paintOf (editor);
+    ASSERT_TRUE (preview.isResizePending());
+    const int built = art.getBuildCount();
+
+    int bands = 1;
+    while (preview.buildNextBand())
+    {
+        ++bands;
+        EXPECT_TRUE (preview.isResizePending()) << "the stand-in stays until the last band";
+    }
+    EXPECT_EQ (bands, (831 + preview.rowsPerBand - 1) / preview.rowsPerBand);
+    EXPECT_FALSE (preview.isResizePending());
+    EXPECT_EQ (art.getBuildCount(), built + 1) << "built once, by the band that first showed it";
+
+    const auto rested = test_support::paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built + 1) << "the paint after the bands builds nothing";
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    // The same pixels but for a level or few on a panel's antialiased edge
+    // where pictures built in different bands meet (a gradient's steps
+    // shift with where a clip starts a span).
+    EXPECT_EQ (test_support::countDifferentPixels (rested, test_support::paintOf (fresh), 6), 0);
+    editor.removeFromDesktop();
+}

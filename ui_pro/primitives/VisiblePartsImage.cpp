@@ -133,10 +133,16 @@ void VisiblePartsImage::paint (juce::Graphics& g)
         // Tile by tile the list would be hundreds of rectangles, and every path
         // the owner fills is clipped against each of them: merge them first.
         missing.consolidate();
+        // Clipped to whole pixels of the picture: a pixel that a scale splits
+        // between two builds is painted whole by each, so a picture built in
+        // parts has the pixels of one built at once.
+        juce::RectangleList<int> missingPixels;
+        for (const auto& area : missing)
+            missingPixels.add ((area.toFloat() * scale).getSmallestIntegerContainer());
         juce::Graphics imageGraphics (image);
         auto& context = imageGraphics.getInternalContext();
+        context.clipToRectangleList (missingPixels);
         context.addTransform (juce::AffineTransform::scale (scale));
-        context.clipToRectangleList (missing);
 
         if (! owner.isOpaque())
         {
