@@ -8,7 +8,17 @@ using Editor = TamberluneAudioProcessorEditor;
 namespace
 {
 class EditorOnScreen : public tamberlune::testing::EditorContent
-{};
+{
+protected:
+    /** Puts the editor in a window on the screen at a size and paints it there. */
+    void showAndPaintAt (int width, int height)
+    {
+        editor.setSize (width, height);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        test_support::paintOf (editor);
+    }
+};
 } // namespace
 
 TEST_F (EditorOnScreen, APastedStateShowsItsCrossovers)
@@ -63,10 +73,7 @@ TEST_F (EditorOnScreen, TheLargestSizeIsCappedByTheDisplayTheWindowIsOn)
 // the new size's once the size has rested, drawing it as a new window would.
 TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDrawsIt)
 {
-    editor.setSize (1254, 651);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    test_support::paintOf (editor);
+    showAndPaintAt (1254, 651);
     auto& preview = editor.getResizePreview();
     ASSERT_FALSE (preview.isResizePending());
     const auto& art = editor.getCurveView (0).getStaticArt();
@@ -101,10 +108,7 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
 // of rows per timer tick, and the paint after the last band builds nothing.
 TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictures)
 {
-    editor.setSize (1254, 651);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    test_support::paintOf (editor);
+    showAndPaintAt (1254, 651);
     auto& preview = editor.getResizePreview();
     const auto& art = editor.getCurveView (0).getStaticArt();
 
@@ -133,5 +137,11 @@ TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictu
     // where pictures built in different bands meet (a gradient's steps
     // shift with where a clip starts a span).
     EXPECT_EQ (test_support::countDifferentPixels (rested, test_support::paintOf (fresh), 6), 0);
+
+    // The window painted its rested size (its background covering all of
+    // it): the next drag starts on the stand-in at once.
+    editor.setSize (1550, 805);
+    EXPECT_TRUE (preview.isResizePending());
+    EXPECT_EQ (art.getBuildCount(), built + 1);
     editor.removeFromDesktop();
 }

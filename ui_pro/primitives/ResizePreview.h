@@ -38,8 +38,10 @@ public:
         keeps JUCE from leaving it out beneath an opaque sibling). */
     void windowResized (juce::Component& window, juce::Component& content, juce::Rectangle<int> previousBounds);
 
-    /** The window's paint calls this: a window resized before it painted
-        its size has no pictures of it to show, and nothing is put off. */
+    /** The window calls this on each of its paints (from paintOverChildren:
+        JUCE leaves its paint out where an opaque child covers the area): a
+        window resized before it painted its size has no pictures of it to
+        show, and nothing is put off. */
     void windowPainted() noexcept { paintedSinceResized = true; }
 
     /** Ends a pending resize now: the window's next paint builds whatever
