@@ -116,15 +116,7 @@ TEST (RootBackground, APictureBuiltInBandsHasThePixelsOfOneBuiltAtOnce)
         primitives::RootBackground background;
         background.setSize (317, 203);
         const auto paint = [&background, scale] (juce::Rectangle<int> band)
-        {
-            juce::Image image (juce::Image::ARGB, juce::roundToInt (317 * scale), juce::roundToInt (203 * scale), true,
-                               juce::SoftwareImageType());
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (band);
-            background.paintEntireComponent (g, true);
-            return image;
-        };
+        { return test_support::paintOfAreaAt (background, scale, band); };
 
         for (int top = 0; top < 203; top += 37)
             paint ({ 0, top, 317, 37 });
