@@ -2,6 +2,7 @@
 // software renderer: what a repaint of the whole window costs at 30 Hz, what
 // the first paint after a resize costs (the background drawn anew), and what
 // one timer tick asks to repaint after a tick's worth of audio.
+#include "ControlEditor.h"
 #include "GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <ctime>
 #include <sys/resource.h>
@@ -90,20 +92,59 @@ long threadPageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+/** Which editor a benchmark with a kind argument measures: ours (0) or the
+    control (1), JUCE's resizable demo plug-in's, at the same window sizes. */
+enum class EditorKind
+{
+    tamberlune = 0,
+    control = 1
+};
+
+EditorKind kindArgument (const benchmark::State& state, size_t index)
+{
+    return state.range (index) != 0 ? EditorKind::control : EditorKind::tamberlune;
+}
+
+std::unique_ptr<juce::AudioProcessor> makeProcessor (EditorKind kind)
+{
+    if (kind == EditorKind::control)
+        return tamberlune::bench::makeControlProcessor();
+    return std::make_unique<TamberluneAudioProcessor>();
+}
+
+/** Whether the process has made an editor of either kind yet: the first pays
+    for what every later one shares (text tables, fonts, pictures). */
+bool anEditorWasMade = false;
+
+std::unique_ptr<juce::AudioProcessorEditor> makeEditor (EditorKind kind, juce::AudioProcessor& processor)
+{
+    anEditorWasMade = true;
+    if (kind == EditorKind::control)
+        return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
+    return std::make_unique<TamberluneAudioProcessorEditor> (static_cast<TamberluneAudioProcessor&> (processor));
+}
+
+/** A window size at a scale of the design canvas, for either kind. */
+juce::Point<int> designSizeAt (double scale)
+{
+    return { juce::roundToInt (TamberluneAudioProcessorEditor::canvasWidth() * scale),
+             juce::roundToInt (TamberluneAudioProcessorEditor::canvasHeight() * scale) };
+}
+
 struct NewEditorCosts
 {
     double makeSeconds = 0.0, paintSeconds = 0.0;
     long paintFaults = 0;
 };
 
-/** CPU seconds of making a new editor at the design size and of its first
-    paint (every cached picture it shows is built then). */
-NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor, double scale = 1.0)
+/** CPU seconds of making a new editor at a size and of its first paint
+    (every cached picture it shows is built then). */
+NewEditorCosts newEditorAndFirstPaint (EditorKind kind, juce::AudioProcessor& processor, double scale = 1.0)
 {
     const auto start = threadCpuSeconds();
-    auto editor = std::make_unique<TamberluneAudioProcessorEditor> (processor);
-    editor->setSize (juce::roundToInt (TamberluneAudioProcessorEditor::canvasWidth() * scale),
-                     juce::roundToInt (TamberluneAudioProcessorEditor::canvasHeight() * scale));
+    auto editor = makeEditor (kind, processor);
+    const auto size = designSizeAt (scale);
+    editor->setSize (size.x, size.y);
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
     const auto made = threadCpuSeconds();
     const auto faults = threadPageFaults();
@@ -111,38 +152,53 @@ NewEditorCosts newEditorAndFirstPaint (TamberluneAudioProcessor& processor, doub
     return { made - start, threadCpuSeconds() - made, threadPageFaults() - faults };
 }
 
-// A new editor's first paint at the design size, as a host's "open editor"
-// costs it, in CPU time: the editor is made outside the timed part. The first
-// editor of the process is reported apart: the system's fonts are scanned
-// while it is made (its layout measures text), and its first paint loads the
-// typefaces' glyphs and builds the window background that later editors of
-// that size reuse. A new editor's making and its paint's page faults are
-// reported alongside.
+// A new editor's first paint, as a host's "open editor" costs it, in CPU
+// time: the editor is made outside the timed part. The first editor of the
+// process is reported apart when this benchmark makes it (run one kind alone,
+// with a filter, to see each kind's): its first paint loads the typeface's
+// glyphs and builds the pictures that later editors of that size reuse. Ours
+// has its text set up first, as a host's first prepareToPlay starts it (the
+// set-up's cost is reported too); the control sets up JUCE's text and finds
+// its system font while it is made. A new editor's making and its paint's
+// page faults are reported alongside.
 void editorFirstPaintOfANewEditor (benchmark::State& state)
 {
-    TamberluneAudioProcessor processor;
-    static const auto textSetUpSeconds = []
+    const auto kind = kindArgument (state, 1);
+    const auto processor = makeProcessor (kind);
+    static std::optional<NewEditorCosts> firstInProcess;
+    static EditorKind firstKind = EditorKind::tamberlune;
+    static double textSetUpSeconds = 0.0;
+    if (! anEditorWasMade)
     {
-        const auto start = threadCpuSeconds();
-        quarnwell::ui_pro::style::prepareText();
-        return threadCpuSeconds() - start;
-    }();
-    static const auto firstInProcess = newEditorAndFirstPaint (processor);
+        firstKind = kind;
+        if (kind == EditorKind::tamberlune)
+        {
+            const auto start = threadCpuSeconds();
+            quarnwell::ui_pro::style::prepareText();
+            textSetUpSeconds = threadCpuSeconds() - start;
+        }
+        firstInProcess = newEditorAndFirstPaint (kind, *processor, 0.5); // as it opens
+    }
     const double scale = static_cast<double> (state.range (0)) / 100.0;
-    newEditorAndFirstPaint (processor, scale); // the pictures every editor of this size shares
+    newEditorAndFirstPaint (kind, *processor, scale); // the pictures every editor of this size shares
     long faults = 0;
     double makeSeconds = 0.0;
     for (auto _ : state)
     {
-        const auto costs = newEditorAndFirstPaint (processor, scale);
+        const auto costs = newEditorAndFirstPaint (kind, *processor, scale);
         faults += costs.paintFaults;
         makeSeconds += costs.makeSeconds;
         state.SetIterationTime (costs.paintSeconds);
     }
-    state.counters["first_in_process_text_set_up_ms"] = 1e3 * textSetUpSeconds;
-    state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess.makeSeconds;
-    state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess.paintSeconds;
-    state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess.paintFaults);
+    if (firstInProcess.has_value() && kind == firstKind)
+    {
+        state.counters["first_in_process_text_set_up_ms"] = 1e3 * textSetUpSeconds;
+        state.counters["first_in_process_make_ms"] = 1e3 * firstInProcess->makeSeconds;
+        state.counters["first_in_process_paint_ms"] = 1e3 * firstInProcess->paintSeconds;
+        state.counters["first_in_process_make_and_paint_ms"] =
+            1e3 * (firstInProcess->makeSeconds + firstInProcess->paintSeconds);
+        state.counters["first_in_process_paint_page_faults"] = static_cast<double> (firstInProcess->paintFaults);
+    }
     const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
     state.counters["make_ms"] = 1e3 * makeSeconds / n;
     state.counters["paint_page_faults"] = static_cast<double> (faults) / n;
@@ -212,40 +268,58 @@ void editorFirstPaintAfterResize (benchmark::State& state)
 // the tick's own cost and the repainted area are reported alongside.
 // Resizing the window to sizes it already had: each step sets the size and
 // paints the whole window, as the host's window does after a resize.
+// Arg 0: which size (0 to 2), arg 1: the editor's kind.
 void editorResizeToSizesSeenBefore (benchmark::State& state)
 {
-    EditorUnderTest under;
+    const auto kind = kindArgument (state, 1);
+    const auto processor = makeProcessor (kind);
+    const auto editor = makeEditor (kind, *processor);
     const std::pair<int, int> sizes[] = { { 3332, 1730 }, { 2999, 1557 }, { 1998, 1037 } };
     juce::Image image (juce::Image::ARGB, 3332, 1730, true, juce::SoftwareImageType());
     for (const auto& [w, h] : sizes) // each size once, as a drag leaves it
     {
-        under.editor.setSize (w, h);
-        tamberlune::bench::paintInto (under.editor, image);
+        editor->setSize (w, h);
+        tamberlune::bench::paintInto (*editor, image);
     }
 
-    size_t step = 0;
+    // Each step comes from one of the other two sizes, in turn.
+    const auto target = static_cast<size_t> (state.range (0));
+    size_t from = (target + 1) % std::size (sizes);
     for (auto _ : state)
     {
-        const auto& [w, h] = sizes[step++ % std::size (sizes)];
+        const auto& [fromWidth, fromHeight] = sizes[from];
+        editor->setSize (fromWidth, fromHeight);
+        tamberlune::bench::paintInto (*editor, image);
+        from = from == (target + 1) % std::size (sizes) ? (target + 2) % std::size (sizes)
+                                                        : (target + 1) % std::size (sizes);
+
+        const auto& [w, h] = sizes[target];
         const auto start = threadCpuSeconds();
-        under.editor.setSize (w, h);
-        tamberlune::bench::paintInto (under.editor, image);
+        editor->setSize (w, h);
+        tamberlune::bench::paintInto (*editor, image);
         state.SetIterationTime (threadCpuSeconds() - start);
     }
+    state.counters["width"] = sizes[target].first;
 }
 
 // A corner drag from 1000 to 3300 wide and back in 50-pixel steps, each step
 // a resize and a paint of the whole window, as the host's window asks for.
 // Arg 1 puts the editor in a window on the screen, as a host does; arg 0
 // keeps it off screen, where every step paints its new size at once (what
-// every step cost before the preview). Reported in ms of CPU: the longest
-// step, all steps, and the paint once the size has rested at either end
-// (the rest is a step of its own, not counted in the drag).
+// every step cost before the preview). Once the size rests at either end,
+// ours builds the new size's pictures a band per timer tick and then paints
+// from them: each band and that paint is a message of its own, timed as a
+// step of the rest. Reported in ms of CPU: the longest step of the drag, all
+// its steps, the longest step of a rest, a rest's whole cost and its last
+// paint. Arg 1: the editor's kind (the control has nothing to build once the
+// size rests: its rest is its one paint).
 void editorCornerDrag (benchmark::State& state)
 {
     const bool onScreen = state.range (0) != 0;
-    TamberluneAudioProcessor processor;
-    TamberluneAudioProcessorEditor editor (processor);
+    const auto kind = kindArgument (state, 1);
+    const auto processor = makeProcessor (kind);
+    const auto editorOwner = makeEditor (kind, *processor);
+    auto& editor = *editorOwner;
     const auto heightFor = [] (int width)
     {
         return juce::roundToInt (width * static_cast<double> (TamberluneAudioProcessorEditor::canvasHeight())
@@ -266,7 +340,9 @@ void editorCornerDrag (benchmark::State& state)
     for (int w = 3250; w >= 1000; w -= 50)
         back.push_back (w);
 
-    double longest = 0.0, total = 0.0, restFar = 0.0, restBack = 0.0;
+    double longest = 0.0, total = 0.0, longestRest = 0.0;
+    double restFar = 0.0, restBack = 0.0, restFarPaint = 0.0, restBackPaint = 0.0;
+    int bands = 0;
     const auto drag = [&] (const std::vector<int>& widths)
     {
         const auto dragStart = threadCpuSeconds();
@@ -280,16 +356,29 @@ void editorCornerDrag (benchmark::State& state)
         total += threadCpuSeconds() - dragStart;
 
         const auto restStart = threadCpuSeconds();
-        editor.getResizePreview().sizeRested();
+        if (auto* ours = dynamic_cast<TamberluneAudioProcessorEditor*> (&editor))
+            for (bool pending = true; pending; ++bands)
+            {
+                const auto start = threadCpuSeconds();
+                pending = ours->getResizePreview().buildNextBand();
+                longestRest = std::max (longestRest, threadCpuSeconds() - start);
+            }
+        const auto paintStart = threadCpuSeconds();
         tamberlune::bench::paintInto (editor, image);
-        return threadCpuSeconds() - restStart;
+        const auto end = threadCpuSeconds();
+        longestRest = std::max (longestRest, end - paintStart);
+        return std::make_pair (end - restStart, end - paintStart);
     };
 
     for (auto _ : state)
     {
         const auto start = threadCpuSeconds();
-        restFar += drag (out);
-        restBack += drag (back);
+        const auto [far, farPaint] = drag (out);
+        const auto [near, nearPaint] = drag (back);
+        restFar += far;
+        restFarPaint += farPaint;
+        restBack += near;
+        restBackPaint += nearPaint;
         state.SetIterationTime (threadCpuSeconds() - start);
     }
 
@@ -297,8 +386,12 @@ void editorCornerDrag (benchmark::State& state)
     state.counters["steps"] = static_cast<double> (out.size() + back.size());
     state.counters["longest_step_ms"] = 1e3 * longest;
     state.counters["drag_cpu_ms"] = 1e3 * total / n;
-    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFar / n;
-    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBack / n;
+    state.counters["longest_rest_step_ms"] = 1e3 * longestRest;
+    state.counters["rest_bands"] = bands / n;
+    state.counters["rested_at_3300_cpu_ms"] = 1e3 * restFar / n;
+    state.counters["rested_at_3300_paint_ms"] = 1e3 * restFarPaint / n;
+    state.counters["rested_at_1000_cpu_ms"] = 1e3 * restBack / n;
+    state.counters["rested_at_1000_paint_ms"] = 1e3 * restBackPaint / n;
     if (onScreen)
         editor.removeFromDesktop();
 }
@@ -369,10 +462,28 @@ void editorTickRepaint (benchmark::State& state)
 
 BENCHMARK (editorFullPaint)->Unit (benchmark::kMillisecond);
 // Arg: the window size in percent of the design canvas.
-BENCHMARK (editorFirstPaintOfANewEditor)->Arg (50)->Arg (100)->UseManualTime()->Unit (benchmark::kMillisecond);
-BENCHMARK (editorResizeToSizesSeenBefore)->UseManualTime()->Unit (benchmark::kMillisecond);
+// Args: the window size in percent of the design canvas; the editor's kind
+// (0 ours, 1 JUCE's resizable demo plug-in's, the control).
+BENCHMARK (editorFirstPaintOfANewEditor)
+    ->ArgsProduct ({ { 50, 100 }, { 0, 1 } })
+    ->ArgNames ({ "size_pct", "kind" })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
+// Args: the size (3332, 2999 or 1998 wide); the editor's kind.
+BENCHMARK (editorResizeToSizesSeenBefore)
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->ArgNames ({ "size", "kind" })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintByPart)->Iterations (4)->Unit (benchmark::kMillisecond);
 BENCHMARK (editorFirstPaintAfterResize)->Unit (benchmark::kMillisecond);
-// Arg: 1 in a window on the screen, 0 off screen.
-BENCHMARK (editorCornerDrag)->Arg (0)->Arg (1)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+// Args: 1 in a window on the screen, 0 off screen; the editor's kind.
+BENCHMARK (editorCornerDrag)
+    ->Args ({ 0, 0 })
+    ->Args ({ 1, 0 })
+    ->Args ({ 1, 1 })
+    ->ArgNames ({ "on_screen", "kind" })
+    ->Iterations (1)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);

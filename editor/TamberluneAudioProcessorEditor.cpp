@@ -188,7 +188,13 @@ void TamberluneAudioProcessorEditor::parentHierarchyChanged()
 
 void TamberluneAudioProcessorEditor::paint (juce::Graphics&)
 {
-    // The root background covers the whole window.
+    // The root background covers the whole window (JUCE leaves this out
+    // where an opaque child covers the area painted).
+}
+
+void TamberluneAudioProcessorEditor::paintOverChildren (juce::Graphics&)
+{
+    // Called on every paint of the window, whatever covers it.
     resizePreview.windowPainted();
 }
 

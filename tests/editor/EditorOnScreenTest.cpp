@@ -8,7 +8,17 @@ using Editor = TamberluneAudioProcessorEditor;
 namespace
 {
 class EditorOnScreen : public tamberlune::testing::EditorContent
-{};
+{
+protected:
+    /** Puts the editor in a window on the screen at a size and paints it there. */
+    void showAndPaintAt (int width, int height)
+    {
+        editor.setSize (width, height);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        test_support::paintOf (editor);
+    }
+};
 } // namespace
 
 TEST_F (EditorOnScreen, APastedStateShowsItsCrossovers)
@@ -63,10 +73,7 @@ TEST_F (EditorOnScreen, TheLargestSizeIsCappedByTheDisplayTheWindowIsOn)
 // the new size's once the size has rested, drawing it as a new window would.
 TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDrawsIt)
 {
-    editor.setSize (1254, 651);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
-    test_support::paintOf (editor);
+    showAndPaintAt (1254, 651);
     auto& preview = editor.getResizePreview();
     ASSERT_FALSE (preview.isResizePending());
     const auto& art = editor.getCurveView (0).getStaticArt();
@@ -92,5 +99,49 @@ TEST_F (EditorOnScreen, ADragShowsTheLastPictureAndTheRestedSizeAsANewWindowDraw
     Editor fresh (otherProcessor);
     fresh.setSize (editor.getWidth(), editor.getHeight());
     EXPECT_TRUE (test_support::sameImages (rested, test_support::paintOf (fresh)));
+    editor.removeFromDesktop();
+}
+
+// Once a dragged size rested, its first paint built every picture of the
+// window at once (hundreds of milliseconds on the host's message thread at
+// large sizes): the stand-in now stays while the pictures are built a band
+// of rows per timer tick, and the paint after the last band builds nothing.
+TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictures)
+{
+    showAndPaintAt (1254, 651);
+    auto& preview = editor.getResizePreview();
+    const auto& art = editor.getCurveView (0).getStaticArt();
+
+    editor.setSize (1600, 831);
+    test_support::paintOf (editor);
+    ASSERT_TRUE (preview.isResizePending());
+    const int built = art.getBuildCount();
+
+    int bands = 1;
+    while (preview.buildNextBand())
+    {
+        ++bands;
+        EXPECT_TRUE (preview.isResizePending()) << "the stand-in stays until the last band";
+    }
+    EXPECT_EQ (bands, (831 + preview.rowsPerBand - 1) / preview.rowsPerBand);
+    EXPECT_FALSE (preview.isResizePending());
+    EXPECT_EQ (art.getBuildCount(), built + 1) << "built once, by the band that first showed it";
+
+    const auto rested = test_support::paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built + 1) << "the paint after the bands builds nothing";
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    // The same pixels but for a level or few on a panel's antialiased edge
+    // where pictures built in different bands meet (a gradient's steps
+    // shift with where a clip starts a span).
+    EXPECT_EQ (test_support::countDifferentPixels (rested, test_support::paintOf (fresh), 6), 0);
+
+    // The window painted its rested size (its background covering all of
+    // it): the next drag starts on the stand-in at once.
+    editor.setSize (1550, 805);
+    EXPECT_TRUE (preview.isResizePending());
+    EXPECT_EQ (art.getBuildCount(), built + 1);
     editor.removeFromDesktop();
 }

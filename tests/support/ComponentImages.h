@@ -17,6 +17,20 @@ inline juce::Image paintOf (juce::Component& component)
     return image;
 }
 
+/** A component and its children painted at a scale into a new transparent
+    image of its scaled size, within an area (in its own units) only. */
+inline juce::Image paintOfAreaAt (juce::Component& component, float scale, juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (component.getWidth()) * scale),
+                       juce::roundToInt (static_cast<float> (component.getHeight()) * scale), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    g.reduceClipRegion (area);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
 /** True when both images hold the same pixels. */
 inline bool sameImages (const juce::Image& a, const juce::Image& b)
 {

@@ -104,3 +104,31 @@ TEST (SidePanel, DrawsItsDividerOnlyWhenPlacedAndNotEmpty)
     panel.setDivider (-1, 20, 100);
     EXPECT_TRUE (sameImages (plain, paintOf (panel))) << "removed";
 }
+
+TEST (RootBackground, APictureBuiltInBandsHasThePixelsOfOneBuiltAtOnce)
+{
+    // A window whose size rested builds its background a band of rows at a
+    // time; rows built once are not built again. Cases: the window's own
+    // pixels, and a scale that splits pixels between bands.
+    for (const float scale : { 1.0f, 1.37f })
+    {
+        SCOPED_TRACE (scale);
+        primitives::RootBackground background;
+        background.setSize (317, 203);
+        const auto paint = [&background, scale] (juce::Rectangle<int> band)
+        { return test_support::paintOfAreaAt (background, scale, band); };
+
+        for (int top = 0; top < 203; top += 37)
+            paint ({ 0, top, 317, 37 });
+        const auto inBands = paint (background.getLocalBounds());
+
+        // Three other sizes push the banded picture out of those kept.
+        for (const int width : { 100, 101, 102 })
+        {
+            primitives::RootBackground other;
+            other.setSize (width, 50);
+            paintOf (other);
+        }
+        EXPECT_TRUE (sameImages (inBands, paint (background.getLocalBounds())));
+    }
+}

@@ -32,7 +32,9 @@ void paintBackdrop (juce::Component& target, juce::Graphics& g)
     {
         auto& parent = *path[level];
         auto& next = *path[level + 1];
-        if (parent.getCachedComponentImage() != nullptr || ! g.reduceClipRegion (parent.getLocalBounds()))
+        const auto* picture = parent.getCachedComponentImage();
+        if ((picture != nullptr && dynamic_cast<const PaintPutOff*> (picture) == nullptr)
+            || ! g.reduceClipRegion (parent.getLocalBounds()))
             return;
 
         {

@@ -18,7 +18,20 @@ juce::AffineTransform transformToTopLevel (const juce::Component& component);
     Message thread only, from inside a paint or with the component tree
     otherwise still. Paints nothing when an ancestor is itself buffered to an
     image (its picture would contain target) or when target's transform cannot
-    be inverted. */
+    be inverted; an ancestor whose paint is put off (PaintPutOff) is painted
+    as it will be once that ends. */
 void paintBackdrop (juce::Component& target, juce::Graphics& g);
+
+/** Put on a component while something else stands in for it (a picture of
+    the window during a resize): its paint draws nothing, and repaints pass on
+    to the parent as usual. */
+class PaintPutOff : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+};
 
 } // namespace quarnwell::ui_pro::primitives

@@ -1,25 +1,14 @@
 #include "ResizePreview.h"
 
+#include "Backdrop.h"
 #include "PictureMemory.h"
+
+#include <cmath>
 
 #include <utility>
 
 namespace quarnwell::ui_pro::primitives
 {
-
-namespace
-{
-/** Put on the content while a resize is pending: its paint draws nothing,
-    and repaints pass on to the parent as usual. */
-class PaintPutOff : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { return true; }
-    void releaseResources() override {}
-};
-} // namespace
 
 ResizePreview::ResizePreview()
 {
@@ -60,12 +49,80 @@ void ResizePreview::windowResized (juce::Component& window, juce::Component& con
         content.setCachedComponentImage (new PaintPutOff());
         setVisible (true);
     }
+    nextBandTop = -1; // what a band built is kept for its size; the next rest starts anew
     startTimer (restMilliseconds);
+}
+
+bool ResizePreview::buildNextBand()
+{
+    auto* window = getParentComponent();
+    if (! isVisible() || window == nullptr)
+    {
+        sizeRested();
+        return false;
+    }
+
+    // The window's device pixels, as its peer paints it (the host may scale it).
+    auto toDevice = transformToTopLevel (*window);
+    if (const auto* peer = window->getPeer())
+        toDevice = toDevice.scaled (static_cast<float> (peer->getPlatformScaleFactor()));
+    const auto device = window->getLocalBounds().toFloat().transformedBy (toDevice);
+    const int width = juce::jmax (1, static_cast<int> (std::ceil (device.getRight()))
+                                         - static_cast<int> (std::floor (device.getX())));
+    const int height =
+        static_cast<int> (std::ceil (device.getBottom())) - static_cast<int> (std::floor (device.getY()));
+
+    nextBandTop = juce::jmax (0, nextBandTop);
+    if (nextBandTop < height)
+    {
+        const int rows = juce::jmin (rowsPerBand, height - nextBandTop);
+        if (band.isNull() || band.getWidth() != width || band.getHeight() != rowsPerBand)
+        {
+            PictureMemory::giveBack (band);
+            band = PictureMemory::take (juce::Image::RGB, width, rowsPerBand, false, PictureMemory::Coverage::whole);
+        }
+        juce::Graphics g (band);
+        g.reduceClipRegion (0, 0, width, rows);
+        // Kept in whole pixels, the fraction of the window's place stays: the
+        // pictures are built for the place they are drawn at.
+        g.addTransform (juce::AffineTransform::translation (
+            -std::floor (device.getX()), -std::floor (device.getY()) - static_cast<float> (nextBandTop)));
+        g.addTransform (toDevice);
+        paintWindowBeneath (*window, g);
+        nextBandTop += rows;
+    }
+
+    if (nextBandTop < height)
+        return true;
+    sizeRested();
+    return false;
+}
+
+void ResizePreview::paintWindowBeneath (juce::Component& window, juce::Graphics& g)
+{
+    for (auto* child : window.getChildren())
+    {
+        if (child == this || ! child->isVisible())
+            continue;
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (
+            juce::AffineTransform::translation (static_cast<float> (child->getX()), static_cast<float> (child->getY()))
+                .followedBy (child->getTransform()));
+        if (! g.reduceClipRegion (child->getLocalBounds()))
+            continue;
+        // The content's paint is put off while this shows: paint it past that.
+        if (auto* cached = child->getCachedComponentImage(); cached != nullptr && child != suspended.getComponent())
+            cached->paint (g);
+        else
+            child->paintEntireComponent (g, false);
+    }
 }
 
 void ResizePreview::sizeRested()
 {
     stopTimer();
+    nextBandTop = -1;
+    PictureMemory::giveBack (band);
     if (suspended != nullptr)
         suspended->setCachedComponentImage (nullptr);
     suspended = nullptr;
@@ -76,7 +133,10 @@ void ResizePreview::sizeRested()
 
 void ResizePreview::timerCallback()
 {
-    sizeRested();
+    // The size rested: a band a tick, with the host's other messages between.
+    if (! isBuildingBands())
+        startTimer (1);
+    buildNextBand();
 }
 
 void ResizePreview::paint (juce::Graphics& g)

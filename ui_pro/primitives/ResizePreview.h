@@ -11,8 +11,12 @@ namespace quarnwell::ui_pro::primitives
     picture stretched to each new size, and the content it is given paints
     nothing meanwhile: a step costs one image draw instead of building every
     kept picture for a size that lasts a few milliseconds. Once the size has
-    rested for restMilliseconds it hides itself, and the window paints at its
-    new size as it would have without it.
+    rested for restMilliseconds it builds the new size's pictures a band of
+    rows at a time, one band per timer tick (it paints the window beneath it
+    into a band of pixels, which builds and keeps what that band shows), so
+    that no message of the host's run loop costs more than a band; once every
+    band is built it hides itself, and the window paints at its new size from
+    its pictures as it would have without it.
 
     A child of the window, above all the rest, covering it; it takes neither
     mouse nor keyboard. Its timer runs only while a resize is pending. A
@@ -22,6 +26,8 @@ class ResizePreview : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int restMilliseconds = 150;
+    /** Device pixel rows a timer tick builds once the size rested. */
+    static constexpr int rowsPerBand = 128;
 
     ResizePreview();
     ~ResizePreview() override;
@@ -32,21 +38,35 @@ public:
         keeps JUCE from leaving it out beneath an opaque sibling). */
     void windowResized (juce::Component& window, juce::Component& content, juce::Rectangle<int> previousBounds);
 
-    /** The window's paint calls this: a window resized before it painted
-        its size has no pictures of it to show, and nothing is put off. */
+    /** The window calls this on each of its paints (from paintOverChildren:
+        JUCE leaves its paint out where an opaque child covers the area): a
+        window resized before it painted its size has no pictures of it to
+        show, and nothing is put off. */
     void windowPainted() noexcept { paintedSinceResized = true; }
 
-    /** Ends a pending resize now, as the timer does once the size rested. */
+    /** Ends a pending resize now: the window's next paint builds whatever
+        the new size's pictures still lack. */
     void sizeRested();
 
+    /** What the timer does once the size rested: builds the new size's
+        pictures in the next band of rows, and ends the pending resize after
+        the last. Returns whether the resize is still pending. */
+    bool buildNextBand();
+
     bool isResizePending() const noexcept { return isVisible(); }
+    /** Whether the size rested and its pictures are being built. */
+    bool isBuildingBands() const noexcept { return nextBandTop >= 0; }
 
     void paint (juce::Graphics& g) override;
 
 private:
     void timerCallback() override;
+    /** Paints the window's children but this one into g, as the window's paint would. */
+    void paintWindowBeneath (juce::Component& window, juce::Graphics& g);
 
     juce::Image picture;
+    juce::Image band;
+    int nextBandTop = -1; // device rows; -1 while the size keeps changing
     bool paintedSinceResized = false;
     juce::Component::SafePointer<juce::Component> suspended;
 

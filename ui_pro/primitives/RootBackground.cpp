@@ -1,6 +1,7 @@
 #include "RootBackground.h"
 
 #include "PaintingPrimitives.h"
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -15,11 +16,21 @@ namespace quarnwell::ui_pro::primitives
 namespace
 {
 /** The last few background pictures built in this process, each with what it
-    was built for: a window resized back to a size it had finds its picture. */
+    was built for and how much of it is built: a window resized back to a size
+    it had finds its picture. */
 class KeptBackground : private juce::DeletedAtShutdown
 {
 public:
     static constexpr size_t maxPictures = 3;
+
+    struct Kept
+    {
+        juce::Image picture;
+        juce::Rectangle<int> size;
+        float scale = 0.0f;
+        juce::RectangleList<int> covered;
+        juce::RectangleList<int> builtRows; // whole rows of the picture's pixels
+    };
 
     static KeptBackground& get()
     {
@@ -30,40 +41,31 @@ public:
 
     ~KeptBackground() override { instance = nullptr; }
 
-    /** The picture built for these, or null. */
-    const juce::Image* find (juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered) const
+    /** The picture kept for these, or null. */
+    Kept* find (juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered)
     {
-        for (const auto& kept : pictures)
+        for (auto& kept : pictures)
             if (size == kept.size && juce::exactlyEqual (scale, kept.scale)
                 && covered.getNumRectangles() == kept.covered.getNumRectangles()
                 && std::equal (covered.begin(), covered.end(), kept.covered.begin()))
-                return &kept.picture;
+                return &kept;
         return nullptr;
     }
 
-    /** Keeps a new picture, letting the oldest go beyond maxPictures. */
-    const juce::Image& keep (juce::Image image, juce::Rectangle<int> size, float scale,
-                             const juce::RectangleList<int>& covered)
+    /** Keeps a new picture, nothing of it built yet, letting the oldest go beyond maxPictures. */
+    Kept& keep (juce::Image image, juce::Rectangle<int> size, float scale, const juce::RectangleList<int>& covered)
     {
         if (pictures.size() >= maxPictures)
         {
             PictureMemory::giveBack (pictures.front().picture);
             pictures.erase (pictures.begin());
         }
-        pictures.push_back ({ std::move (image), size, scale, covered });
-        return pictures.back().picture;
+        pictures.push_back ({ std::move (image), size, scale, covered, {} });
+        return pictures.back();
     }
 
 private:
     KeptBackground() = default;
-
-    struct Kept
-    {
-        juce::Image picture;
-        juce::Rectangle<int> size;
-        float scale = 0.0f;
-        juce::RectangleList<int> covered;
-    };
 
     static inline KeptBackground* instance = nullptr;
     std::vector<Kept> pictures;
@@ -96,33 +98,47 @@ void RootBackground::paint (juce::Graphics& g)
     const int imageWidth = juce::jmax (1, juce::roundToInt (static_cast<float> (bounds.getWidth()) * scale));
     const int imageHeight = juce::jmax (1, juce::roundToInt (static_cast<float> (bounds.getHeight()) * scale));
 
-    auto& kept = KeptBackground::get();
-    const auto* picture = kept.find (bounds, scale, covered);
-    if (picture == nullptr)
+    const auto toPicture =
+        juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
+                                      static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight()));
+
+    auto& keptPictures = KeptBackground::get();
+    auto* kept = keptPictures.find (bounds, scale, covered);
+    if (kept == nullptr)
     {
-        // The background shows between the panels on every row: its build
+        // The background shows between the panels on every row: building it
         // paints the picture all over.
-        auto image =
-            PictureMemory::take (juce::Image::RGB, imageWidth, imageHeight, true, PictureMemory::Coverage::whole);
+        kept = &keptPictures.keep (
+            PictureMemory::take (juce::Image::RGB, imageWidth, imageHeight, true, PictureMemory::Coverage::whole),
+            bounds, scale, covered);
+    }
+
+    // Only the rows this paint shows are built (a paint in bands builds the
+    // picture a band at a time), each row whole and in whole pixels, so that
+    // a picture built in parts has the pixels of one built at once.
+    const auto shown = g.getClipBounds().getIntersection (bounds).toFloat().transformedBy (toPicture);
+    const int top = juce::jlimit (0, imageHeight, static_cast<int> (std::floor (shown.getY())));
+    const int bottom = juce::jlimit (0, imageHeight, static_cast<int> (std::ceil (shown.getBottom())));
+    juce::RectangleList<int> missing (juce::Rectangle<int> (0, top, imageWidth, bottom - top));
+    missing.subtract (kept->builtRows);
+    if (! missing.isEmpty())
+    {
         {
-            juce::Graphics art (image);
-            art.addTransform (juce::AffineTransform::scale (
-                static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
-                static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight())));
+            juce::Graphics art (kept->picture);
+            art.reduceClipRegion (missing);
+            art.addTransform (toPicture);
             // What lies covered never shows: building it would only cost.
             for (const auto& area : covered)
                 art.excludeClipRegion (area);
             paintBackground (art);
         }
-        picture = &kept.keep (image, bounds, scale, covered);
+        kept->builtRows.add (missing);
+        kept->builtRows.consolidate();
     }
 
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (
-        *picture,
-        juce::AffineTransform::scale (static_cast<float> (bounds.getWidth()) / static_cast<float> (imageWidth),
-                                      static_cast<float> (bounds.getHeight()) / static_cast<float> (imageHeight)),
-        false);
+    drawPicture (g, kept->picture, static_cast<float> (imageWidth) / static_cast<float> (bounds.getWidth()),
+                 static_cast<float> (imageHeight) / static_cast<float> (bounds.getHeight()));
 }
 
 void RootBackground::paintBackground (juce::Graphics& g)

@@ -1,9 +1,11 @@
 #include "StaticArtCache.h"
 
 #include "Backdrop.h"
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnwell::ui_pro::primitives
 {
@@ -38,8 +40,9 @@ StaticArtCache::~StaticArtCache()
 void StaticArtCache::invalidate()
 {
     PictureMemory::giveBack (picture);
+    builtRows.clear();
     for (auto& other : others)
-        PictureMemory::giveBack (other.second);
+        PictureMemory::giveBack (other.picture);
     others.clear();
 }
 
@@ -60,19 +63,21 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
     {
         // Take up the new key's picture where one is kept, then keep this
         // key's: the oldest is let go only when a third other key must be kept.
-        auto current = std::make_pair (key, std::move (picture));
+        Kept current { key, std::move (picture), std::move (builtRows) };
         picture = {};
+        builtRows.clear();
         const auto match =
-            std::find_if (others.begin(), others.end(), [&now] (const auto& other) { return other.first == now; });
+            std::find_if (others.begin(), others.end(), [&now] (const auto& other) { return other.key == now; });
         if (match != others.end())
         {
-            picture = std::move (match->second);
+            picture = std::move (match->picture);
+            builtRows = std::move (match->builtRows);
             key = now;
             others.erase (match);
         }
         if (others.size() >= maxOtherPictures)
         {
-            PictureMemory::giveBack (others.front().second);
+            PictureMemory::giveBack (others.front().picture);
             others.erase (others.begin());
         }
         others.push_back (std::move (current));
@@ -86,12 +91,23 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
         picture = PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, imageWidth, imageHeight,
                                        true, PictureMemory::Coverage::whole);
         key = now;
+        builtRows.clear();
         ++buildCount;
+    }
 
+    const auto toPicture =
+        juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
+                                      static_cast<float> (imageHeight) / static_cast<float> (height));
+    const auto shown = g.getClipBounds().getIntersection (owner.getLocalBounds()).toFloat().transformedBy (toPicture);
+    const int top = juce::jlimit (0, imageHeight, static_cast<int> (std::floor (shown.getY())));
+    const int bottom = juce::jlimit (0, imageHeight, static_cast<int> (std::ceil (shown.getBottom())));
+    juce::RectangleList<int> missing (juce::Rectangle<int> (0, top, imageWidth, bottom - top));
+    missing.subtract (builtRows);
+    if (! missing.isEmpty())
+    {
         juce::Graphics pictureGraphics (picture);
-        pictureGraphics.addTransform (
-            juce::AffineTransform::scale (static_cast<float> (imageWidth) / static_cast<float> (width),
-                                          static_cast<float> (imageHeight) / static_cast<float> (height)));
+        pictureGraphics.reduceClipRegion (missing);
+        pictureGraphics.addTransform (toPicture);
         {
             const juce::Graphics::ScopedSaveState backdropOnly (pictureGraphics);
             if (showsThrough == nullptr || pictureGraphics.reduceClipRegion (*showsThrough))
@@ -99,15 +115,14 @@ void StaticArtCache::draw (juce::Component& owner, juce::Graphics& g, int varian
         }
         if (paintArt)
             paintArt (pictureGraphics);
+        builtRows.add (missing);
+        builtRows.consolidate();
     }
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.setColour (juce::Colours::black); // images are drawn at the current colour's opacity
-    g.drawImageTransformed (
-        picture,
-        juce::AffineTransform::scale (static_cast<float> (width) / static_cast<float> (imageWidth),
-                                      static_cast<float> (height) / static_cast<float> (imageHeight)),
-        false);
+    drawPicture (g, picture, static_cast<float> (imageWidth) / static_cast<float> (width),
+                 static_cast<float> (imageHeight) / static_cast<float> (height));
 }
 
 } // namespace quarnwell::ui_pro::primitives

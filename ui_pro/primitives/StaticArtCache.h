@@ -32,7 +32,10 @@ public:
     ~StaticArtCache();
 
     /** Draws the picture of owner's backdrop and art into g (in owner's
-        coordinates), building it first with paintArt when it is out of date.
+        coordinates), building first, with paintArt, the rows of it that g's
+        clip shows and that are not built yet (a paint in bands builds it a
+        band at a time; whole rows of pixels, so that a picture built in
+        parts has the pixels of one built at once).
         showsThrough, when given, holds the only areas (in owner's
         coordinates) where the art lets the backdrop show: the backdrop is
         painted there alone, which spares building the pictures of whatever
@@ -62,9 +65,17 @@ private:
         bool operator== (const Key& other) const;
     };
 
+    struct Kept
+    {
+        Key key;
+        juce::Image picture;
+        juce::RectangleList<int> builtRows; // whole rows of the picture's pixels
+    };
+
     juce::Image picture;
     Key key;
-    std::vector<std::pair<Key, juce::Image>> others; // oldest first
+    juce::RectangleList<int> builtRows;
+    std::vector<Kept> others; // oldest first
     int buildCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StaticArtCache)

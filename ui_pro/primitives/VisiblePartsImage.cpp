@@ -1,5 +1,6 @@
 #include "VisiblePartsImage.h"
 
+#include "PictureDrawing.h"
 #include "PictureMemory.h"
 
 #include <cmath>
@@ -132,10 +133,16 @@ void VisiblePartsImage::paint (juce::Graphics& g)
         // Tile by tile the list would be hundreds of rectangles, and every path
         // the owner fills is clipped against each of them: merge them first.
         missing.consolidate();
+        // Clipped to whole pixels of the picture: a pixel that a scale splits
+        // between two builds is painted whole by each, so a picture built in
+        // parts has the pixels of one built at once.
+        juce::RectangleList<int> missingPixels;
+        for (const auto& area : missing)
+            missingPixels.add ((area.toFloat() * scale).getSmallestIntegerContainer());
         juce::Graphics imageGraphics (image);
         auto& context = imageGraphics.getInternalContext();
+        context.clipToRectangleList (missingPixels);
         context.addTransform (juce::AffineTransform::scale (scale));
-        context.clipToRectangleList (missing);
 
         if (! owner.isOpaque())
         {
@@ -149,11 +156,7 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (image,
-                            juce::AffineTransform::scale (
-                                static_cast<float> (bounds.getWidth()) / static_cast<float> (imageBounds.getWidth()),
-                                static_cast<float> (bounds.getHeight()) / static_cast<float> (imageBounds.getHeight())),
-                            false);
+    drawPicture (g, image, scale, scale);
 }
 
 bool VisiblePartsImage::invalidateAll()
