@@ -1,6 +1,6 @@
 // The raw input through the split's all-passes, as every lane runs it on every path, both
 // channels, per base-rate sample: at rest on the split, and following a moved split.
-#include "BypassAllPass.h"
+#include "engine/lane/BypassAllPass.h"
 
 #include <benchmark/benchmark.h>
 

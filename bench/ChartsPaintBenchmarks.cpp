@@ -1,7 +1,7 @@
 // What the curve view's charts and the meters cost per frame with JUCE's software
 // renderer: the spectrum (input, output and difference over 2048 bins), the THD
 // read-out, the band overlay over a plot, and a meter update with its repaint.
-#include "GuiBenchmarkSupport.h"
+#include "bench/GuiBenchmarkSupport.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterStrip.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"

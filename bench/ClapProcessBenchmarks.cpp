@@ -4,7 +4,7 @@
 // as host events whose link mirroring sends events back), and a flood of
 // 10 000 events in one block over every parameter. 48 kHz stereo noise,
 // Design quality.
-#include "ClapPluginInstance.h"
+#include "plugin/clap/ClapPluginInstance.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "ControlEditor.h"
+#include "bench/ControlEditor.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

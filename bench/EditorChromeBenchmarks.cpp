@@ -4,7 +4,7 @@
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 
-#include "GuiBenchmarkSupport.h"
+#include "bench/GuiBenchmarkSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The editor's lane content: painting one curve view per tab with settled
 // analysers, the 30 Hz timer tick after a block of audio, the per-tick lane
 // recolouring, and rebinding a lane's seven knobs to another band.
-#include "GuiBenchmarkSupport.h"
+#include "bench/GuiBenchmarkSupport.h"
 #include "editor/CurveView.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"

@@ -2,8 +2,8 @@
 // software renderer: what a repaint of the whole window costs at 30 Hz, what
 // the first paint after a resize costs (the background drawn anew), and what
 // one timer tick asks to repaint after a tick's worth of audio.
-#include "ControlEditor.h"
-#include "GuiBenchmarkSupport.h"
+#include "bench/ControlEditor.h"
+#include "bench/GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/FontFactory.h"

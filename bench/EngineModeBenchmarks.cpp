@@ -1,7 +1,7 @@
 // What following the engine mode costs: the audio thread's per-block transport
 // check, and the message thread's look at the mode file after the watch saw it change.
-#include <settings/EngineModeController.h>
-#include <settings/EngineModeSettings.h>
+#include "engine/settings/EngineModeController.h"
+#include "engine/settings/EngineModeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,7 +9,7 @@
 
 namespace
 {
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 
 class FixedPlayHead : public juce::AudioPlayHead
 {

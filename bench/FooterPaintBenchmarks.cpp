@@ -1,8 +1,8 @@
 // What the footer tiles cost to paint and to feed at the editor's 30 Hz tick,
 // what the oversampling list and the support panel cost to paint, and what
 // building the diagnostics report costs.
-#include "GuiBenchmarkSupport.h"
-#include "support/SupportPanelExampleInfo.h"
+#include "bench/GuiBenchmarkSupport.h"
+#include "tests/support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"

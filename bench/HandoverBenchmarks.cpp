@@ -11,8 +11,8 @@
 // instead, against the median over the steady blocks of their cheapest times: what the
 // work costs when nothing else lands in it. A cost that every switch makes (a cold cache,
 // a reset) stays in them.
-#include "LaneRouter.h"
-#include "ParameterCache.h"
+#include "engine/lane/LaneRouter.h"
+#include "engine/parameters/ParameterCache.h"
 
 #include <benchmark/benchmark.h>
 

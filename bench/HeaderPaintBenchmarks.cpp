@@ -1,7 +1,7 @@
 // What the header's controls cost to paint and to refresh at the editor's 30 Hz
 // tick, what the open menu list and the preset browser cost to paint, and what
 // filtering and sorting the preset list costs as it grows.
-#include "GuiBenchmarkSupport.h"
+#include "bench/GuiBenchmarkSupport.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/EditorCommandController.h"
 #include "ui_pro/controls/MenuControl.h"

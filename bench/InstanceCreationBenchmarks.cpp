@@ -2,9 +2,9 @@
 // (a CLAP validator allows 100 ms for it). Through the built CLAP module, in a
 // module that already made an instance and in one freshly loaded (its first
 // instance also starts JUCE), and through the processor alone.
-#include "PlainClapModule.h"
-#include "PlainVst3Module.h"
-#include "TamberluneAudioProcessor.h"
+#include "tests/host/PlainClapModule.h"
+#include "tests/host/PlainVst3Module.h"
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // What one knob, the lane and I/O panels and the whole parameter-bound scaffold
 // cost to paint with JUCE's software renderer, and what a full re-synchronisation
 // of the scaffold from its parameters costs (run after every bulk change).
-#include "GuiBenchmarkSupport.h"
+#include "bench/GuiBenchmarkSupport.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "editor/EditorParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"

@@ -1,7 +1,7 @@
 // What the audio thread pays, once a sub-block, to make both lanes' parameter records
 // from the cache (before the lanes clamp them).
-#include "LaneRouter.h"
-#include "ParameterCache.h"
+#include "engine/lane/LaneRouter.h"
+#include "engine/parameters/ParameterCache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 // CPU time: less hurt by a loaded machine than the wall time), page_faults (minor
 // faults: pages the load touched), libraries (shared objects mapped by the load,
 // the module included).
-#include "PlainVst3Module.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "LinkwitzRileyCrossover.h"
-#include "Oversampler.h"
-#include "reference/ReferenceOversampler.h"
+#include "engine/dsp/LinkwitzRileyCrossover.h"
+#include "engine/dsp/Oversampler.h"
+#include "tests/engine/reference/ReferenceOversampler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // stereo noise. Reports the real-time factor (audio time / processing time on
 // one core), the median and the slowest block. A second benchmark plays a tone,
 // lets it decay and then feeds silence, and reports the cost of each phase.
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
-#include "JilesAthertonShaper.h"
-#include "Langevin.h"
-#include "Oversampler.h"
-#include "ShaperBank.h"
-#include "reference/ReferenceOversampler.h"
-#include "reference/ReferenceShaper.h"
+#include "engine/dsp/JilesAthertonShaper.h"
+#include "engine/dsp/Langevin.h"
+#include "engine/dsp/Oversampler.h"
+#include "engine/dsp/ShaperBank.h"
+#include "tests/engine/reference/ReferenceOversampler.h"
+#include "tests/engine/reference/ReferenceShaper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The lane's three-band split with its dry path, both channels, per base-rate sample:
 // steady, under continuous automation (small moves every block) and under jumps
 // (a new target every block, which the split glides towards).
-#include "ThreeBandSplitter.h"
+#include "engine/lane/ThreeBandSplitter.h"
 
 #include <benchmark/benchmark.h>
 

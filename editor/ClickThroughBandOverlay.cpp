@@ -1,4 +1,4 @@
-#include "ClickThroughBandOverlay.h"
+#include "editor/ClickThroughBandOverlay.h"
 
 namespace tamberlune
 {

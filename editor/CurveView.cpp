@@ -1,4 +1,4 @@
-#include "CurveView.h"
+#include "editor/CurveView.h"
 
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"

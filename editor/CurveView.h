@@ -2,8 +2,8 @@
 // lane's analysers.
 #pragma once
 
-#include "ClickThroughBandOverlay.h"
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/ClickThroughBandOverlay.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 #include "ui_pro/controls/ChartLabel.h"
 #include "ui_pro/controls/SpectrumChartSnapshot.h"
 #include "ui_pro/controls/THDChartSnapshot.h"

@@ -1,4 +1,4 @@
-#include "FactoryPresetItems.h"
+#include "editor/FactoryPresetItems.h"
 
 namespace tamberlune
 {

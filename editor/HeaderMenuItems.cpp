@@ -1,4 +1,4 @@
-#include "HeaderMenuItems.h"
+#include "editor/HeaderMenuItems.h"
 
 namespace tamberlune
 {

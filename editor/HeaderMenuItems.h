@@ -1,7 +1,7 @@
 // Threads: message thread (it builds rows for the editor's header menu).
 #pragma once
 
-#include "ProductInfo.h"
+#include "editor/ProductInfo.h"
 #include "ui_pro/controls/MenuItem.h"
 
 #include <vector>

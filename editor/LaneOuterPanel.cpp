@@ -1,4 +1,4 @@
-#include "LaneOuterPanel.h"
+#include "editor/LaneOuterPanel.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
 /** The raised background of one lane's content area. It lets every mouse
     click through and leaves its left 140 units clear for the lane strip

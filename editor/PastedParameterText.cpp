@@ -1,6 +1,6 @@
-#include "PastedParameterText.h"
+#include "editor/PastedParameterText.h"
 
-#include "ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <cmath>
 #include <cstdlib>

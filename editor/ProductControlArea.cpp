@@ -1,4 +1,4 @@
-#include "ProductControlArea.h"
+#include "editor/ProductControlArea.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

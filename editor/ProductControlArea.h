@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 #include "ui_pro/controls/KnobControl.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "ProductInfo.h"
+#include "editor/ProductInfo.h"
 
 #include <TamberluneResources.h>
 

@@ -1,4 +1,4 @@
-#include "SupportSystemInfo.h"
+#include "editor/SupportSystemInfo.h"
 
 namespace tamberlune
 {

@@ -1,7 +1,7 @@
 // Threads: message thread (the support panel asks when it opens); the names are pure functions.
 #pragma once
 
-#include "ProductInfo.h"
+#include "editor/ProductInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,12 +1,12 @@
 // The editor's header commands: programs, undo/redo, A/B compare, copy/paste
 // of the parameter state, the header menu and the keyboard shortcuts.
 
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
-#include "FactoryPresetItems.h"
-#include "HeaderMenuItems.h"
-#include "PastedParameterText.h"
-#include "ProductInfo.h"
+#include "editor/FactoryPresetItems.h"
+#include "editor/HeaderMenuItems.h"
+#include "editor/PastedParameterText.h"
+#include "editor/ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/DesktopLauncher.h"
 #include "ui_pro/style/DesignTokens.h"

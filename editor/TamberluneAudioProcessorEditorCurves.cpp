@@ -1,10 +1,10 @@
 // The editor's side of the curve views: analyser switching and updates, the
 // crossover overlays' parameter writes and the band-dependent knob binding.
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
-#include "CurveView.h"
-#include "EditorParameterIds.h"
-#include "ProductControlArea.h"
+#include "editor/CurveView.h"
+#include "editor/EditorParameterIds.h"
+#include "editor/ProductControlArea.h"
 #include "engine/TamberluneAudioProcessor.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // latency, sample-rate, output-mode and CPU read-outs, the meter pairs and
 // the version label, refreshed on every timer tick.
 
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
-#include "ProductInfo.h"
+#include "editor/ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

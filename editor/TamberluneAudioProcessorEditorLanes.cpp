@@ -1,11 +1,11 @@
 // The editor's lane panels, their shaper knob groups, the knob wiring and the
 // global input/output column hosted by the effect editor scaffold.
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
-#include "CurveView.h"
-#include "EditorParameterIds.h"
-#include "LaneOuterPanel.h"
-#include "ProductControlArea.h"
+#include "editor/CurveView.h"
+#include "editor/EditorParameterIds.h"
+#include "editor/LaneOuterPanel.h"
+#include "editor/ProductControlArea.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/style/DesignTokens.h"
 

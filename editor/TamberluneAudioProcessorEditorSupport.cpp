@@ -1,10 +1,10 @@
 // The support and diagnostics panel, slid in over the whole window from the
 // header menu and deleted again once it has slid out.
 
-#include "TamberluneAudioProcessorEditor.h"
+#include "editor/TamberluneAudioProcessorEditor.h"
 
-#include "ProductInfo.h"
-#include "SupportSystemInfo.h"
+#include "editor/ProductInfo.h"
+#include "editor/SupportSystemInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
 
 void TamberluneAudioProcessorEditor::setUpSupportOverlay()

@@ -1,9 +1,9 @@
-#include "TamberluneAudioProcessor.h"
+#include "engine/TamberluneAudioProcessor.h"
 
-#include "BlockLevelMeter.h"
-#include "FactoryPresets.h"
-#include "StateBlobValidator.h"
-#include "settings/SettingsScopeManager.h"
+#include "engine/lane/BlockLevelMeter.h"
+#include "engine/parameters/FactoryPresets.h"
+#include "engine/core/StateBlobValidator.h"
+#include "engine/settings/SettingsScopeManager.h"
 
 namespace
 {
@@ -40,16 +40,17 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       core (*this),
-      settingsScope (quarnwell::ui::settings::SettingsScopeManager::getShared())
+      settingsScope (quarnwell::engine::settings::SettingsScopeManager::getShared())
 {
     // Only later changes of the per-user engine mode reach "quality", never the mode at creation.
-    engineMode.onModeChanged = [this] (quarnwell::ui::settings::EngineMode mode) { setQualityFromEngineMode (mode); };
+    engineMode.onModeChanged = [this] (quarnwell::engine::settings::EngineMode mode)
+    { setQualityFromEngineMode (mode); };
 
     // Linked writes left pending off the message thread are collected through the module's
     // settings watch, which looks on a thread of its own and wakes the message thread only
     // when some are: an idle instance costs the host no wake-ups.
-    quarnwell::ui::settings::SettingsFileWatch::setPendingWork (&tamberlune::TamberluneCore::hasWishedFlushes,
-                                                                &tamberlune::TamberluneCore::collectWishedFlushes);
+    quarnwell::engine::settings::SettingsFileWatch::setPendingWork (&tamberlune::TamberluneCore::hasWishedFlushes,
+                                                                    &tamberlune::TamberluneCore::collectWishedFlushes);
 
     settingsScope->setProductName ("Tamberlune");
 
@@ -159,7 +160,7 @@ juce::AudioProcessorParameter* TamberluneAudioProcessor::getBypassParameter() co
     return core.getValueTreeState().getParameter ("bypass");
 }
 
-void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode)
+void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::engine::settings::EngineMode mode)
 {
     if (auto* quality = core.getValueTreeState().getParameter ("quality"))
     {
@@ -167,7 +168,7 @@ void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::ui::settings
         const tamberlune::TamberluneCore::ScopedNonUserWrite notTheUser (core);
         quality->beginChangeGesture();
         quality->setValueNotifyingHost (
-            quality->convertTo0to1 (static_cast<float> (quarnwell::ui::settings::toIndex (mode))));
+            quality->convertTo0to1 (static_cast<float> (quarnwell::engine::settings::toIndex (mode))));
         quality->endChangeGesture();
     }
 }
@@ -290,9 +291,9 @@ bool TamberluneAudioProcessor::restoreState (const void* data, int sizeInBytes)
     return true;
 }
 
-quarnwell::ui::strips::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry() const
+quarnwell::engine::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry() const
 {
-    quarnwell::ui::strips::FooterTelemetry telemetry;
+    quarnwell::engine::FooterTelemetry telemetry;
     telemetry.cpuLoad = static_cast<float> (loadMeasurer.getLoadAsPercentage());
     telemetry.latencySamples = getLatencySamples();
     telemetry.sampleRate = sampleRate;

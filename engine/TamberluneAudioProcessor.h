@@ -1,13 +1,13 @@
 #pragma once
 
-#include "MeterLevels.h"
-#include "SpectrumAnalyser.h"
-#include "StateBlobValidator.h"
-#include "THDAnalyser.h"
-#include "TamberluneCore.h"
-#include "XYLoopCapture.h"
-#include "settings/EngineModeController.h"
-#include "strips/FooterTelemetry.h"
+#include "engine/lane/MeterLevels.h"
+#include "engine/analysis/SpectrumAnalyser.h"
+#include "engine/core/StateBlobValidator.h"
+#include "engine/analysis/THDAnalyser.h"
+#include "engine/core/TamberluneCore.h"
+#include "engine/analysis/XYLoopCapture.h"
+#include "engine/settings/EngineModeController.h"
+#include "engine/FooterTelemetry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,14 +15,14 @@
 #include <atomic>
 #include <memory>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 class SettingsScopeManager;
 }
 
 /** The plug-in's audio processor: one per insert. It has no editor of its own: the
     plug-in formats create TamberlunePluginProcessor (plugin/), which adds it. */
-class TamberluneAudioProcessor : public juce::AudioProcessor, public quarnwell::ui::strips::FooterTelemetrySource
+class TamberluneAudioProcessor : public juce::AudioProcessor, public quarnwell::engine::FooterTelemetrySource
 {
 public:
     TamberluneAudioProcessor();
@@ -74,7 +74,7 @@ public:
     bool wasLastStateAccepted() const noexcept { return lastStateAccepted; }
     juce::VST3ClientExtensions* getVST3ClientExtensions() override { return &vst3Extensions; }
 
-    quarnwell::ui::strips::FooterTelemetry getFooterTelemetry() const override;
+    quarnwell::engine::FooterTelemetry getFooterTelemetry() const override;
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
     tamberlune::TamberluneCore& getCore() noexcept { return core; }
@@ -93,9 +93,9 @@ public:
     int getProcessedBlockCount() const noexcept { return processedBlockCount.load (std::memory_order_relaxed); }
 
     /** Follows the per-user engine mode by setting "quality". */
-    quarnwell::ui::settings::EngineModeController& getEngineMode() noexcept { return engineMode; }
+    quarnwell::engine::settings::EngineModeController& getEngineMode() noexcept { return engineMode; }
     /** Sets "quality" to the mode's index as one host-notified gesture. */
-    void setQualityFromEngineMode (quarnwell::ui::settings::EngineMode mode);
+    void setQualityFromEngineMode (quarnwell::engine::settings::EngineMode mode);
 
     // The analysers of lane 1 (A) and lane 2 (B): fed by the lanes on the audio
     // thread, updated and read by the editor on the message thread.
@@ -122,12 +122,12 @@ private:
 
     tamberlune::TamberluneCore core;
     // The module-wide settings scope lives as long as some processor holds it.
-    std::shared_ptr<quarnwell::ui::settings::SettingsScopeManager> settingsScope;
+    std::shared_ptr<quarnwell::engine::settings::SettingsScopeManager> settingsScope;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     int currentProgram = 0;
     int editorScaleStep = -1;
     double sampleRate = 0.0;
-    quarnwell::ui::settings::EngineModeController engineMode;
+    quarnwell::engine::settings::EngineModeController engineMode;
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
     bool lastStateAccepted = false;

@@ -1,4 +1,4 @@
-#include "TamberlunePluginProcessor.h"
+#include "plugin/TamberlunePluginProcessor.h"
 
 #include "editor/EditorTextPreparation.h"
 #include "editor/TamberluneAudioProcessorEditor.h"

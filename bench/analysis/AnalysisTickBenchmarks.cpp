@@ -1,12 +1,12 @@
 // The editor's analyser tick (all six update calls) and the audio thread's
 // share of the analysis (the pushes of one lane per block).
 
-#include "Fft.h"
-#include "LaneEngine.h"
-#include "LaneParameters.h"
-#include "SpectrumAnalyser.h"
-#include "THDAnalyser.h"
-#include "XYLoopCapture.h"
+#include "engine/analysis/Fft.h"
+#include "engine/lane/LaneEngine.h"
+#include "engine/lane/LaneParameters.h"
+#include "engine/analysis/SpectrumAnalyser.h"
+#include "engine/analysis/THDAnalyser.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "Fft.h"
+#include "engine/analysis/Fft.h"
 
 #include <algorithm>
 #include <cmath>

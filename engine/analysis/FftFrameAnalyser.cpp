@@ -1,6 +1,6 @@
-#include "FftFrameAnalyser.h"
+#include "engine/analysis/FftFrameAnalyser.h"
 
-#include "HannWindow.h"
+#include "engine/analysis/HannWindow.h"
 
 #include <algorithm>
 #include <cmath>

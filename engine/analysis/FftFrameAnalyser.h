@@ -3,7 +3,7 @@
 // allocates and reports failure; analyseFrame does not allocate.
 #pragma once
 
-#include "Fft.h"
+#include "engine/analysis/Fft.h"
 
 #include <cstddef>
 #include <vector>

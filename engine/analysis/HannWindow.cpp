@@ -1,4 +1,4 @@
-#include "HannWindow.h"
+#include "engine/analysis/HannWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "HarmonicAnalyser.h"
+#include "engine/analysis/HarmonicAnalyser.h"
 
 #include <algorithm>
 #include <cmath>

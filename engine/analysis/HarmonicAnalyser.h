@@ -3,7 +3,7 @@
 // reports failure; analyse reports why it found no result.
 #pragma once
 
-#include "Fft.h"
+#include "engine/analysis/Fft.h"
 
 #include <array>
 #include <cstddef>

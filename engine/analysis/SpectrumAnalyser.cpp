@@ -1,4 +1,4 @@
-#include "SpectrumAnalyser.h"
+#include "engine/analysis/SpectrumAnalyser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FftFrameAnalyser.h"
-#include "SpectrumDisplayMap.h"
-#include "SpscRing.h"
+#include "engine/analysis/FftFrameAnalyser.h"
+#include "engine/analysis/SpectrumDisplayMap.h"
+#include "engine/analysis/SpscRing.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "SpectrumDisplayMap.h"
+#include "engine/analysis/SpectrumDisplayMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "THDAnalyser.h"
+#include "engine/analysis/THDAnalyser.h"
 
 #include <algorithm>
 #include <cmath>

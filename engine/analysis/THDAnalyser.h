@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HarmonicAnalyser.h"
-#include "SpscRing.h"
+#include "engine/analysis/HarmonicAnalyser.h"
+#include "engine/analysis/SpscRing.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "XYLoopCapture.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpscRing.h"
+#include "engine/analysis/SpscRing.h"
 
 #include <array>
 #include <atomic>

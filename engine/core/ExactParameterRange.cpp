@@ -1,4 +1,4 @@
-#include "ExactParameterRange.h"
+#include "engine/core/ExactParameterRange.h"
 
 #include <algorithm>
 #include <cmath>

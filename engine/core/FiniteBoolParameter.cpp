@@ -1,4 +1,4 @@
-#include "FiniteBoolParameter.h"
+#include "engine/core/FiniteBoolParameter.h"
 
 #include <cmath>
 

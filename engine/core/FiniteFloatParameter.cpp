@@ -1,4 +1,4 @@
-#include "FiniteFloatParameter.h"
+#include "engine/core/FiniteFloatParameter.h"
 
 #include <cmath>
 

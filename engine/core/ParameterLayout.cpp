@@ -1,8 +1,8 @@
 // The parameter layout: the 69 parameters in the order the host sees them.
-#include "ExactParameterRange.h"
-#include "FiniteBoolParameter.h"
-#include "FiniteFloatParameter.h"
-#include "TamberluneCore.h"
+#include "engine/core/ExactParameterRange.h"
+#include "engine/core/FiniteBoolParameter.h"
+#include "engine/core/FiniteFloatParameter.h"
+#include "engine/core/TamberluneCore.h"
 #include "engine/parameters/ParameterText.h"
 
 namespace tamberlune

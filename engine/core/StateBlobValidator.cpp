@@ -1,4 +1,4 @@
-#include "StateBlobValidator.h"
+#include "engine/core/StateBlobValidator.h"
 
 namespace tamberlune
 {

@@ -1,6 +1,6 @@
-#include "TamberluneCore.h"
+#include "engine/core/TamberluneCore.h"
 
-#include "EngineMath.h"
+#include "engine/dsp/EngineMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LaneRouter.h"
-#include "ParameterCache.h"
-#include "ParameterIds.h"
-#include "UserStepRecorder.h"
+#include "engine/lane/LaneRouter.h"
+#include "engine/parameters/ParameterCache.h"
+#include "engine/parameters/ParameterIds.h"
+#include "engine/core/UserStepRecorder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
-#include "UserStepRecorder.h"
+#include "engine/core/UserStepRecorder.h"
 
-#include "TamberluneCore.h"
+#include "engine/core/TamberluneCore.h"
 
 namespace tamberlune
 {

@@ -1,4 +1,4 @@
-#include "AlignmentDelay.h"
+#include "engine/dsp/AlignmentDelay.h"
 
 #include <algorithm>
 #include <cstdint>

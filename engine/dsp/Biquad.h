@@ -2,7 +2,7 @@
 // may run on the audio thread.
 #pragma once
 
-#include "BiquadDesign.h"
+#include "engine/dsp/BiquadDesign.h"
 
 namespace tamberlune
 {

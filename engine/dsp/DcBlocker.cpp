@@ -1,4 +1,4 @@
-#include "DcBlocker.h"
+#include "engine/dsp/DcBlocker.h"
 
 #include <algorithm>
 #include <cmath>

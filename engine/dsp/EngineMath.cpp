@@ -1,4 +1,4 @@
-#include "EngineMath.h"
+#include "engine/dsp/EngineMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "HalfbandStage.h"
+#include "engine/dsp/HalfbandStage.h"
 
-#include "HalfbandCoefficients.h"
+#include "engine/dsp/HalfbandCoefficients.h"
 
 #include <algorithm>
 #include <cstring>

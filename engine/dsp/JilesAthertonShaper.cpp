@@ -1,7 +1,7 @@
-#include "JilesAthertonShaper.h"
+#include "engine/dsp/JilesAthertonShaper.h"
 
-#include "Langevin.h"
-#include "ShaperBank.h"
+#include "engine/dsp/Langevin.h"
+#include "engine/dsp/ShaperBank.h"
 
 #include <algorithm>
 #include <cmath>

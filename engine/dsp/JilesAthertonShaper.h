@@ -3,9 +3,9 @@
 // fails.
 #pragma once
 
-#include "GrainGenerator.h"
-#include "OnePoleSmoother.h"
-#include "ShaperKernelJob.h"
+#include "engine/dsp/GrainGenerator.h"
+#include "engine/dsp/OnePoleSmoother.h"
+#include "engine/dsp/ShaperKernelJob.h"
 
 #include <array>
 #include <cstdint>

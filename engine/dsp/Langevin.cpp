@@ -1,4 +1,4 @@
-#include "Langevin.h"
+#include "engine/dsp/Langevin.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #if defined(__SSE2__)
-#include "LangevinFraction.h"
+#include "engine/dsp/LangevinFraction.h"
 
 #include <emmintrin.h>
 

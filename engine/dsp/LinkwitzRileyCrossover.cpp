@@ -1,4 +1,4 @@
-#include "LinkwitzRileyCrossover.h"
+#include "engine/dsp/LinkwitzRileyCrossover.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // may run on the audio thread.
 #pragma once
 
-#include "Biquad.h"
+#include "engine/dsp/Biquad.h"
 
 namespace tamberlune
 {

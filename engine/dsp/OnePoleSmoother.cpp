@@ -1,4 +1,4 @@
-#include "OnePoleSmoother.h"
+#include "engine/dsp/OnePoleSmoother.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "OutputGuard.h"
+#include "engine/dsp/OutputGuard.h"
 
 #include <cmath>
 #include <cstdint>

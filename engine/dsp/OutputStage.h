@@ -2,7 +2,7 @@
 // may run on the audio thread. Nothing allocates, locks or fails.
 #pragma once
 
-#include "OnePoleSmoother.h"
+#include "engine/dsp/OnePoleSmoother.h"
 
 namespace tamberlune
 {

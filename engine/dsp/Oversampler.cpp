@@ -1,6 +1,6 @@
-#include "Oversampler.h"
+#include "engine/dsp/Oversampler.h"
 
-#include "Prefetch.h"
+#include "engine/dsp/Prefetch.h"
 
 #include <algorithm>
 #include <cstring>

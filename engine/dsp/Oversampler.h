@@ -3,7 +3,7 @@
 // A block longer than the prepared size is refused: its output is not written.
 #pragma once
 
-#include "HalfbandStage.h"
+#include "engine/dsp/HalfbandStage.h"
 
 #include <vector>
 

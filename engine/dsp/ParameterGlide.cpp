@@ -1,4 +1,4 @@
-#include "ParameterGlide.h"
+#include "engine/dsp/ParameterGlide.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "ShaperBank.h"
+#include "engine/dsp/ShaperBank.h"
 
-#include "JilesAthertonShaper.h"
+#include "engine/dsp/JilesAthertonShaper.h"
 
 #include <algorithm>
 

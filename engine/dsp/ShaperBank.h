@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShaperKernelJob.h"
+#include "engine/dsp/ShaperKernelJob.h"
 
 #include <array>
 

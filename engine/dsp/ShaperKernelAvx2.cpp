@@ -4,8 +4,8 @@
 // the baseline, so no shared inline function is built for AVX2 here. gcc and clang spell the
 // pragma differently; both give the functions the target attribute. Only called where the
 // processor reports AVX2.
-#include "LangevinFraction.h"
-#include "ShaperKernelJob.h"
+#include "engine/dsp/LangevinFraction.h"
+#include "engine/dsp/ShaperKernelJob.h"
 
 #include <cmath>
 #include <immintrin.h>
@@ -69,7 +69,7 @@ struct Avx8
     static V toFloat (I v) noexcept { return _mm256_cvtepi32_ps (v); }
 };
 
-#include "ShaperKernel.h"
+#include "engine/dsp/ShaperKernel.h"
 
 /** Flushes subnormal results and inputs to zero while a kernel runs (restored afterwards). */
 struct ScopedFlushDenormals

@@ -1,6 +1,6 @@
 // The shaper kernel with SSE2: four lanes in one register, or eight in two registers side by side.
-#include "LangevinFraction.h"
-#include "ShaperKernelJob.h"
+#include "engine/dsp/LangevinFraction.h"
+#include "engine/dsp/ShaperKernelJob.h"
 
 #include <cmath>
 #include <emmintrin.h>
@@ -145,7 +145,7 @@ struct Twice
     }
 };
 
-#include "ShaperKernel.h"
+#include "engine/dsp/ShaperKernel.h"
 
 /** Flushes subnormal results and inputs to zero while a kernel runs (restored afterwards). */
 struct ScopedFlushDenormals

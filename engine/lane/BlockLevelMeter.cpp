@@ -1,4 +1,4 @@
-#include "BlockLevelMeter.h"
+#include "engine/lane/BlockLevelMeter.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // into MeterLevels' relaxed atomics, so the editor may read them at any time.
 #pragma once
 
-#include "MeterLevels.h"
+#include "engine/lane/MeterLevels.h"
 
 namespace tamberlune
 {

@@ -1,4 +1,4 @@
-#include "BypassAllPass.h"
+#include "engine/lane/BypassAllPass.h"
 
 #include "engine/parameters/ParameterIds.h"
 

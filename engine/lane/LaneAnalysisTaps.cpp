@@ -1,8 +1,8 @@
-#include "LaneAnalysisTaps.h"
+#include "engine/lane/LaneAnalysisTaps.h"
 
-#include "SpectrumAnalyser.h"
-#include "THDAnalyser.h"
-#include "XYLoopCapture.h"
+#include "engine/analysis/SpectrumAnalyser.h"
+#include "engine/analysis/THDAnalyser.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 namespace tamberlune
 {

@@ -1,10 +1,10 @@
-#include "LaneEngine.h"
+#include "engine/lane/LaneEngine.h"
 
-#include "JilesAthertonShaper.h"
-#include "OutputStage.h"
-#include "Oversampler.h"
-#include "Prefetch.h"
-#include "ShaperBank.h"
+#include "engine/dsp/JilesAthertonShaper.h"
+#include "engine/dsp/OutputStage.h"
+#include "engine/dsp/Oversampler.h"
+#include "engine/dsp/Prefetch.h"
+#include "engine/dsp/ShaperBank.h"
 
 #include <algorithm>
 #include <utility>

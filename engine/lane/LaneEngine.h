@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AlignmentDelay.h"
-#include "BypassAllPass.h"
-#include "DcBlocker.h"
-#include "LaneAnalysisTaps.h"
-#include "LaneParameters.h"
-#include "OutputGuard.h"
-#include "ParameterGlide.h"
-#include "StateSnapshot.h"
-#include "ThreeBandSplitter.h"
+#include "engine/dsp/AlignmentDelay.h"
+#include "engine/lane/BypassAllPass.h"
+#include "engine/dsp/DcBlocker.h"
+#include "engine/lane/LaneAnalysisTaps.h"
+#include "engine/lane/LaneParameters.h"
+#include "engine/dsp/OutputGuard.h"
+#include "engine/dsp/ParameterGlide.h"
+#include "engine/lane/StateSnapshot.h"
+#include "engine/lane/ThreeBandSplitter.h"
 
 #include <array>
 #include <memory>

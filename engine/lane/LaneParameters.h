@@ -2,7 +2,7 @@
 // fills one from the parameter cache on the audio thread for every sub-block.
 #pragma once
 
-#include "BandAmounts.h"
+#include "engine/lane/BandAmounts.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "LaneRouter.h"
+#include "engine/lane/LaneRouter.h"
 
-#include "OutputGuard.h"
-#include "Prefetch.h"
+#include "engine/dsp/OutputGuard.h"
+#include "engine/dsp/Prefetch.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LaneEngine.h"
-#include "ParameterCache.h"
-#include "ShaperBank.h"
+#include "engine/lane/LaneEngine.h"
+#include "engine/parameters/ParameterCache.h"
+#include "engine/dsp/ShaperBank.h"
 
 #include <array>
 #include <cstdint>

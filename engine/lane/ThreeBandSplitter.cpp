@@ -1,4 +1,4 @@
-#include "ThreeBandSplitter.h"
+#include "engine/lane/ThreeBandSplitter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "FactoryPresets.h"
+#include "engine/parameters/FactoryPresets.h"
 
 namespace tamberlune
 {

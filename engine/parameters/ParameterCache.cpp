@@ -1,4 +1,4 @@
-#include "ParameterCache.h"
+#include "engine/parameters/ParameterCache.h"
 
 namespace tamberlune
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterTable.h"
+#include "engine/parameters/ParameterTable.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ParameterIds.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <cstring>
 

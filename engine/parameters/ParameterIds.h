@@ -1,7 +1,7 @@
 // Constant data made at compile time from the parameter table, and a pure look-up: any thread.
 #pragma once
 
-#include "ParameterTable.h"
+#include "engine/parameters/ParameterTable.h"
 
 #include <array>
 #include <cstddef>

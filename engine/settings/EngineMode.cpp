@@ -1,8 +1,8 @@
-#include "EngineMode.h"
+#include "engine/settings/EngineMode.h"
 
 #include <array>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -58,4 +58,4 @@ EngineMode parseEngineModeToken (std::string_view token)
     return EngineMode::Live;
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

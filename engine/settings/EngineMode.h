@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** The per-user engine mode. Its index equals the plug-in's "quality" choice. */
@@ -50,4 +50,4 @@ std::string_view engineModeToken (EngineMode mode);
 /** Exactly one of the file tokens (case-sensitive) gives its mode; any other text gives Live. */
 EngineMode parseEngineModeToken (std::string_view token);
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

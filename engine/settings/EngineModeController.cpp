@@ -1,10 +1,10 @@
-#include "EngineModeController.h"
+#include "engine/settings/EngineModeController.h"
 
-#include "EngineModeSettings.h"
+#include "engine/settings/EngineModeSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 EngineModeController::EngineModeController()
@@ -194,4 +194,4 @@ std::optional<EngineMode> EngineModeController::getPendingMode() const noexcept
     return engineModeFromIndex (modeOf (request));
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EngineMode.h"
+#include "engine/settings/EngineMode.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace juce
 class AudioPlayHead;
 }
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 class EngineModeSettings;
@@ -111,4 +111,4 @@ private:
     EngineModeController& operator= (const EngineModeController&) = delete;
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,10 +1,10 @@
-#include "EngineModeSettings.h"
+#include "engine/settings/EngineModeSettings.h"
 
-#include "SettingsJsonReader.h"
+#include "engine/settings/SettingsJsonReader.h"
 
 #include <mutex>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -176,4 +176,4 @@ void EngineModeSettings::notifyListeners()
     listeners.notify (getMode());
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "EngineMode.h"
-#include "SettingsFileAccess.h"
-#include "SettingsFileWatch.h"
-#include "SettingsListenerList.h"
+#include "engine/settings/EngineMode.h"
+#include "engine/settings/SettingsFileAccess.h"
+#include "engine/settings/SettingsFileWatch.h"
+#include "engine/settings/SettingsListenerList.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <memory>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** The per-user engine-mode file: ~/.drovemark/drovemark-enginemode.json. */
@@ -84,4 +84,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE (EngineModeSettings)
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,4 +1,4 @@
-#include "SettingsFileAccess.h"
+#include "engine/settings/SettingsFileAccess.h"
 
 #if ! JUCE_WINDOWS
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 #if ! JUCE_WINDOWS
@@ -135,4 +135,4 @@ SettingsFileStamp SettingsFileStamp::of (const juce::File& file)
     return { kind, kind == SettingsFileKind::regular ? readSettingsFileBytes (file) : std::nullopt };
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** Settings files larger than this are never read. */
@@ -52,4 +52,4 @@ struct SettingsFileStamp
     bool operator!= (const SettingsFileStamp& other) const { return ! operator== (other); }
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

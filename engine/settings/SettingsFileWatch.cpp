@@ -1,4 +1,4 @@
-#include "SettingsFileWatch.h"
+#include "engine/settings/SettingsFileWatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@
 #define TAMBERLUNE_SETTINGS_INOTIFY 0
 #endif
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -326,4 +326,4 @@ void SettingsFileWatch::postPendingWork()
         workPosted->store (false);
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

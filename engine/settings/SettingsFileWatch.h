@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsFileAccess.h"
+#include "engine/settings/SettingsFileAccess.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** Watches per-user settings files on a thread of its own and wakes the message
@@ -110,4 +110,4 @@ private:
     SettingsFileWatch& operator= (const SettingsFileWatch&) = delete;
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,6 +1,6 @@
-#include "SettingsJsonReader.h"
+#include "engine/settings/SettingsJsonReader.h"
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -266,4 +266,4 @@ juce::var SettingsJsonReader::parseObject (const juce::String& text)
     }
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** Reads the JSON of a small settings file without recursion that the text controls:
@@ -22,4 +22,4 @@ public:
     static juce::var parseObject (const juce::String& text);
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** Registered callbacks of a settings object, safe to edit from any thread.
@@ -105,4 +105,4 @@ private:
     bool notifyAgain = false;
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,8 +1,8 @@
-#include "SettingsPropertiesReader.h"
+#include "engine/settings/SettingsPropertiesReader.h"
 
 #include <string>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -282,4 +282,4 @@ std::optional<juce::StringPairArray> SettingsPropertiesReader::parse (const juce
     }
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

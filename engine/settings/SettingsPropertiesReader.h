@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** Reads the values of a juce::PropertiesFile kept as XML ("PROPERTIES" holding
@@ -23,4 +23,4 @@ public:
     static std::optional<juce::StringPairArray> parse (const juce::String& text);
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

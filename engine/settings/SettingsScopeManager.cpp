@@ -1,8 +1,8 @@
-#include "SettingsScopeManager.h"
+#include "engine/settings/SettingsScopeManager.h"
 
-#include "SettingsPropertiesReader.h"
+#include "engine/settings/SettingsPropertiesReader.h"
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 namespace
@@ -321,4 +321,4 @@ void SettingsScopeManager::reopenAfterChange()
     fileStamp = SettingsFileStamp::of (getScopeFile());
 }
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

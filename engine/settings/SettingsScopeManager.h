@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SettingsFileAccess.h"
-#include "SettingsFileWatch.h"
-#include "SettingsListenerList.h"
+#include "engine/settings/SettingsFileAccess.h"
+#include "engine/settings/SettingsFileWatch.h"
+#include "engine/settings/SettingsListenerList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace quarnwell::ui::settings
+namespace quarnwell::engine::settings
 {
 
 /** The module-wide settings scope (0 or 1), kept in a per-user properties file.
@@ -118,4 +118,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE (SettingsScopeManager)
 };
 
-} // namespace quarnwell::ui::settings
+} // namespace quarnwell::engine::settings

@@ -1,6 +1,6 @@
-#include "ClapCallbacks.h"
+#include "plugin/clap/ClapCallbacks.h"
 
-#include "ClapPluginInstance.h"
+#include "plugin/clap/ClapPluginInstance.h"
 
 #include <cstring>
 

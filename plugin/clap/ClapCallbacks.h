@@ -12,7 +12,7 @@
 #include <clap/ext/state.h>
 #include <clap/ext/timer-support.h>
 
-#include "ClapExtensions.h"
+#include "plugin/clap/ClapExtensions.h"
 
 namespace tamberlune::clap
 {

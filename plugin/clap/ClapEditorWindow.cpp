@@ -1,4 +1,4 @@
-#include "ClapEditorWindow.h"
+#include "plugin/clap/ClapEditorWindow.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,8 +1,8 @@
 // The module's entry point: one plug-in factory with one plug-in, and one
 // preset-discovery factory that lists its factory programs.
 
-#include "ClapFactoryPrograms.h"
-#include "ClapPluginInstance.h"
+#include "plugin/clap/ClapFactoryPrograms.h"
+#include "plugin/clap/ClapPluginInstance.h"
 
 #include <clap/entry.h>
 #include <clap/plugin-factory.h>

@@ -1,4 +1,4 @@
-#include "ClapEventLoop.h"
+#include "plugin/clap/ClapEventLoop.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <clap/ext/timer-support.h>
 
-#include "ClapExtensions.h"
+#include "plugin/clap/ClapExtensions.h"
 
 #include <atomic>
 #include <vector>

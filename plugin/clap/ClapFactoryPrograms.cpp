@@ -1,6 +1,6 @@
-#include "ClapFactoryPrograms.h"
+#include "plugin/clap/ClapFactoryPrograms.h"
 
-#include "FactoryPresets.h"
+#include "engine/parameters/FactoryPresets.h"
 
 #include <cstring>
 #include <iterator>

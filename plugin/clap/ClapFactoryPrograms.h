@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClapExtensions.h"
+#include "plugin/clap/ClapExtensions.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ClapParameterMap.h"
+#include "plugin/clap/ClapParameterMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ClapPlayHead.h"
+#include "plugin/clap/ClapPlayHead.h"
 
 #include <clap/fixedpoint.h>
 

@@ -1,9 +1,9 @@
-#include "ClapPluginInstance.h"
+#include "plugin/clap/ClapPluginInstance.h"
 
-#include "ClapCallbacks.h"
-#include "ClapFactoryPrograms.h"
-#include "StateBlobValidator.h"
-#include "TamberluneAudioProcessor.h"
+#include "plugin/clap/ClapCallbacks.h"
+#include "plugin/clap/ClapFactoryPrograms.h"
+#include "engine/core/StateBlobValidator.h"
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,13 +13,13 @@
 #include <clap/ext/thread-check.h>
 #include <clap/ext/timer-support.h>
 
-#include "ClapEditorWindow.h"
-#include "ClapEventLoop.h"
-#include "ClapExtensions.h"
-#include "ClapParameterMap.h"
-#include "ClapPlayHead.h"
-#include "ParameterEventQueue.h"
-#include "StateBlobValidator.h"
+#include "plugin/clap/ClapEditorWindow.h"
+#include "plugin/clap/ClapEventLoop.h"
+#include "plugin/clap/ClapExtensions.h"
+#include "plugin/clap/ClapParameterMap.h"
+#include "plugin/clap/ClapPlayHead.h"
+#include "plugin/clap/ParameterEventQueue.h"
+#include "engine/core/StateBlobValidator.h"
 
 #include <atomic>
 #include <memory>

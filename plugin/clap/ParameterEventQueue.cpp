@@ -1,4 +1,4 @@
-#include "ParameterEventQueue.h"
+#include "plugin/clap/ParameterEventQueue.h"
 
 namespace tamberlune::clap
 {

@@ -2,9 +2,9 @@
 // the built Tamberlune.clap: no step beyond the signal's own, no peak above the
 // steady one, no silent run. The figures are printed for every case.
 
-#include "ClapTestHost.h"
-#include "FactoryPresets.h"
-#include "support/SwitchFigures.h"
+#include "tests/clap/ClapTestHost.h"
+#include "engine/parameters/FactoryPresets.h"
+#include "tests/support/SwitchFigures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor embedded in a window the host made with Xlib. Needs a display
 // (the tests run under Xvfb with a window manager).
 
-#include "ClapTestHost.h"
+#include "tests/clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 

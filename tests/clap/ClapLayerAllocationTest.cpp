@@ -2,11 +2,11 @@
 // process calls that play it, allocate nothing on the audio thread: not in the
 // layer, not in the parameters' listeners, not for the partners the link rules move.
 
-#include "AllocationCounter.h"
-#include "ClapPluginInstance.h"
-#include "ClapTestHost.h"
-#include "ParameterIds.h"
-#include "TamberluneAudioProcessor.h"
+#include "tests/engine/audio/AllocationCounter.h"
+#include "plugin/clap/ClapPluginInstance.h"
+#include "tests/clap/ClapTestHost.h"
+#include "engine/parameters/ParameterIds.h"
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The editor resizing itself, in-process: the host is asked to follow, and
 // a refusal puts the editor back. Needs a display.
 
-#include "ClapPluginInstance.h"
-#include "ClapTestHost.h"
+#include "plugin/clap/ClapPluginInstance.h"
+#include "tests/clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 

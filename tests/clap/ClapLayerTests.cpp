@@ -2,9 +2,9 @@
 // the way the editor, programs and the engine-mode follower do, and watch
 // what reaches the host.
 
-#include "ClapPluginInstance.h"
-#include "ClapTestHost.h"
-#include "TamberluneAudioProcessor.h"
+#include "plugin/clap/ClapPluginInstance.h"
+#include "tests/clap/ClapTestHost.h"
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tamberlune.clap as a CLAP host sees it: entry, descriptor, ports,
 // parameters, state, processing, events and latency.
 
-#include "ClapTestHost.h"
-#include "support/ParameterContract.h"
+#include "tests/clap/ClapTestHost.h"
+#include "tests/support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The factory programs as a CLAP host's preset browser meets them: the module's
 // preset-discovery factory lists them, and the preset-load extension loads one.
 
-#include "ClapTestHost.h"
+#include "tests/clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 

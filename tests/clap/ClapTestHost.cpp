@@ -1,4 +1,4 @@
-#include "ClapTestHost.h"
+#include "tests/clap/ClapTestHost.h"
 
 #include <algorithm>
 #include <chrono>

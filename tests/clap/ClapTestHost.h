@@ -15,7 +15,7 @@
 #include <clap/ext/thread-check.h>
 #include <clap/ext/timer-support.h>
 
-#include "ClapExtensions.h"
+#include "plugin/clap/ClapExtensions.h"
 
 #include <atomic>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // Each order runs in a child process of its own, so that a crash fails the case
 // instead of ending the test program.
 
-#include "ClapTestHost.h"
+#include "tests/clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 

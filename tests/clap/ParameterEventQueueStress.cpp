@@ -3,7 +3,7 @@
 // moves between threads the way flush and process do. Every event must
 // arrive once, and each producer's events in the order it pushed them.
 
-#include "ParameterEventQueue.h"
+#include "plugin/clap/ParameterEventQueue.h"
 
 #include <atomic>
 #include <cstdio>

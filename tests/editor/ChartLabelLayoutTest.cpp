@@ -1,7 +1,7 @@
 // Where the curve views' texts, legend chips, crossover tags and mix boxes land
 // at every window size, lane layout and tab: nothing covers a label.
-#include "ContentTestSupport.h"
-#include "support/ComponentImages.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/controls/THDChartComponent.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Needs an X display: the clipboard lives in the window system.
-#include "ChromeTestFixture.h"
+#include "tests/editor/ChromeTestFixture.h"
 
 namespace
 {

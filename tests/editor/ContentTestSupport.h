@@ -5,7 +5,7 @@
 #include "editor/ProductControlArea.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 

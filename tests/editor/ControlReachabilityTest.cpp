@@ -1,8 +1,8 @@
 // Every control of the editor can be pressed where it is drawn, the preset
 // browser fits the window at every size, and the THD tab keeps its read-out
 // legible under the crossover overlay.
-#include "ContentTestSupport.h"
-#include "support/MouseEvents.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/MouseEvents.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/controls/THDChartComponent.h"
 

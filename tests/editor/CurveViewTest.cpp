@@ -1,7 +1,7 @@
-#include "ContentTestSupport.h"
-#include "support/ComponentImages.h"
-#include "support/MouseEvents.h"
-#include "support/RepaintCounter.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/style/DesignTokens.h"
 

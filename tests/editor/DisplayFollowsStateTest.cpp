@@ -1,7 +1,7 @@
 // What the editor shows follows the processor's state, however the state
 // changed: host automation, link mirroring, a host's program change, undo of a
 // program load and A/B switches, all driven through the processor.
-#include "ContentTestSupport.h"
+#include "tests/editor/ContentTestSupport.h"
 
 namespace juce::detail
 {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "ContentTestSupport.h"
-#include "support/RealXInput.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/RealXInput.h"
 
 #include <functional>
 

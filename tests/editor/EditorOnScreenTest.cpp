@@ -1,7 +1,7 @@
 // Needs an X display: the clipboard lives in the window system, and the size
 // cap follows the display the window is on.
-#include "ContentTestSupport.h"
-#include "support/ComponentImages.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/ComponentImages.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 

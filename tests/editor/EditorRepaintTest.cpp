@@ -1,6 +1,6 @@
-#include "ContentTestSupport.h"
-#include "support/ComponentImages.h"
-#include "support/RepaintCounter.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/RepaintCounter.h"
 #include "ui_pro/primitives/RootBackground.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"
 

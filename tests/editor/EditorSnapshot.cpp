@@ -5,7 +5,7 @@
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "plugin/TamberlunePluginProcessor.h"
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

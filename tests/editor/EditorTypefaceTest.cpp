@@ -1,7 +1,7 @@
 // Every text of the editor is drawn in the typeface compiled into the module:
 // no font is looked up among the system's (which scans every font file the
 // first time, and draws differently from one machine to the next).
-#include "ContentTestSupport.h"
+#include "tests/editor/ContentTestSupport.h"
 #include "ui_pro/style/FontFactory.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
-#include "ChromeTestFixture.h"
-#include "support/RepaintCounter.h"
+#include "tests/editor/ChromeTestFixture.h"
+#include "tests/support/RepaintCounter.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "ChromeTestFixture.h"
+#include "tests/editor/ChromeTestFixture.h"
 
 #include "editor/HeaderMenuItems.h"
-#include "FactoryPresets.h"
-#include "support/RecordedDesktopCommands.h"
+#include "engine/parameters/FactoryPresets.h"
+#include "tests/support/RecordedDesktopCommands.h"
 
 #include <functional>
 #include <set>

@@ -1,6 +1,6 @@
-#include "ContentTestSupport.h"
-#include "support/MouseEvents.h"
-#include "support/RepaintCounter.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include <editor/ProductInfo.h>
+#include "editor/ProductInfo.h"
 
 #include <gtest/gtest.h>
 

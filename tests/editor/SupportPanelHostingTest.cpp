@@ -1,4 +1,4 @@
-#include "ChromeTestFixture.h"
+#include "tests/editor/ChromeTestFixture.h"
 
 #include "editor/ProductInfo.h"
 #include "editor/SupportSystemInfo.h"

@@ -1,8 +1,8 @@
 // One undo step per user gesture: knob drags, clicks in the global column, whole
 // drags on the band charts and program loads; automation and the engine-mode
 // follower never open or join a step.
-#include "ContentTestSupport.h"
-#include "support/MouseEvents.h"
+#include "tests/editor/ContentTestSupport.h"
+#include "tests/support/MouseEvents.h"
 
 #include <functional>
 #include <vector>
@@ -97,7 +97,7 @@ TEST_F (UndoSteps, EachGestureIsOneStepAndNothingElseIs)
           [this]
           {
               click (global().bypassButton);
-              processor.setQualityFromEngineMode (quarnwell::ui::settings::EngineMode::Master);
+              processor.setQualityFromEngineMode (quarnwell::engine::settings::EngineMode::Master);
           },
           1,
           { { "bypass", 0.0f }, { "quality", 3.0f } } },

@@ -1,6 +1,6 @@
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
-#include "FactoryPresets.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
+#include "engine/parameters/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

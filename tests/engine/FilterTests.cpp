@@ -1,7 +1,7 @@
-#include "Biquad.h"
-#include "DcBlocker.h"
-#include "LinkwitzRileyCrossover.h"
-#include "ThreeBandSplitter.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/LinkwitzRileyCrossover.h"
+#include "engine/lane/ThreeBandSplitter.h"
 
 #include <gtest/gtest.h>
 

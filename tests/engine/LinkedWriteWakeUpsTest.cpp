@@ -1,6 +1,6 @@
 // An instance wakes the message thread for linked writes only while some are
 // pending: an idle one never, one pending write once, whichever thread wrote it.
-#include <TamberluneAudioProcessor.h>
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Link mirroring from parameter listeners: partners follow at once without taking a
 // second parameter's listener lock, and hosts hear of them when the core flushes.
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 

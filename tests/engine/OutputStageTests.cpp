@@ -1,5 +1,5 @@
-#include "OutputGuard.h"
-#include "OutputStage.h"
+#include "engine/dsp/OutputGuard.h"
+#include "engine/dsp/OutputStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Oversampler.h"
-#include "reference/ReferenceOversampler.h"
+#include "engine/dsp/Oversampler.h"
+#include "tests/engine/reference/ReferenceOversampler.h"
 
 #include <gtest/gtest.h>
 

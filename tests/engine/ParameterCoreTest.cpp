@@ -1,5 +1,5 @@
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "TamberluneAudioProcessor.h"
-#include "FiniteBoolParameter.h"
-#include "FiniteFloatParameter.h"
-#include "support/CachedValues.h"
-#include "support/ParameterContract.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "engine/core/FiniteBoolParameter.h"
+#include "engine/core/FiniteFloatParameter.h"
+#include "tests/support/CachedValues.h"
+#include "tests/support/ParameterContract.h"
+#include "tests/support/ParameterValues.h"
 #include "engine/parameters/ParameterText.h"
-#include "reference/JuceParameterText.h"
+#include "tests/engine/reference/JuceParameterText.h"
 
 #include <gtest/gtest.h>
 

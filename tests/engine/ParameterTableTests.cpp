@@ -1,11 +1,11 @@
 // The parameter table against the host contract, its own rules, and every view made
 // from it: the ID table, the linked pairs, the shaper knobs, the cache and the lanes'
 // parameter records.
-#include "LaneRouter.h"
-#include "ParameterCache.h"
-#include "ParameterIds.h"
-#include "support/CachedValues.h"
-#include "support/ParameterContract.h"
+#include "engine/lane/LaneRouter.h"
+#include "engine/parameters/ParameterCache.h"
+#include "engine/parameters/ParameterIds.h"
+#include "tests/support/CachedValues.h"
+#include "tests/support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 

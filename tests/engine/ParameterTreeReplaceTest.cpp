@@ -1,9 +1,9 @@
 // Paste and A/B replace the whole parameter tree: every parameter goes straight to its
 // new value with one write, so a host that hands back what it heard (in whatever order
 // its queue keeps) can never bring back a value from the way there, a default included.
-#include "ParameterIds.h"
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/parameters/ParameterIds.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST (ProcessorFrame, TelemetryBeforeAndAfterPreparing)
     EXPECT_TRUE (std::isfinite (t.cpuLoad));
     EXPECT_EQ (t.latencySamples, p.getLatencySamples());
 
-    quarnwell::ui::strips::FooterTelemetry defaults;
+    quarnwell::engine::FooterTelemetry defaults;
     EXPECT_TRUE (std::isnan (defaults.cpuLoad));
     EXPECT_EQ (defaults.latencySamples, -1);
     EXPECT_EQ (defaults.oversamplingFactor, -1);

@@ -4,7 +4,7 @@
 // reads the editor's footer, carries out what the audio thread left for it, loads
 // and saves states and pastes parameter trees. The audio thread only stores, so
 // the sanitizer must stay silent.
-#include "TamberluneAudioProcessor.h"
+#include "engine/TamberluneAudioProcessor.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "JilesAthertonShaper.h"
-#include "Langevin.h"
-#include "LangevinSse.h"
-#include "ShaperBank.h"
-#include "reference/ReferenceShaper.h"
+#include "engine/dsp/JilesAthertonShaper.h"
+#include "engine/dsp/Langevin.h"
+#include "engine/dsp/LangevinSse.h"
+#include "engine/dsp/ShaperBank.h"
+#include "tests/engine/reference/ReferenceShaper.h"
 
 #include <gtest/gtest.h>
 

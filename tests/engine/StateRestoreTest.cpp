@@ -1,7 +1,7 @@
-#include "ParameterIds.h"
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
-#include "StateBlobValidator.h"
+#include "engine/parameters/ParameterIds.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
+#include "engine/core/StateBlobValidator.h"
 
 #include <gtest/gtest.h>
 

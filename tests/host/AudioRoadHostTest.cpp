@@ -1,6 +1,6 @@
 // The audio road as a VST3 host sees it: the program list, loading a program
 // through the host's program parameter, latency per quality, and sound.
-#include "HostedPlugin.h"
+#include "tests/support/HostedPlugin.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>

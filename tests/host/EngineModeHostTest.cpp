@@ -1,9 +1,9 @@
 // The loaded Tamberlune.vst3 follows the per-user engine-mode file. The module's
 // timers and posted calls run through the host's run loop, so these checks keep the
 // host's message queue going while they wait, with a deadline.
-#include "HostedPlugin.h"
+#include "tests/support/HostedPlugin.h"
 
-#include "../engine/settings/FakePlayHead.h"
+#include "tests/engine/settings/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 

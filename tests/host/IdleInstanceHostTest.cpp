@@ -5,7 +5,7 @@
 // becomes ready.
 // (Some hosts' run loops race with instance deletion when a module's message is
 // ready in the same round; a module that posts nothing while idle never meets it.)
-#include "HostedPlugin.h"
+#include "tests/support/HostedPlugin.h"
 
 #include <juce_events/native/juce_EventLoopInternal_linux.h>
 

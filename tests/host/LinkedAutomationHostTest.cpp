@@ -2,7 +2,7 @@
 // controller side at once, while "link" switches: the host never locks up. (The
 // values the pairs settle on are checked on the core itself, where the host's two
 // delivery paths cannot reorder them.)
-#include "HostedPlugin.h"
+#include "tests/support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 

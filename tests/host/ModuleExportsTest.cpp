@@ -4,7 +4,7 @@
 // module's copy of the same name in the host's process. And what a scan's load
 // brings with it: none of the libraries that only the editor uses.
 
-#include "PlainVst3Module.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <gtest/gtest.h>
 

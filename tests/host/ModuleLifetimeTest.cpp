@@ -3,8 +3,8 @@
 // When ModuleExit or deinit returns, no thread the module started may be left:
 // the host may unmap the module's code right after.
 
-#include "PlainClapModule.h"
-#include "PlainVst3Module.h"
+#include "tests/host/PlainClapModule.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // a real scan. Exit code 0 when every step worked.
 //   tamberlune_module_scan_child vst3|clap factory|instance|unload
 
-#include "PlainClapModule.h"
-#include "PlainVst3Module.h"
+#include "tests/host/PlainClapModule.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <cstring>
 #include <string>

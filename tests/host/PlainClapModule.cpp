@@ -1,4 +1,4 @@
-#include "PlainClapModule.h"
+#include "tests/host/PlainClapModule.h"
 
 #include <clap/events.h>
 #include <clap/process.h>

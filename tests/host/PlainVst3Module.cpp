@@ -1,4 +1,4 @@
-#include "PlainVst3Module.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // What a VST3 host meets through JUCE's hosting: the one bypass it switches, a restore
 // that is no edit, and values it reads back after writing them, saving and restoring.
 
-#include "HostedPlugin.h"
+#include "tests/support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 

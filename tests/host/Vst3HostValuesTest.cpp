@@ -2,7 +2,7 @@
 // values, from the controller's side and in a block's parameter changes, and sample
 // rates that are not positive finite numbers.
 
-#include "PlainVst3Module.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 

@@ -1,5 +1,5 @@
-#include "HostedPlugin.h"
-#include "support/ParameterContract.h"
+#include "tests/support/HostedPlugin.h"
+#include "tests/support/ParameterContract.h"
 
 #include <gtest/gtest.h>
 

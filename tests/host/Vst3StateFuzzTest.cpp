@@ -2,7 +2,7 @@
 // hands the module whatever a project file holds): damaged states and blocks
 // larger than the prepared size.
 
-#include "PlainVst3Module.h"
+#include "tests/host/PlainVst3Module.h"
 
 #include <pluginterfaces/vst/ivstmessage.h>
 

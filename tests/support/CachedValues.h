@@ -3,7 +3,7 @@
 // Reads a parameter's cache field by ID, as a float: switches as 0 or 1, choices as
 // their index. Plain C++, for engine and core tests alike.
 
-#include "ParameterCache.h"
+#include "engine/parameters/ParameterCache.h"
 
 #include <cmath>
 #include <cstring>

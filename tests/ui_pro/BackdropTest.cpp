@@ -1,4 +1,4 @@
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/primitives/Backdrop.h"
 
 #include <gtest/gtest.h>

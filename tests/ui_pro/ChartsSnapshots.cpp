@@ -1,6 +1,6 @@
 // Writes pictures of the charts, the band overlay and the meters into the folder
 // given on the command line, for a look by eye.
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterStrip.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/ComponentImages.h"
-#include "support/MouseEvents.h"
-#include "support/RepaintCounter.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

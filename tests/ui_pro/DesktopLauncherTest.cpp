@@ -1,4 +1,4 @@
-#include "support/RecordedDesktopCommands.h"
+#include "tests/support/RecordedDesktopCommands.h"
 #include "ui_pro/controls/DesktopLauncher.h"
 
 #include <gtest/gtest.h>

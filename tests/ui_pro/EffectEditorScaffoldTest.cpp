@@ -1,7 +1,7 @@
-#include "support/MouseEvents.h"
-#include "support/ParameterValues.h"
-#include "support/RepaintCounter.h"
-#include "ScaffoldTestProcessor.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/ParameterValues.h"
+#include "tests/support/RepaintCounter.h"
+#include "tests/ui_pro/ScaffoldTestProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,7 +1,7 @@
 // Writes pictures of the footer tiles, the oversampling list, the slide-in
 // overlay and the support panel to the folder given on the command line.
-#include "support/ComponentImages.h"
-#include "support/SupportPanelExampleInfo.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/CpuUsageControl.h"
 #include "ui_pro/controls/LatencyControl.h"
 #include "ui_pro/controls/OutputModeControl.h"

@@ -1,8 +1,8 @@
 // Writes pictures of the header's command controls, the menu with its open list,
 // the preset selector and the preset browser, for a look by eye.
 // Usage: tamberlune_ui_pro_header_snapshots <output folder>
-#include "HeaderTestSupport.h"
-#include "support/ComponentImages.h"
+#include "tests/ui_pro/HeaderTestSupport.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/controls/ABControl.h"
 #include "ui_pro/controls/CopyPasteControl.h"
 #include "ui_pro/controls/MenuControl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/MouseEvents.h"
+#include "tests/support/MouseEvents.h"
 #include "ui_pro/controls/PresetSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

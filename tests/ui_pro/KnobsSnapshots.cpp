@@ -1,8 +1,8 @@
 // Writes pictures of the knob, the toggle buttons, the scaffold panels and the
 // whole scaffold bound to a stand-in processor's parameters, for a look by eye.
 // Usage: tamberlune_ui_pro_knobs_snapshots <output folder>
-#include "support/ComponentImages.h"
-#include "ScaffoldTestProcessor.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/ui_pro/ScaffoldTestProcessor.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 #include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/controls/LinkIconButton.h"

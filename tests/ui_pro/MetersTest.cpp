@@ -1,4 +1,4 @@
-#include "ChartsTestSupport.h"
+#include "tests/ui_pro/ChartsTestSupport.h"
 #include "ui_pro/controls/MeterPair.h"
 #include "ui_pro/controls/MeterScale.h"
 #include "ui_pro/controls/MeterStrip.h"

@@ -1,4 +1,4 @@
-#include "ChartsTestSupport.h"
+#include "tests/ui_pro/ChartsTestSupport.h"
 #include "ui_pro/controls/MultibandChartOverlay.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "support/ComponentImages.h"
-#include "support/MouseEvents.h"
-#include "support/RepaintCounter.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 #include "ui_pro/controls/OversamplingControl.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/primitives/GrainTexture.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 

@@ -1,5 +1,5 @@
-#include "HeaderTestSupport.h"
-#include "support/ComponentImages.h"
+#include "tests/ui_pro/HeaderTestSupport.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/controls/PresetSelector.h"
 
 #include <gtest/gtest.h>

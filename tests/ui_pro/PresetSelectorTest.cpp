@@ -1,4 +1,4 @@
-#include "HeaderTestSupport.h"
+#include "tests/ui_pro/HeaderTestSupport.h"
 #include "ui_pro/controls/PresetSelector.h"
 
 #include <gtest/gtest.h>

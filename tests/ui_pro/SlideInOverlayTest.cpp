@@ -1,4 +1,4 @@
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/overlays/SlideInOverlay.h"
 
 #include <gtest/gtest.h>

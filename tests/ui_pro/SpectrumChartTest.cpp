@@ -1,4 +1,4 @@
-#include "ChartsTestSupport.h"
+#include "tests/ui_pro/ChartsTestSupport.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/style/DesignTokens.h"
 

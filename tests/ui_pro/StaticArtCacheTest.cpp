@@ -1,4 +1,4 @@
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/primitives/StaticArtCache.h"
 
 #include <gtest/gtest.h>

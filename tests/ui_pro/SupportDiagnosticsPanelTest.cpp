@@ -1,8 +1,8 @@
-#include "support/ComponentImages.h"
-#include "support/MouseEvents.h"
-#include "support/RecordedDesktopCommands.h"
-#include "support/RepaintCounter.h"
-#include "support/SupportPanelExampleInfo.h"
+#include "tests/support/ComponentImages.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RecordedDesktopCommands.h"
+#include "tests/support/RepaintCounter.h"
+#include "tests/support/SupportPanelExampleInfo.h"
 #include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/ComponentImages.h"
+#include "tests/support/ComponentImages.h"
 #include "ui_pro/primitives/RootBackground.h"
 #include "ui_pro/primitives/SectionTitle.h"
 #include "ui_pro/primitives/SidePanel.h"

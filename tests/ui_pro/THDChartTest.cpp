@@ -1,4 +1,4 @@
-#include "ChartsTestSupport.h"
+#include "tests/ui_pro/ChartsTestSupport.h"
 #include "ui_pro/controls/THDChartComponent.h"
 
 #include <gtest/gtest.h>

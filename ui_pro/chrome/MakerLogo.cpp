@@ -1,4 +1,4 @@
-#include "MakerLogo.h"
+#include "ui_pro/chrome/MakerLogo.h"
 
 #include "UiProResources.h"
 

@@ -1,4 +1,4 @@
-#include "ResizeHandleLookAndFeel.h"
+#include "ui_pro/chrome/ResizeHandleLookAndFeel.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,4 +1,4 @@
-#include "ABControl.h"
+#include "ui_pro/controls/ABControl.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"

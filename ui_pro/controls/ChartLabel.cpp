@@ -1,4 +1,4 @@
-#include "ChartLabel.h"
+#include "ui_pro/controls/ChartLabel.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,4 +1,4 @@
-#include "CommandButtonPair.h"
+#include "ui_pro/controls/CommandButtonPair.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"

@@ -1,4 +1,4 @@
-#include "CopyPasteControl.h"
+#include "ui_pro/controls/CopyPasteControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

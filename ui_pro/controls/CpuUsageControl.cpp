@@ -1,4 +1,4 @@
-#include "CpuUsageControl.h"
+#include "ui_pro/controls/CpuUsageControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

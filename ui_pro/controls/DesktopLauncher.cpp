@@ -1,4 +1,4 @@
-#include "DesktopLauncher.h"
+#include "ui_pro/controls/DesktopLauncher.h"
 
 #include <cerrno>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DraggableCrossoverHandle.h"
+#include "ui_pro/controls/DraggableCrossoverHandle.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,4 +1,4 @@
-#include "EditorCommandController.h"
+#include "ui_pro/controls/EditorCommandController.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,8 +1,8 @@
 // Threads: message thread only (key presses and the controls it drives live there).
 #pragma once
 
-#include "CopyPasteControl.h"
-#include "UndoRedoControl.h"
+#include "ui_pro/controls/CopyPasteControl.h"
+#include "ui_pro/controls/UndoRedoControl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "EffectEditorScaffold.h"
+#include "ui_pro/controls/EffectEditorScaffold.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -2,9 +2,9 @@
 // made on any thread and pass them to the message thread (JUCE's attachments do that).
 #pragma once
 
-#include "GlobalIoPanel.h"
-#include "InputOutputPanel.h"
-#include "LaneStackPanel.h"
+#include "ui_pro/controls/GlobalIoPanel.h"
+#include "ui_pro/controls/InputOutputPanel.h"
+#include "ui_pro/controls/LaneStackPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

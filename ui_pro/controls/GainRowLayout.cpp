@@ -1,4 +1,4 @@
-#include "GainRowLayout.h"
+#include "ui_pro/controls/GainRowLayout.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,7 +1,7 @@
-#include "GlobalIoPanel.h"
+#include "ui_pro/controls/GlobalIoPanel.h"
 
-#include "GainRowLayout.h"
-#include "ScaffoldPanelStyle.h"
+#include "ui_pro/controls/GainRowLayout.h"
+#include "ui_pro/controls/ScaffoldPanelStyle.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "InputOutputPanel.h"
+#include "ui_pro/controls/InputOutputPanel.h"
 
-#include "GainRowLayout.h"
-#include "ScaffoldPanelStyle.h"
+#include "ui_pro/controls/GainRowLayout.h"
+#include "ui_pro/controls/ScaffoldPanelStyle.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,9 +1,9 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "KnobControl.h"
-#include "LinkIconButton.h"
-#include "OnOffButton.h"
+#include "ui_pro/controls/KnobControl.h"
+#include "ui_pro/controls/LinkIconButton.h"
+#include "ui_pro/controls/OnOffButton.h"
 #include "ui_pro/primitives/SectionTitle.h"
 #include "ui_pro/primitives/SidePanel.h"
 

@@ -1,4 +1,4 @@
-#include "KnobControl.h"
+#include "ui_pro/controls/KnobControl.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"

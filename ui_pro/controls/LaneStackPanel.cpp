@@ -1,4 +1,4 @@
-#include "LaneStackPanel.h"
+#include "ui_pro/controls/LaneStackPanel.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/primitives/VisiblePartsImage.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "PowerButton.h"
+#include "ui_pro/controls/PowerButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "LatencyControl.h"
+#include "ui_pro/controls/LatencyControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,6 +1,6 @@
-#include "LinkIconButton.h"
+#include "ui_pro/controls/LinkIconButton.h"
 
-#include "ToggleButtonFrame.h"
+#include "ui_pro/controls/ToggleButtonFrame.h"
 #include "ui_pro/style/DesignTokens.h"
 
 namespace quarnwell::ui_pro::controls

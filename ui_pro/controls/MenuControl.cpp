@@ -1,4 +1,4 @@
-#include "MenuControl.h"
+#include "ui_pro/controls/MenuControl.h"
 
 #include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"

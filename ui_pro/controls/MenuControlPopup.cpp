@@ -1,4 +1,4 @@
-#include "MenuControl.h"
+#include "ui_pro/controls/MenuControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

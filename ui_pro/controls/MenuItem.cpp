@@ -1,4 +1,4 @@
-#include "MenuItem.h"
+#include "ui_pro/controls/MenuItem.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,4 +1,4 @@
-#include "MeterPair.h"
+#include "ui_pro/controls/MeterPair.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "SmallMeter.h"
+#include "ui_pro/controls/SmallMeter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "MeterScale.h"
+#include "ui_pro/controls/MeterScale.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,6 +1,6 @@
-#include "MeterStrip.h"
+#include "ui_pro/controls/MeterStrip.h"
 
-#include "MeterScale.h"
+#include "ui_pro/controls/MeterScale.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

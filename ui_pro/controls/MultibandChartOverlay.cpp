@@ -1,4 +1,4 @@
-#include "MultibandChartOverlay.h"
+#include "ui_pro/controls/MultibandChartOverlay.h"
 
 #include "ui_pro/style/FontFactory.h"
 

@@ -1,6 +1,6 @@
-#include "OnOffButton.h"
+#include "ui_pro/controls/OnOffButton.h"
 
-#include "ToggleButtonFrame.h"
+#include "ui_pro/controls/ToggleButtonFrame.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 

@@ -1,4 +1,4 @@
-#include "OutputModeControl.h"
+#include "ui_pro/controls/OutputModeControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

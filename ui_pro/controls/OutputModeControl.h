@@ -1,8 +1,8 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "KnobControl.h"
-#include "ReadoutTile.h"
+#include "ui_pro/controls/KnobControl.h"
+#include "ui_pro/controls/ReadoutTile.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,4 +1,4 @@
-#include "OversamplingControl.h"
+#include "ui_pro/controls/OversamplingControl.h"
 
 #include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "OversamplingQuality.h"
+#include "ui_pro/controls/OversamplingQuality.h"
 #include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
-#include "PowerButton.h"
+#include "ui_pro/controls/PowerButton.h"
 
-#include "ToggleButtonFrame.h"
+#include "ui_pro/controls/ToggleButtonFrame.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,4 +1,4 @@
-#include "PresetSelector.h"
+#include "ui_pro/controls/PresetSelector.h"
 
 #include "ui_pro/overlays/PopupHosting.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"

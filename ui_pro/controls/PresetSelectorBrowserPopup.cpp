@@ -1,4 +1,4 @@
-#include "PresetSelector.h"
+#include "ui_pro/controls/PresetSelector.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

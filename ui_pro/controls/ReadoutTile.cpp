@@ -1,4 +1,4 @@
-#include "ReadoutTile.h"
+#include "ui_pro/controls/ReadoutTile.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"

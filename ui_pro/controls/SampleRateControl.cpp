@@ -1,4 +1,4 @@
-#include "SampleRateControl.h"
+#include "ui_pro/controls/SampleRateControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

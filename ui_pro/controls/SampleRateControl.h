@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "ReadoutTile.h"
+#include "ui_pro/controls/ReadoutTile.h"
 
 namespace quarnwell::ui_pro::controls
 {

@@ -1,6 +1,6 @@
-#include "ScaffoldPanelStyle.h"
+#include "ui_pro/controls/ScaffoldPanelStyle.h"
 
-#include "KnobControl.h"
+#include "ui_pro/controls/KnobControl.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 

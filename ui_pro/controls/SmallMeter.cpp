@@ -1,6 +1,6 @@
-#include "SmallMeter.h"
+#include "ui_pro/controls/SmallMeter.h"
 
-#include "MeterScale.h"
+#include "ui_pro/controls/MeterScale.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 
 #include <cmath>

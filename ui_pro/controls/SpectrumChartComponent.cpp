@@ -1,4 +1,4 @@
-#include "SpectrumChartComponent.h"
+#include "ui_pro/controls/SpectrumChartComponent.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component; it paints from a snapshot the owner copied.
 #pragma once
 
-#include "SpectrumChartSnapshot.h"
+#include "ui_pro/controls/SpectrumChartSnapshot.h"
 #include "ui_pro/primitives/MarkFootprint.h"
 #include "ui_pro/style/AccentColorRole.h"
 

@@ -1,6 +1,6 @@
-#include "SupportDiagnosticsPanel.h"
+#include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
-#include "DesktopLauncher.h"
+#include "ui_pro/controls/DesktopLauncher.h"
 #include "UiProResources.h"
 
 namespace quarnwell::ui_pro::controls

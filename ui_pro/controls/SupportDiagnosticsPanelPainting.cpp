@@ -1,6 +1,6 @@
 // The look of the support panel: background, header, cards, rows, the area
 // behind the buttons, and the button faces and icons.
-#include "SupportDiagnosticsPanel.h"
+#include "ui_pro/controls/SupportDiagnosticsPanel.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

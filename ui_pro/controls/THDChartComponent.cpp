@@ -1,4 +1,4 @@
-#include "THDChartComponent.h"
+#include "ui_pro/controls/THDChartComponent.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

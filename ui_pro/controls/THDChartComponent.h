@@ -1,8 +1,8 @@
 // Threads: message thread only, like every component; it paints from a snapshot the owner copied.
 #pragma once
 
-#include "ChartLabel.h"
-#include "THDChartSnapshot.h"
+#include "ui_pro/controls/ChartLabel.h"
+#include "ui_pro/controls/THDChartSnapshot.h"
 #include "ui_pro/style/AccentColorRole.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "ToggleButtonFrame.h"
+#include "ui_pro/controls/ToggleButtonFrame.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 

@@ -1,4 +1,4 @@
-#include "UndoRedoControl.h"
+#include "ui_pro/controls/UndoRedoControl.h"
 
 #include "ui_pro/style/DesignTokens.h"
 

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "CommandButtonPair.h"
+#include "ui_pro/controls/CommandButtonPair.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "FooterBar.h"
+#include "ui_pro/layout/FooterBar.h"
 
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"

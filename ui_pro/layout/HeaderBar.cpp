@@ -1,4 +1,4 @@
-#include "HeaderBar.h"
+#include "ui_pro/layout/HeaderBar.h"
 
 #include "ui_pro/chrome/MakerLogo.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"

@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component.
 #pragma once
 
-#include "ItemStrip.h"
+#include "ui_pro/layout/ItemStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

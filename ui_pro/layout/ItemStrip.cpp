@@ -1,4 +1,4 @@
-#include "ItemStrip.h"
+#include "ui_pro/layout/ItemStrip.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "KeyboardFocusKeeper.h"
+#include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 namespace quarnwell::ui_pro::overlays
 {

@@ -1,4 +1,4 @@
-#include "PopupHosting.h"
+#include "ui_pro/overlays/PopupHosting.h"
 
 namespace quarnwell::ui_pro::overlays
 {

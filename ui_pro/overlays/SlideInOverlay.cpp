@@ -1,4 +1,4 @@
-#include "SlideInOverlay.h"
+#include "ui_pro/overlays/SlideInOverlay.h"
 
 #include <cmath>
 

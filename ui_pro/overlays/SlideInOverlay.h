@@ -1,7 +1,7 @@
 // Threads: message thread only, like every component; its animation timer runs there too.
 #pragma once
 
-#include "KeyboardFocusKeeper.h"
+#include "ui_pro/overlays/KeyboardFocusKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

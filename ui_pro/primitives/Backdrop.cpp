@@ -1,4 +1,4 @@
-#include "Backdrop.h"
+#include "ui_pro/primitives/Backdrop.h"
 
 #include <vector>
 

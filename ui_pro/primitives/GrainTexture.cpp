@@ -1,4 +1,4 @@
-#include "GrainTexture.h"
+#include "ui_pro/primitives/GrainTexture.h"
 
 namespace quarnwell::ui_pro::primitives
 {

@@ -1,7 +1,7 @@
-#include "InsetPlate.h"
+#include "ui_pro/primitives/InsetPlate.h"
 
-#include "PaintingPrimitives.h"
-#include "VisiblePartsImage.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MappedPixels.h"
+#include "ui_pro/primitives/MappedPixels.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "MarkFootprint.h"
+#include "ui_pro/primitives/MarkFootprint.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "PaintingPrimitives.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
 
-#include "GrainTexture.h"
+#include "ui_pro/primitives/GrainTexture.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "PictureDrawing.h"
+#include "ui_pro/primitives/PictureDrawing.h"
 
 #include <cmath>
 

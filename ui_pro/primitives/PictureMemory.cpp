@@ -1,6 +1,6 @@
-#include "PictureMemory.h"
+#include "ui_pro/primitives/PictureMemory.h"
 
-#include "MappedPixels.h"
+#include "ui_pro/primitives/MappedPixels.h"
 
 #include <deque>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "ResizePreview.h"
+#include "ui_pro/primitives/ResizePreview.h"
 
-#include "Backdrop.h"
-#include "PictureMemory.h"
+#include "ui_pro/primitives/Backdrop.h"
+#include "ui_pro/primitives/PictureMemory.h"
 
 #include <cmath>
 

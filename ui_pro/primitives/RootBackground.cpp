@@ -1,8 +1,8 @@
-#include "RootBackground.h"
+#include "ui_pro/primitives/RootBackground.h"
 
-#include "PaintingPrimitives.h"
-#include "PictureDrawing.h"
-#include "PictureMemory.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/primitives/PictureDrawing.h"
+#include "ui_pro/primitives/PictureMemory.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "SectionTitle.h"
+#include "ui_pro/primitives/SectionTitle.h"
 
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"

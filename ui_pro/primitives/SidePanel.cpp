@@ -1,7 +1,7 @@
-#include "SidePanel.h"
+#include "ui_pro/primitives/SidePanel.h"
 
-#include "PaintingPrimitives.h"
-#include "VisiblePartsImage.h"
+#include "ui_pro/primitives/PaintingPrimitives.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 #include "ui_pro/style/DesignTokens.h"
 
 namespace quarnwell::ui_pro::primitives

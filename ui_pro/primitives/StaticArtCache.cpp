@@ -1,8 +1,8 @@
-#include "StaticArtCache.h"
+#include "ui_pro/primitives/StaticArtCache.h"
 
-#include "Backdrop.h"
-#include "PictureDrawing.h"
-#include "PictureMemory.h"
+#include "ui_pro/primitives/Backdrop.h"
+#include "ui_pro/primitives/PictureDrawing.h"
+#include "ui_pro/primitives/PictureMemory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "VisiblePartsImage.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 
-#include "PictureDrawing.h"
-#include "PictureMemory.h"
+#include "ui_pro/primitives/PictureDrawing.h"
+#include "ui_pro/primitives/PictureMemory.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "DesignTokens.h"
+#include "ui_pro/style/DesignTokens.h"
 
 namespace quarnwell::ui_pro::style
 {

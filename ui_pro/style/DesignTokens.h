@@ -2,7 +2,7 @@
 // and never changes after; any thread may read it.
 #pragma once
 
-#include "AccentColorRole.h"
+#include "ui_pro/style/AccentColorRole.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "FontFactory.h"
+#include "ui_pro/style/FontFactory.h"
 
 #include "UiProFonts.h"
 

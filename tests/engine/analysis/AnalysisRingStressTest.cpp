@@ -5,10 +5,10 @@
 // host thread re-prepare and reset the analysers while the message thread
 // updates them and reads their snapshots.
 
-#include "SpectrumAnalyser.h"
-#include "SpscRing.h"
-#include "THDAnalyser.h"
-#include "XYLoopCapture.h"
+#include "engine/analysis/SpectrumAnalyser.h"
+#include "engine/analysis/SpscRing.h"
+#include "engine/analysis/THDAnalyser.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 // The analysers as the processor owns and feeds them: preparation, the lanes'
 // taps (full path, bypassed lane, linked mono sums) and detaching on release.
-#include "AudioPathTestSupport.h"
+#include "tests/engine/audio/AudioPathTestSupport.h"
 
 #include <gtest/gtest.h>
 

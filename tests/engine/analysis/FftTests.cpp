@@ -1,7 +1,7 @@
-#include "Fft.h"
-#include "FftFrameAnalyser.h"
-#include "HannWindow.h"
-#include "Signals.h"
+#include "engine/analysis/Fft.h"
+#include "engine/analysis/FftFrameAnalyser.h"
+#include "engine/analysis/HannWindow.h"
+#include "tests/engine/analysis/Signals.h"
 
 #include <gtest/gtest.h>
 

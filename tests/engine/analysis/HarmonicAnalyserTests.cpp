@@ -1,5 +1,5 @@
-#include "HarmonicAnalyser.h"
-#include "Signals.h"
+#include "engine/analysis/HarmonicAnalyser.h"
+#include "tests/engine/analysis/Signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AllocationCounter.h"
-#include "Signals.h"
-#include "SpectrumAnalyser.h"
+#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/engine/analysis/Signals.h"
+#include "engine/analysis/SpectrumAnalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "AllocationCounter.h"
-#include "XYLoopCapture.h"
+#include "tests/engine/audio/AllocationCounter.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The processor's audio path: lanes and routing through processBlock, meters,
 // latency and tail, host blocks of any size and the host's own bypass.
-#include "AudioPathTestSupport.h"
-#include "Biquad.h"
-#include "FactoryPresets.h"
-#include "support/SwitchFigures.h"
+#include "tests/engine/audio/AudioPathTestSupport.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/parameters/FactoryPresets.h"
+#include "tests/support/SwitchFigures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AudioPathTestSupport.h"
+#include "tests/engine/audio/AudioPathTestSupport.h"
 
 #include <cmath>
 

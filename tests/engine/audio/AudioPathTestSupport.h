@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TamberluneAudioProcessor.h"
-#include "support/ParameterValues.h"
+#include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ParameterValues.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The audio thread only stores: a host's first change of any parameter allocates
 // nothing there, and neither the partners it moves nor a new latency are told to
 // anyone from processBlock; the message thread tells them.
-#include "AllocationCounter.h"
-#include "AudioPathTestSupport.h"
-#include "ParameterIds.h"
+#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/engine/audio/AudioPathTestSupport.h"
+#include "engine/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // processBlock never touches the heap: every quality, every path and routing,
 // with program changes and parameter moves between blocks.
-#include "AllocationCounter.h"
-#include "AudioPathTestSupport.h"
-#include "FactoryPresets.h"
+#include "tests/engine/audio/AllocationCounter.h"
+#include "tests/engine/audio/AudioPathTestSupport.h"
+#include "engine/parameters/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

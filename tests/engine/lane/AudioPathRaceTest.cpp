@@ -2,9 +2,9 @@
 // lanes and measures levels while a host thread moves parameters in the cache
 // and a message thread reads the meters. Every value crossing threads is an
 // atomic, so the sanitizer must stay silent.
-#include "BlockLevelMeter.h"
-#include "LaneRouter.h"
-#include "ParameterCache.h"
+#include "engine/lane/BlockLevelMeter.h"
+#include "engine/lane/LaneRouter.h"
+#include "engine/parameters/ParameterCache.h"
 
 #include <atomic>
 #include <cstdio>

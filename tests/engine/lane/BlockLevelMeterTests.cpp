@@ -1,5 +1,5 @@
 // Block levels for the meters, per routing.
-#include "BlockLevelMeter.h"
+#include "engine/lane/BlockLevelMeter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Bypass and lane bypass while a low tone plays: the tone keeps its pitch and its level, nothing
 // steps, at every split and at 44.1, 48 and 96 kHz; and bypass reaches the exact input once the
 // input falls quiet.
-#include "../../support/SwitchFigures.h"
-#include "LaneRouter.h"
-#include "LaneTestSupport.h"
+#include "tests/support/SwitchFigures.h"
+#include "engine/lane/LaneRouter.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A lane that takes over another's running state at a new quality (the start of a quality
 // handover) sounds the same whatever it played before.
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
 #include <gtest/gtest.h>
 

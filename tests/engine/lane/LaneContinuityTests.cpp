@@ -1,10 +1,10 @@
 // Sound that never jumps: the crossovers jumping to new frequencies, every way out
 // of bypass and the light path, re-linking a pair, and the X-Y loop's two inputs.
-#include "../../support/SwitchFigures.h"
-#include "FactoryPresets.h"
-#include "LaneRouter.h"
-#include "LaneTestSupport.h"
-#include "XYLoopCapture.h"
+#include "tests/support/SwitchFigures.h"
+#include "engine/parameters/FactoryPresets.h"
+#include "engine/lane/LaneRouter.h"
+#include "tests/engine/lane/LaneTestSupport.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <gtest/gtest.h>
 

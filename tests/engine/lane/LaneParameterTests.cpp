@@ -1,5 +1,5 @@
 // How the lane takes its parameter record: replacements, clamps and repairs.
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
 #include <gtest/gtest.h>
 

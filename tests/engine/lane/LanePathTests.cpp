@@ -1,6 +1,6 @@
 // The lane's three paths (full, light, pass-through), the bypass crossfade,
 // single-channel use and hostile input.
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
-#include "LaneEngine.h"
+#include "engine/lane/LaneEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Routing a host block to the two lanes: linked pair, dual mono, mid/side and
 // mono, sub-blocks and the sub-block cap.
-#include "LaneRouter.h"
-#include "LaneTestSupport.h"
-#include "XYLoopCapture.h"
+#include "engine/lane/LaneRouter.h"
+#include "tests/engine/lane/LaneTestSupport.h"
+#include "engine/analysis/XYLoopCapture.h"
 
 #include <gtest/gtest.h>
 

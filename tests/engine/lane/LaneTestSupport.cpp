@@ -1,6 +1,6 @@
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
-#include "Biquad.h"
+#include "engine/dsp/Biquad.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LaneEngine.h"
-#include "ParameterCache.h"
+#include "engine/lane/LaneEngine.h"
+#include "engine/parameters/ParameterCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // Latency and phase: every path arrives at the reported latency, the band split
 // is transparent, block size does not matter and moving crossovers do not click.
-#include "LaneTestSupport.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 
 #include <gtest/gtest.h>
 

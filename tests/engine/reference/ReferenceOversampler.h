@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HalfbandCoefficients.h"
+#include "engine/dsp/HalfbandCoefficients.h"
 
 #include <algorithm>
 #include <array>

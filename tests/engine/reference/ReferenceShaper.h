@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GrainGenerator.h"
+#include "engine/dsp/GrainGenerator.h"
 
 #include <algorithm>
 #include <cmath>

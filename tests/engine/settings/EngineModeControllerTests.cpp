@@ -1,8 +1,8 @@
-#include "FakePlayHead.h"
-#include "SettingsTestFiles.h"
+#include "tests/engine/settings/FakePlayHead.h"
+#include "tests/engine/settings/SettingsTestFiles.h"
 
-#include <settings/EngineModeController.h>
-#include <settings/EngineModeSettings.h>
+#include "engine/settings/EngineModeController.h"
+#include "engine/settings/EngineModeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 using tamberlune::test::FakePlayHead;
 using tamberlune::test::setGlobalModeThroughFile;
 using Transport = FakePlayHead::Transport;

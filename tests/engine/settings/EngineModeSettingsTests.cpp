@@ -1,12 +1,12 @@
-#include "SettingsTestFiles.h"
+#include "tests/engine/settings/SettingsTestFiles.h"
 
-#include <settings/EngineModeSettings.h>
+#include "engine/settings/EngineModeSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 using tamberlune::test::writeWatchedFile;
 
 TEST (EngineModeNames, TablesFollowTheModeIndex)

@@ -1,9 +1,9 @@
 // Per-user settings files are outside input: whatever sits at their paths, an
 // instance starts at once with the defaults, and no instance waits for another.
 
-#include <TamberluneAudioProcessor.h>
-#include <settings/EngineModeSettings.h>
-#include <settings/SettingsScopeManager.h>
+#include "engine/TamberluneAudioProcessor.h"
+#include "engine/settings/EngineModeSettings.h"
+#include "engine/settings/SettingsScopeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 
 namespace
 {

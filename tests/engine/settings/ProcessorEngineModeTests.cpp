@@ -1,12 +1,12 @@
-#include "FakePlayHead.h"
-#include "SettingsTestFiles.h"
+#include "tests/engine/settings/FakePlayHead.h"
+#include "tests/engine/settings/SettingsTestFiles.h"
 
-#include <TamberluneAudioProcessor.h>
-#include <settings/EngineModeSettings.h>
+#include "engine/TamberluneAudioProcessor.h"
+#include "engine/settings/EngineModeSettings.h"
 
 #include <gtest/gtest.h>
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 using tamberlune::test::FakePlayHead;
 using tamberlune::test::setGlobalModeThroughFile;
 using Transport = FakePlayHead::Transport;

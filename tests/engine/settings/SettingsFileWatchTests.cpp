@@ -1,9 +1,9 @@
 // Per-user settings files are watched by a thread of the module's own, which wakes
 // the message thread only when what a file holds changed: every change is seen,
 // whatever its size and time stamp, and an unchanged file costs no message at all.
-#include <settings/EngineModeSettings.h>
-#include <settings/SettingsFileWatch.h>
-#include <settings/SettingsScopeManager.h>
+#include "engine/settings/EngineModeSettings.h"
+#include "engine/settings/SettingsFileWatch.h"
+#include "engine/settings/SettingsScopeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace juce::detail
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce::detail
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "SettingsTestFiles.h"
+#include "tests/engine/settings/SettingsTestFiles.h"
 
-#include <settings/SettingsScopeManager.h>
+#include "engine/settings/SettingsScopeManager.h"
 
 #include <gtest/gtest.h>
 
-using namespace quarnwell::ui::settings;
+using namespace quarnwell::engine::settings;
 using tamberlune::test::writeWatchedFile;
 
 namespace

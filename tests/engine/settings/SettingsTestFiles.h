@@ -1,6 +1,6 @@
 #pragma once
 
-#include <settings/EngineModeSettings.h>
+#include "engine/settings/EngineModeSettings.h"
 
 #include <juce_core/juce_core.h>
 
@@ -28,9 +28,9 @@ inline juce::String paddedTo (const juce::String& head, const juce::String& tail
     engine-mode controller does). */
 inline void setGlobalModeThroughFile (const char* token)
 {
-    writeWatchedFile (quarnwell::ui::settings::getEngineModeFile(),
+    writeWatchedFile (quarnwell::engine::settings::getEngineModeFile(),
                       juce::String ("{\"engineMode\": \"") + token + "\"}");
-    quarnwell::ui::settings::EngineModeSettings::getShared()->checkForChange();
+    quarnwell::engine::settings::EngineModeSettings::getShared()->checkForChange();
 }
 
 } // namespace tamberlune::test

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace quarnwell::ui::strips
+namespace quarnwell::engine
 {
 /** What the editor's footer shows about the audio callback. */
 struct FooterTelemetry
@@ -22,4 +22,4 @@ public:
     virtual ~FooterTelemetrySource() = default;
     virtual FooterTelemetry getFooterTelemetry() const = 0;
 };
-} // namespace quarnwell::ui::strips
+} // namespace quarnwell::engine
