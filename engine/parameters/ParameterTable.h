@@ -352,14 +352,24 @@ constexpr int shaperKnobOf (const ParameterRow& row) noexcept
     return -1;
 }
 
-/** Lane 1's row for shaper knob k in band b (0 low, 1 mid, 2 high), or nullptr. */
+/** The index of lane 1's row for shaper knob k in band b (0 low, 1 mid, 2 high), or -1.
+    An index rather than a pointer, so that the rules below stay constant expressions
+    in a sanitizer build, which does not fold pointer comparisons. */
+template <std::size_t N>
+constexpr int findShaperRowIndexIn (const std::array<ParameterRow, N>& rows, int band, int knob) noexcept
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (rows[i].lane == LaneRole::lane1 && shaperBandOf (rows[i]) == band && shaperKnobOf (rows[i]) == knob)
+            return static_cast<int> (i);
+    return -1;
+}
+
+/** Lane 1's row for shaper knob k in band b, or nullptr. */
 template <std::size_t N>
 constexpr const ParameterRow* findShaperRowIn (const std::array<ParameterRow, N>& rows, int band, int knob) noexcept
 {
-    for (const auto& row : rows)
-        if (row.lane == LaneRole::lane1 && shaperBandOf (row) == band && shaperKnobOf (row) == knob)
-            return &row;
-    return nullptr;
+    const int index = findShaperRowIndexIn (rows, band, knob);
+    return index < 0 ? nullptr : &rows[static_cast<std::size_t> (index)];
 }
 
 constexpr const ParameterRow* findShaperRow (int band, int knob) noexcept
@@ -457,7 +467,7 @@ constexpr bool parameterRowsAreSound (const std::array<ParameterRow, N>& rows) n
     // Every shaper knob has lane 1's parameter in every band.
     for (int k = 0; k < numShaperKnobs; ++k)
         for (int band = 0; band < numShaperBands; ++band)
-            if (findShaperRowIn (rows, band, k) == nullptr)
+            if (findShaperRowIndexIn (rows, band, k) < 0)
                 return false;
     return true;
 }
