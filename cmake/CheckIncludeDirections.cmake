@@ -47,15 +47,6 @@ set(juce_free engine/dsp engine/parameters engine/analysis engine/lane)
 # Areas whose rules are not checked (everything may be included there).
 set(unchecked resources tests)
 
-# Wrong includes that are known and waited for: cmake/IncludeDirectionWaivers.txt
-# of the checked tree, one "file|included" a line (for an include of a test
-# helper's, the test and what the helper includes; # starts a comment). A waiver
-# that no longer matches an include fails the check, so that it is removed.
-set(waivers "")
-if(EXISTS ${ROOT}/cmake/IncludeDirectionWaivers.txt)
-  file(STRINGS ${ROOT}/cmake/IncludeDirectionWaivers.txt waivers REGEX "^[^#].*\\|")
-endif()
-
 function(area_of path out)
   foreach(area IN LISTS areas)
     string(LENGTH "${area}/" length)
@@ -142,7 +133,6 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
-set(waived "")
 # Reports an include of `file` (reached from `origin`, through `via` when that is
 # a test helper) that runs against the rules of origin's area.
 macro(check_include origin via spelled target)
@@ -150,17 +140,13 @@ macro(check_include origin via spelled target)
   area_of(${origin} from)
   if(NOT to STREQUAL "" AND NOT from IN_LIST unchecked AND NOT to IN_LIST allowed_${from})
     string(SUBSTRING "${spelled}" 1 -1 bare)
-    if("${origin}|${bare}" IN_LIST waivers)
-      list(APPEND waived "${origin}|${bare}")
+    shown_area(${to} shown)
+    if("${via}" STREQUAL "${origin}")
+      message("${origin}: \"${bare}\" reaches ${shown}")
     else()
-      shown_area(${to} shown)
-      if("${via}" STREQUAL "${origin}")
-        message("${origin}: \"${bare}\" reaches ${shown}")
-      else()
-        message("${origin}: through ${via}, \"${bare}\" reaches ${shown}")
-      endif()
-      math(EXPR violations "${violations} + 1")
+      message("${origin}: through ${via}, \"${bare}\" reaches ${shown}")
     endif()
+    math(EXPR violations "${violations} + 1")
   endif()
 endmacro()
 
@@ -208,13 +194,6 @@ foreach(file IN LISTS files)
         endif()
       endforeach()
     endwhile()
-  endif()
-endforeach()
-
-foreach(waiver IN LISTS waivers)
-  if(NOT waiver IN_LIST waived)
-    message("waiver \"${waiver}\" matches no include any more: remove it")
-    math(EXPR violations "${violations} + 1")
   endif()
 endforeach()
 
