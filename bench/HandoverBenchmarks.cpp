@@ -57,11 +57,13 @@ void countSwitch (benchmark::State& state, const std::string& suffix, const std:
 {
     state.counters["worst_block_per_steady" + suffix] = *std::max_element (perSteady.begin(), perSteady.end());
     state.counters["switch_block_per_steady" + suffix] = perSteady.front();
-    // Both sets play from the switch on: the blocks until the cost falls back.
-    const auto firstCheap =
-        std::find_if (perSteady.begin(), perSteady.end(), [] (double ratio) { return ratio < 1.3; });
+    // Both sets play from the block after the switch on: the blocks from the first dear one until
+    // the cost falls back.
+    const auto dear = [] (double ratio) { return ratio >= 1.3; };
+    const auto firstDear = std::find_if (perSteady.begin(), perSteady.end(), dear);
+    const auto firstCheap = std::find_if_not (firstDear, perSteady.end(), dear);
     state.counters["dear_run_ms" + suffix] =
-        1000.0 * static_cast<double> (firstCheap - perSteady.begin()) * blockSize / sampleRate;
+        1000.0 * static_cast<double> (firstCheap - firstDear) * blockSize / sampleRate;
 }
 
 enum class Switch
