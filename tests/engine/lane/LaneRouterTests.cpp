@@ -237,7 +237,8 @@ TEST (LaneRouter, TheBlockThatAsksForAChangePlaysTheRunningLanesAlone)
             playing.prepare (48000.0, blockSize);
             switching.prepare (48000.0, blockSize);
             const auto before = noise (8192, 0.5f, 11);
-            ASSERT_EQ (route (playing, steady, before, blockSize).left, route (switching, steady, before, blockSize).left);
+            ASSERT_EQ (route (playing, steady, before, blockSize).left,
+                       route (switching, steady, before, blockSize).left);
 
             change.change (changed);
             const auto after = noise (4096, 0.5f, 12);
