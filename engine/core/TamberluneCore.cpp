@@ -269,7 +269,8 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
     {
         const int lane1 = pairIndices[(size_t) pair][0];
         if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
-            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
+            if (const float value = tableParameters[(size_t) lane1]->getValue(); ! pairHolds (pair, value))
+                mirrorPair (pair, value, lane1);
     };
 
     switch (index)
@@ -290,10 +291,22 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         default: break;
     }
 
+    // A partner that already holds the value (the write is the mirror of its partner's, or
+    // repeats it) has nothing to hand on: no store, and no notification for the host.
     const int pair = pairOfIndex[(size_t) index];
     if (pair >= 0 && isPairLinked (pair))
         if (auto* written = tableParameters[(size_t) index])
-            mirrorPair (pair, written->getValue(), index);
+            if (const float value = written->getValue(); ! pairHolds (pair, value))
+                mirrorPair (pair, value, index);
+}
+
+bool TamberluneCore::pairHolds (int pair, float normalised) const noexcept
+{
+    for (const int member : pairIndices[(size_t) pair])
+        if (member < 0 || tableParameters[(size_t) member] == nullptr
+            || ! juce::exactlyEqual (tableParameters[(size_t) member]->getValue(), normalised))
+            return false;
+    return true;
 }
 
 void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept

@@ -193,6 +193,8 @@ private:
     float cachedPlainValue (int index) const noexcept;
     bool isPairLinked (int pair) const noexcept;
     void mirrorPair (int pair, float normalised, int writtenIndex) noexcept;
+    /** Both members of the pair hold the value: mirroring it would change nothing. */
+    bool pairHolds (int pair, float normalised) const noexcept;
     void notifyPending (int index);
     void resyncCachedValue (int index) noexcept;
     void discardPendingWrites() noexcept;
