@@ -123,7 +123,11 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
 {
     pairOfIndex.fill (-1);
     for (size_t i = 0; i < numParameters; ++i)
+    {
         tableParameters[i] = parameters.getParameter (parameterIds[i]);
+        if (tableParameters[i] != nullptr)
+            idAddresses[i] = tableParameters[i]->paramID.toRawUTF8();
+    }
     for (size_t p = 0; p < numLinkedPairs; ++p)
     {
         pairIndices[p] = { parameterIndex (linkedParameterPairs[p].lane1),
@@ -222,7 +226,16 @@ void TamberluneCore::syncAllParameters()
 
 void TamberluneCore::updateCachedParameter (const juce::String& parameterID, float value) noexcept
 {
-    updateCachedValue (parameterIndex (parameterID.toRawUTF8()), value);
+    updateCachedValue (indexOfId (parameterID), value);
+}
+
+int TamberluneCore::indexOfId (const juce::String& parameterID) const noexcept
+{
+    const char* text = parameterID.toRawUTF8();
+    for (size_t i = 0; i < numParameters; ++i)
+        if (idAddresses[i] == text)
+            return (int) i;
+    return parameterIndex (text);
 }
 
 void TamberluneCore::updateCachedValue (int index, float value) noexcept
@@ -254,7 +267,7 @@ bool TamberluneCore::isNonUserWrite() const noexcept
 
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    const int index = parameterIndex (parameterID.toRawUTF8());
+    const int index = indexOfId (parameterID);
     if (index < 0)
         return;
     updateCachedValue (index, newValue);
