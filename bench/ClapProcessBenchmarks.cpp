@@ -5,7 +5,8 @@
 // 10 000 events in one block over every parameter. 48 kHz stereo noise,
 // Design quality. And a routing switch as a host meets it: "link" or
 // "stereoMode" sent as an event at Master, each block after it in thread CPU
-// time against a steady block.
+// time against a steady block; and one event after other work has filled the
+// caches.
 #include "plugin/clap/ClapPluginInstance.h"
 #include "bench/SwitchCost.h"
 
@@ -252,6 +253,33 @@ void runSwitch (benchmark::State& state, const char* switched)
     state.counters["steady_us"] = steady;
 }
 
+// One host event after the caches have been filled with other work (64 MB walked between events),
+// as the first automation point after a quiet stretch meets it: "link", "stereoMode" or "drive"
+// through the layer's flush, thread CPU time.
+void BM_ClapEventAfterOtherWork (benchmark::State& state)
+{
+    BenchHost bench;
+    Events events;
+    auto* params =
+        static_cast<const clap_plugin_params_t*> (bench.plugin->get_extension (bench.plugin, CLAP_EXT_PARAMS));
+    const char* const ids[] = { "link", "stereoMode", "drive" };
+    const char* id = ids[state.range (0)];
+    std::vector<char> otherWork ((size_t) 64 << 20);
+    double value = 0.0;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < otherWork.size(); i += 64)
+            ++otherWork[i];
+        value = 1.0 - value;
+        events.values = { valueEvent (id, value) };
+        const double start = switchcost::threadMicroseconds();
+        params->flush (bench.plugin, &events.input, &events.output);
+        state.SetIterationTime ((switchcost::threadMicroseconds() - start) * 1e-6);
+        events.values.clear();
+    }
+    state.SetLabel (id);
+}
+
 void BM_ClapLinkSwitch (benchmark::State& state)
 {
     runSwitch (state, "link");
@@ -320,6 +348,11 @@ BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithTenThousandEvents)->Arg (512)->Unit (benchmark::kMillisecond);
 
+BENCHMARK (BM_ClapEventAfterOtherWork)
+    ->DenseRange (0, 2)
+    ->Iterations (200)
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ClapLinkSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 BENCHMARK (BM_ClapStereoModeSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 
