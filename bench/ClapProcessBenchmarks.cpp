@@ -3,11 +3,16 @@
 // changes and with eight per block (set on the parameters directly, or sent
 // as host events whose link mirroring sends events back), and a flood of
 // 10 000 events in one block over every parameter. 48 kHz stereo noise,
-// Design quality.
+// Design quality. And a routing switch as a host meets it: "link" or
+// "stereoMode" sent as an event at Master, each block after it in thread CPU
+// time against a steady block; and one event after other work has filled the
+// caches.
 #include "plugin/clap/ClapPluginInstance.h"
+#include "bench/SwitchCost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -184,6 +189,106 @@ void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
     state.counters["events out per block"] = benchmark::Counter ((double) events.pushed / (double) state.iterations());
 }
 
+clap_event_param_value_t valueEvent (const char* id, double value)
+{
+    clap_event_param_value_t e {};
+    e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+    e.param_id = idFor (id);
+    e.note_id = -1;
+    e.port_index = e.channel = e.key = -1;
+    e.value = value;
+    return e;
+}
+
+// Master quality, "drive" at 6 dB; the switch toggles "link" (linked pair and two lanes) or
+// "stereoMode" (unlinked, stereo and mid/side). Per block after the switch, the median over the
+// switches against the median steady block of the dearer setting.
+void runSwitch (benchmark::State& state, const char* switched)
+{
+    BenchHost bench;
+    const auto frames = (uint32_t) state.range (0);
+    Events events;
+    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
+    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
+    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+    const bool linking = juce::String (switched) == "link";
+    double value = linking ? 1.0 : 0.0;
+    events.values = { valueEvent ("quality", 3.0), valueEvent ("drive", 6.0), valueEvent ("link", linking ? 1.0 : 0.0),
+                      valueEvent ("stereoMode", 0.0) };
+
+    auto block = [&]
+    {
+        const double start = switchcost::threadMicroseconds();
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+        const double spent = switchcost::threadMicroseconds() - start;
+        events.values.clear();
+        return spent;
+    };
+    const int settleBlocks = std::max (40, (int) (sampleRate / 4) / (int) frames);
+    for (int i = 0; i < settleBlocks; ++i)
+        block();
+
+    std::vector<std::vector<double>> after ((size_t) (2 * settleBlocks));
+    std::vector<double> steadyMedians;
+    for (auto _ : state)
+    {
+        std::vector<double> before, later;
+        for (int i = 0; i < settleBlocks; ++i)
+            before.push_back (block());
+        value = 1.0 - value;
+        events.values = { valueEvent (switched, value) };
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            after[i].push_back (block());
+            if ((int) i >= settleBlocks)
+                later.push_back (after[i].back());
+        }
+        steadyMedians.push_back (std::max (switchcost::median (before), switchcost::median (later)));
+    }
+    const double steady = switchcost::median (steadyMedians);
+    std::vector<double> perSteady;
+    for (const auto& times : after)
+        perSteady.push_back (switchcost::median (times) / steady);
+    switchcost::countSwitch (state, "", perSteady, (int) frames, sampleRate);
+    state.counters["steady_us"] = steady;
+}
+
+// One host event after the caches have been filled with other work (64 MB walked between events),
+// as the first automation point after a quiet stretch meets it: "link", "stereoMode" or "drive"
+// through the layer's flush, thread CPU time.
+void BM_ClapEventAfterOtherWork (benchmark::State& state)
+{
+    BenchHost bench;
+    Events events;
+    auto* params =
+        static_cast<const clap_plugin_params_t*> (bench.plugin->get_extension (bench.plugin, CLAP_EXT_PARAMS));
+    const char* const ids[] = { "link", "stereoMode", "drive" };
+    const char* id = ids[state.range (0)];
+    std::vector<char> otherWork ((size_t) 64 << 20);
+    double value = 0.0;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < otherWork.size(); i += 64)
+            ++otherWork[i];
+        value = 1.0 - value;
+        events.values = { valueEvent (id, value) };
+        const double start = switchcost::threadMicroseconds();
+        params->flush (bench.plugin, &events.input, &events.output);
+        state.SetIterationTime ((switchcost::threadMicroseconds() - start) * 1e-6);
+        events.values.clear();
+    }
+    state.SetLabel (id);
+}
+
+void BM_ClapLinkSwitch (benchmark::State& state)
+{
+    runSwitch (state, "link");
+}
+void BM_ClapStereoModeSwitch (benchmark::State& state)
+{
+    runSwitch (state, "stereoMode");
+}
+
 void runDirect (benchmark::State& state, int changesPerBlock)
 {
     BenchHost bench; // prepared and processing; driven here without the layer
@@ -242,5 +347,13 @@ BENCHMARK (BM_ProcessBlockDirectWithEightChanges)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithTenThousandEvents)->Arg (512)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (BM_ClapEventAfterOtherWork)
+    ->DenseRange (0, 2)
+    ->Iterations (200)
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ClapLinkSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (BM_ClapStereoModeSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 
 BENCHMARK_MAIN();

@@ -13,56 +13,27 @@
 // a reset) stays in them.
 #include "engine/lane/LaneRouter.h"
 #include "engine/parameters/ParameterCache.h"
+#include "bench/SwitchCost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+using switchcost::median;
+using switchcost::minimum;
+using switchcost::threadMicroseconds;
 using tamberlune::LaneRouter;
 using tamberlune::ParameterCache;
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
-
-double threadMicroseconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) * 1e6 + static_cast<double> (t.tv_nsec) * 1e-3;
-}
-
-double median (std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::nth_element (values.begin(), values.begin() + static_cast<long> (values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum (const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element (values.begin(), values.end());
-}
-
-void countSwitch (benchmark::State& state, const std::string& suffix, const std::vector<double>& perSteady,
-                  int blockSize)
-{
-    state.counters["worst_block_per_steady" + suffix] = *std::max_element (perSteady.begin(), perSteady.end());
-    state.counters["switch_block_per_steady" + suffix] = perSteady.front();
-    // Both sets play from the switch on: the blocks until the cost falls back.
-    const auto firstCheap =
-        std::find_if (perSteady.begin(), perSteady.end(), [] (double ratio) { return ratio < 1.3; });
-    state.counters["dear_run_ms" + suffix] =
-        1000.0 * static_cast<double> (firstCheap - perSteady.begin()) * blockSize / sampleRate;
-}
 
 enum class Switch
 {
@@ -148,7 +119,7 @@ void handover (benchmark::State& state, Switch which)
     std::vector<double> typicalAfter;
     for (const auto& times : afterAll)
         typicalAfter.push_back (median (times) / steady);
-    countSwitch (state, "", typicalAfter, blockSize);
+    switchcost::countSwitch (state, "", typicalAfter, blockSize, sampleRate);
     state.counters["steady_us"] = steady;
 
     // The cheapest time of each block over the switches of one way, against the dearer setting's
@@ -167,7 +138,7 @@ void handover (benchmark::State& state, Switch which)
         for (size_t i = 0; i < quietAfter.size(); ++i)
             quietAfter[i] = std::max (quietAfter[i], minimum (afterSwitch[w][i]) / waySteady);
     }
-    countSwitch (state, "_quiet", quietAfter, blockSize);
+    switchcost::countSwitch (state, "_quiet", quietAfter, blockSize, sampleRate);
     state.counters["steady_us_quiet"] = quietSteady;
 }
 

@@ -123,7 +123,11 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
 {
     pairOfIndex.fill (-1);
     for (size_t i = 0; i < numParameters; ++i)
+    {
         tableParameters[i] = parameters.getParameter (parameterIds[i]);
+        if (tableParameters[i] != nullptr)
+            idAddresses[i] = tableParameters[i]->paramID.toRawUTF8();
+    }
     for (size_t p = 0; p < numLinkedPairs; ++p)
     {
         pairIndices[p] = { parameterIndex (linkedParameterPairs[p].lane1),
@@ -222,7 +226,16 @@ void TamberluneCore::syncAllParameters()
 
 void TamberluneCore::updateCachedParameter (const juce::String& parameterID, float value) noexcept
 {
-    updateCachedValue (parameterIndex (parameterID.toRawUTF8()), value);
+    updateCachedValue (indexOfId (parameterID), value);
+}
+
+int TamberluneCore::indexOfId (const juce::String& parameterID) const noexcept
+{
+    const char* text = parameterID.toRawUTF8();
+    for (size_t i = 0; i < numParameters; ++i)
+        if (idAddresses[i] == text)
+            return (int) i;
+    return parameterIndex (text);
 }
 
 void TamberluneCore::updateCachedValue (int index, float value) noexcept
@@ -254,7 +267,7 @@ bool TamberluneCore::isNonUserWrite() const noexcept
 
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    const int index = parameterIndex (parameterID.toRawUTF8());
+    const int index = indexOfId (parameterID);
     if (index < 0)
         return;
     updateCachedValue (index, newValue);
@@ -269,7 +282,8 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
     {
         const int lane1 = pairIndices[(size_t) pair][0];
         if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
-            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
+            if (const float value = tableParameters[(size_t) lane1]->getValue(); ! pairHolds (pair, value))
+                mirrorPair (pair, value, lane1);
     };
 
     switch (index)
@@ -290,10 +304,22 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         default: break;
     }
 
+    // A partner that already holds the value (the write is the mirror of its partner's, or
+    // repeats it) has nothing to hand on: no store, and no notification for the host.
     const int pair = pairOfIndex[(size_t) index];
     if (pair >= 0 && isPairLinked (pair))
         if (auto* written = tableParameters[(size_t) index])
-            mirrorPair (pair, written->getValue(), index);
+            if (const float value = written->getValue(); ! pairHolds (pair, value))
+                mirrorPair (pair, value, index);
+}
+
+bool TamberluneCore::pairHolds (int pair, float normalised) const noexcept
+{
+    for (const int member : pairIndices[(size_t) pair])
+        if (member < 0 || tableParameters[(size_t) member] == nullptr
+            || ! juce::exactlyEqual (tableParameters[(size_t) member]->getValue(), normalised))
+            return false;
+    return true;
 }
 
 void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept

@@ -193,6 +193,10 @@ private:
     float cachedPlainValue (int index) const noexcept;
     bool isPairLinked (int pair) const noexcept;
     void mirrorPair (int pair, float normalised, int writtenIndex) noexcept;
+    /** Both members of the pair hold the value: mirroring it would change nothing. */
+    bool pairHolds (int pair, float normalised) const noexcept;
+    /** The table index of a parameter ID, or -1. */
+    int indexOfId (const juce::String& parameterID) const noexcept;
     void notifyPending (int index);
     void resyncCachedValue (int index) noexcept;
     void discardPendingWrites() noexcept;
@@ -214,6 +218,9 @@ private:
     juce::ValueTree defaultState;
 
     std::array<juce::RangedAudioParameter*, numParameters> tableParameters {};
+    // Where each parameter's ID text lies: the listeners are handed the parameter's own ID, so its
+    // index is found among these few contiguous pointers instead of by comparing texts.
+    std::array<const char*, numParameters> idAddresses {};
     std::array<int, numParameters> pairOfIndex {};
     std::array<std::array<int, 2>, numLinkedPairs> pairIndices {};
     std::array<PairState, numLinkedPairs> pairStates;

@@ -32,6 +32,7 @@ void LaneRouter::reset()
     for (auto& lane : lanes)
         lane.reset();
     handingOver = false;
+    incomingStartsNext = false;
     // Lanes 1 and 2 start again as the first set, with the records the playing set had.
     const auto first = current.lanes[0]->getParameters();
     const auto second = current.lanes[1]->getParameters();
@@ -231,12 +232,20 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
                  : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
 
         steer (routing, quality);
-        if (handingOver && handoverPosition == 0)
-            prefetchIncoming (m);
         if (! handingOver)
         {
             runSet (current, left, inRight, left, outRight, m, first, cache);
             prepareIdleSet();
+            continue;
+        }
+        if (incomingStartsNext)
+        {
+            // The block that asks for the change: the playing set plays it alone while the
+            // incoming set's memory comes into the cache, and the incoming set is made ready to
+            // start with the next block.
+            prefetchIncoming (m);
+            runSet (current, left, inRight, left, outRight, m, first, cache);
+            readyIncoming();
             continue;
         }
 
@@ -295,25 +304,33 @@ void LaneRouter::steer (Routing routing, int quality) noexcept
 void LaneRouter::beginHandover (Routing routing, int quality) noexcept
 {
     handingOver = true;
+    incomingStartsNext = true;
     handoverPosition = 0;
     incoming.routing = routing;
     incoming.quality = quality;
-    if (routing == current.routing)
+    // A quality change's new lanes are filled once their latency has passed; lanes that start
+    // from silence play settleLength samples first.
+    fillLength = routing == current.routing ? LaneEngine::latencyForQuality (quality) : settleLength;
+}
+
+void LaneRouter::readyIncoming() noexcept
+{
+    incomingStartsNext = false;
+    if (incoming.routing == current.routing)
     {
-        // Only the quality changes: the new lanes continue the running ones at the new
-        // oversampling and are filled once their latency has passed.
+        // Only the quality changes: the new lanes continue the running ones, as they stand after
+        // the block just played, at the new oversampling.
         const int numLanes = usesSecondLane (current) ? 2 : 1;
         for (int i = 0; i < numLanes; ++i)
-            incoming.lanes[static_cast<size_t> (i)]->continueFrom (*current.lanes[static_cast<size_t> (i)], quality);
-        idleSetReady = false;
-        fillLength = LaneEngine::latencyForQuality (quality);
-        return;
+            incoming.lanes[static_cast<size_t> (i)]->continueFrom (*current.lanes[static_cast<size_t> (i)],
+                                                                   incoming.quality);
     }
-    if (! idleSetReady)
+    else if (! idleSetReady)
+    {
         for (auto* lane : incoming.lanes)
             lane->resetUnheard();
+    }
     idleSetReady = false;
-    fillLength = settleLength;
 }
 
 void LaneRouter::prefetchIncoming (int n) const noexcept

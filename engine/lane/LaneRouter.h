@@ -25,9 +25,11 @@ namespace tamberlune
     the running lanes at the new oversampling, so it is filled after its latency;
     for a new routing it starts from silence and plays settleLength samples before
     the fade. The set that does not play is reset in the first block after it stopped
-    playing, not when a switch needs it, and what its first block touches is fetched into
-    the cache while the playing set runs that block, so a switch block costs the two sets it
-    plays and no more. A change back to what played before turns the fade round from where
+    playing, not when a switch needs it. The incoming set starts with the sub-block after
+    the one that asks for the change: that one plays the running set alone while what the
+    incoming set touches is fetched into the cache and, for a quality change, the running
+    lanes are copied as they stand after it. So no block costs more than the two sets a
+    handover plays, however short the blocks. A change back to what played before turns the fade round from where
     it got to; another change waits for the running one (before the fade has
     begun, the set that fills simply starts again with it). A mono block runs
     every set that plays on the one channel with the second one silent, so only
@@ -131,8 +133,11 @@ private:
 
     /** Starts, restarts, turns round or leaves the handover for what this sub-block asks for. */
     void steer (Routing routing, int quality) noexcept;
-    /** A second set of lanes starts taking over `routing` at `quality`. */
+    /** A second set of lanes is to take over `routing` at `quality`, from the next block on. */
     void beginHandover (Routing routing, int quality) noexcept;
+    /** After the block that asked for the handover: resets the incoming set or, for a quality
+        change, makes it continue the playing one. */
+    void readyIncoming() noexcept;
     /** The incoming set plays on alone; lane 1's and lane 2's analysers move to it. */
     void finishHandover() noexcept;
     /** Brings what the incoming set's first block of n samples touches into the cache while the
@@ -169,6 +174,8 @@ private:
     int maxBlockSize = 512;
     bool prepared = false;
     bool handingOver = false;
+    // The handover was asked for in this block: the incoming set starts with the next one.
+    bool incomingStartsNext = false;
     // The set that does not play has been reset for its next start since it last played, so
     // that a handover's first block pays for no reset.
     bool idleSetReady = false;

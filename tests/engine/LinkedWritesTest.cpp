@@ -80,6 +80,49 @@ TEST (LinkedWrites, PartnersFollowAtOnceAndTheirListenersHearOfItOnlyAtTheFlush)
     parameterOf (processor, "drive2").removeListener (&drive2Listener);
 }
 
+// The flush tells listeners (the host's among them) of what moved and of nothing else: not the
+// written parameter again, and no partner that held the value already.
+TEST (LinkedWrites, TheFlushNotifiesOnlyThePartnersThatMoved)
+{
+    struct Case
+    {
+        const char* name;
+        bool linkBefore;
+        float drive, drive2; // set before the write, with "link" as linkBefore
+        const char* written;
+        float value;
+        int driveHears, drive2Hears; // notifications at the flush
+    };
+    const Case cases[] = {
+        { "a linked write moves its partner", true, 0.0f, 0.0f, "drive", 6.0f, 0, 1 },
+        { "link on moves the lane 2 values that differ", false, 3.0f, -2.0f, "link", 1.0f, 0, 1 },
+        { "link on with lane 2 equal moves nothing", false, 3.0f, 3.0f, "link", 1.0f, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TamberluneAudioProcessor processor;
+        auto& core = processor.getCore();
+        setPlain (processor, "link", c.linkBefore ? 1.0f : 0.0f);
+        setPlain (processor, "drive", c.drive);
+        setPlain (processor, "drive2", c.drive2);
+        core.flushLinkedWrites();
+
+        CountingListener drive, drive2;
+        parameterOf (processor, "drive").addListener (&drive);
+        parameterOf (processor, "drive2").addListener (&drive2);
+        setPlain (processor, c.written, c.value);
+        drive.changes = 0;
+        drive2.changes = 0;
+        core.flushLinkedWrites();
+        EXPECT_EQ (drive.changes.load(), c.driveHears);
+        EXPECT_EQ (drive2.changes.load(), c.drive2Hears);
+        EXPECT_EQ (parameterOf (processor, "drive2").getValue(), parameterOf (processor, "drive").getValue());
+        parameterOf (processor, "drive").removeListener (&drive);
+        parameterOf (processor, "drive2").removeListener (&drive2);
+    }
+}
+
 TEST (LinkedWrites, ConcurrentWritersOfBothLanesNeverDeadlockAndEndLinked)
 {
     TamberluneAudioProcessor processor;

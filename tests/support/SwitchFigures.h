@@ -30,13 +30,18 @@ inline float largestStepOf (const std::vector<float>& s, int from, int to)
     return worst;
 }
 
-/** The longest run of samples, from `from` on, that are all below `threshold` in size. */
-inline int longestQuietRun (const std::vector<float>& s, int from, int to, float threshold)
+/** The longest run of samples, from `from` on, whose neighbourhoods (`reach` samples either side)
+    are all below `threshold` in size: a gap of n silent samples reads as n - 2 * reach. */
+inline int longestQuietRun (const std::vector<float>& s, int from, int to, float threshold, int reach = 0)
 {
+    const int size = static_cast<int> (s.size());
     int longest = 0, run = 0;
-    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+    for (int i = std::max (from, 0); i < std::min (to, size); ++i)
     {
-        run = std::abs (s[static_cast<size_t> (i)]) < threshold ? run + 1 : 0;
+        bool quiet = true;
+        for (int k = std::max (i - reach, 0); k <= std::min (i + reach, size - 1) && quiet; ++k)
+            quiet = std::abs (s[static_cast<size_t> (k)]) < threshold;
+        run = quiet ? run + 1 : 0;
         longest = std::max (longest, run);
     }
     return longest;
@@ -130,7 +135,11 @@ inline SwitchFigures measureSwitch (const std::vector<float>& switched, const st
     SwitchFigures f;
     f.step = largestStepOf (switched, settled, end) / std::max (steadyStep, 1.0e-9f);
     f.peak = peakOf (switched, settled, end) / std::max (steadyPeak, 1.0e-9f);
-    f.quietRun = longestQuietRun (switched, changeAt, end, 5.0e-3f * steadyPeak);
+    // Two samples either side: a quality change fades between two latencies, and a tone whose half
+    // period is their difference (about 1 kHz between Design and Master) dips while the fade passes
+    // its middle; at the bottom of that dip a few samples in a row can come out near zero, depending
+    // on where the tone's crest falls, without the output falling silent.
+    f.quietRun = longestQuietRun (switched, changeAt, end, 5.0e-3f * steadyPeak, 2);
     return f;
 }
 

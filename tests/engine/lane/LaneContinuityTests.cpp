@@ -259,8 +259,9 @@ TEST (Relinking, TheSecondChannelReplaysNothingOld)
         else
         {
             // What was still on its way out when the host stopped may play while the lanes that played
-            // it hand over; nothing after it.
-            const int inFlight = LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLengthAt (testRate);
+            // it hand over (from the block after the one that asked); nothing after it.
+            const int inFlight =
+                512 + LaneRouter::settleLengthAt (testRate) + LaneRouter::handoverFadeLengthAt (testRate);
             EXPECT_LT (peak (out.right, inFlight, 48000), 1e-3f);
         }
     }

@@ -208,3 +208,45 @@ TEST (LaneRouter, LaneOnesAnalysersFollowAMidSideHandover)
         EXPECT_GT (snapshot.numPoints, 0);
     }
 }
+
+// A switch makes the audio thread run two sets of lanes; the block that asks for it runs only the
+// playing set, so that the incoming set's cold start is not paid on top of both.
+TEST (LaneRouter, TheBlockThatAsksForAChangePlaysTheRunningLanesAlone)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change) (ParameterCache&);
+    };
+    const Case changes[] = {
+        { "link", [] (ParameterCache& c) { c.link = ! c.link.get(); } },
+        { "stereoMode", [] (ParameterCache& c) { c.stereoMode = 1 - c.stereoMode.get(); } },
+        { "quality", [] (ParameterCache& c) { c.quality = 3; } },
+    };
+    for (const auto& change : changes)
+        for (const int blockSize : { 16, 512 })
+        {
+            SCOPED_TRACE (testing::Message() << change.name << ", blocks of " << blockSize);
+            ParameterCache steady, changed;
+            for (auto* cache : { &steady, &changed })
+            {
+                configure (*cache);
+                cache->link = false;
+            }
+            LaneRouter playing, switching;
+            playing.prepare (48000.0, blockSize);
+            switching.prepare (48000.0, blockSize);
+            const auto before = noise (8192, 0.5f, 11);
+            ASSERT_EQ (route (playing, steady, before, blockSize).left,
+                       route (switching, steady, before, blockSize).left);
+
+            change.change (changed);
+            const auto after = noise (4096, 0.5f, 12);
+            const auto kept = route (playing, steady, after, blockSize);
+            const auto switched = route (switching, changed, after, blockSize);
+            const auto block = static_cast<std::ptrdiff_t> (blockSize);
+            EXPECT_TRUE (std::equal (kept.left.begin(), kept.left.begin() + block, switched.left.begin()));
+            EXPECT_TRUE (std::equal (kept.right.begin(), kept.right.begin() + block, switched.right.begin()));
+            EXPECT_NE (kept.left, switched.left) << "the change never took over";
+        }
+}
