@@ -111,15 +111,39 @@ const char* const eventIds[] = {
     "drive", "bias", "hysteresis", "saturation", "memory", "coupling", "mix", "outputTrim"
 };
 
+clap_event_param_value_t valueEvent (const char* id, double value)
+{
+    clap_event_param_value_t e {};
+    e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+    e.param_id = idFor (id);
+    e.note_id = -1;
+    e.port_index = e.channel = e.key = -1;
+    e.value = value;
+    return e;
+}
+
+/** One process call over the bench's buffers with these events. */
+struct ProcessCall
+{
+    ProcessCall (BenchHost& bench, Events& events, uint32_t frames)
+        : in { bench.inputs.data(), nullptr, 2, 0, 0 },
+          out { bench.outputs.data(), nullptr, 2, 0, 0 },
+          process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output }
+    {
+    }
+    ProcessCall (const ProcessCall&) = delete;
+
+    clap_audio_buffer_t in, out;
+    clap_process_t process;
+};
+
 void runClap (benchmark::State& state, int eventsPerBlock)
 {
     BenchHost bench;
     const auto frames = (uint32_t) state.range (0);
 
     Events events;
-    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
-    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
-    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+    ProcessCall call (bench, events, frames);
 
     bool flip = false;
 
@@ -129,17 +153,11 @@ void runClap (benchmark::State& state, int eventsPerBlock)
 
         for (int i = 0; i < eventsPerBlock; ++i)
         {
-            clap_event_param_value_t e {};
-            e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-            e.param_id = idFor (eventIds[i % 8]);
-            e.note_id = -1;
-            e.port_index = e.channel = e.key = -1;
-            e.value = flip ? 0.25 : 0.5;
-            events.values.push_back (e);
+            events.values.push_back (valueEvent (eventIds[i % 8], flip ? 0.25 : 0.5));
         }
 
         flip = ! flip;
-        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &call.process));
     }
 
     state.counters["events out per block"] = benchmark::Counter ((double) events.pushed / (double) state.iterations());
@@ -163,41 +181,23 @@ void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
 
     Events events;
     events.values.reserve (eventsPerBlock);
-    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
-    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
-    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+    ProcessCall call (bench, events, frames);
 
     for (int i = 0; i < eventsPerBlock; ++i)
     {
         auto* target = targets[(size_t) i % targets.size()];
         const bool upper = (i / (int) targets.size()) % 2 == 0;
-        clap_event_param_value_t e {};
-        e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-        e.param_id = idFor (target->paramID.toRawUTF8());
-        e.note_id = -1;
-        e.port_index = e.channel = e.key = -1;
-        e.value = target->convertFrom0to1 (upper ? 0.75f : 0.25f);
-        events.values.push_back (e);
+        events.values.push_back (
+            valueEvent (target->paramID.toRawUTF8(), target->convertFrom0to1 (upper ? 0.75f : 0.25f)));
     }
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &call.process));
 
     state.counters["seconds per event"] = benchmark::Counter ((double) state.iterations() * eventsPerBlock,
                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                               benchmark::Counter::OneK::kIs1000);
     state.counters["events out per block"] = benchmark::Counter ((double) events.pushed / (double) state.iterations());
-}
-
-clap_event_param_value_t valueEvent (const char* id, double value)
-{
-    clap_event_param_value_t e {};
-    e.header = { sizeof (e), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
-    e.param_id = idFor (id);
-    e.note_id = -1;
-    e.port_index = e.channel = e.key = -1;
-    e.value = value;
-    return e;
 }
 
 // Master quality, "drive" at 6 dB; the switch toggles "link" (linked pair and two lanes) or
@@ -208,9 +208,7 @@ void runSwitch (benchmark::State& state, const char* switched)
     BenchHost bench;
     const auto frames = (uint32_t) state.range (0);
     Events events;
-    clap_audio_buffer_t in { bench.inputs.data(), nullptr, 2, 0, 0 };
-    clap_audio_buffer_t out { bench.outputs.data(), nullptr, 2, 0, 0 };
-    clap_process_t process { -1, frames, nullptr, &in, &out, 1, 1, &events.input, &events.output };
+    ProcessCall call (bench, events, frames);
     const bool linking = juce::String (switched) == "link";
     double value = linking ? 1.0 : 0.0;
     events.values = { valueEvent ("quality", 3.0), valueEvent ("drive", 6.0), valueEvent ("link", linking ? 1.0 : 0.0),
@@ -219,7 +217,7 @@ void runSwitch (benchmark::State& state, const char* switched)
     auto block = [&]
     {
         const double start = switchcost::threadMicroseconds();
-        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &process));
+        benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &call.process));
         const double spent = switchcost::threadMicroseconds() - start;
         events.values.clear();
         return spent;
