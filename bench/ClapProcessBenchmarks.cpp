@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace
@@ -253,7 +254,7 @@ void runSwitch (benchmark::State& state, const char* switched)
 
 // One host event after the caches have been filled with other work (64 MB walked between events),
 // as the first automation point after a quiet stretch meets it: "link", "stereoMode" or "drive"
-// through the layer's flush, thread CPU time.
+// through the layer's flush.
 void BM_ClapEventAfterOtherWork (benchmark::State& state)
 {
     BenchHost bench;
@@ -270,9 +271,11 @@ void BM_ClapEventAfterOtherWork (benchmark::State& state)
             ++otherWork[i];
         value = 1.0 - value;
         events.values = { valueEvent (id, value) };
-        const double start = switchcost::threadMicroseconds();
+        // A steady clock read is a few nanoseconds; a thread CPU time read is a system call, whose
+        // own cold path would count. Nothing else runs on the core in these few microseconds.
+        const auto start = std::chrono::steady_clock::now();
         params->flush (bench.plugin, &events.input, &events.output);
-        state.SetIterationTime ((switchcost::threadMicroseconds() - start) * 1e-6);
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
         events.values.clear();
     }
     state.SetLabel (id);
@@ -346,12 +349,14 @@ BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithTenThousandEvents)->Arg (512)->Unit (benchmark::kMillisecond);
 
+BENCHMARK (BM_ClapLinkSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (BM_ClapStereoModeSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+
+// After the switches: its walks through other memory would leave them colder.
 BENCHMARK (BM_ClapEventAfterOtherWork)
     ->DenseRange (0, 2)
     ->Iterations (200)
     ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_ClapLinkSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
-BENCHMARK (BM_ClapStereoModeSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 
 BENCHMARK_MAIN();
