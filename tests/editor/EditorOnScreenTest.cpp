@@ -2,6 +2,7 @@
 // cap follows the display the window is on.
 #include "tests/editor/ContentTestSupport.h"
 #include "tests/support/ComponentImages.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 
@@ -143,5 +144,30 @@ TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictu
     editor.setSize (1550, 805);
     EXPECT_TRUE (preview.isResizePending());
     EXPECT_EQ (art.getBuildCount(), built + 1);
+    editor.removeFromDesktop();
+}
+
+// The first step of a drag took a picture of the whole window at the size it
+// rested at: fresh memory for every pixel (22 MB at 3300 wide) and a paint of
+// the window, the longest message of a drag. The stand-in now draws the
+// picture the window keeps of its content, as the rested size left it.
+TEST_F (EditorOnScreen, ADragStartsOnThePictureTheWindowKeepsOfItsContent)
+{
+    showAndPaintAt (1254, 651);
+    auto* kept = dynamic_cast<quarnwell::ui_pro::primitives::VisiblePartsImage*> (
+        editor.getChildComponent (1)->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+    ASSERT_EQ (&kept->getOwner(), &editor.getCanvas());
+    const auto pixels = kept->getCompletePicture().getPixelData();
+
+    editor.setSize (1300, 675);
+    auto& preview = editor.getResizePreview();
+    ASSERT_TRUE (preview.isResizePending());
+    EXPECT_EQ (preview.getStandInPicture().getPixelData(), pixels) << "no picture of the window is taken";
+    EXPECT_TRUE (kept->isPaintPutOff());
+
+    preview.sizeRested();
+    EXPECT_TRUE (preview.getStandInPicture().isNull());
+    EXPECT_FALSE (kept->isPaintPutOff());
     editor.removeFromDesktop();
 }
