@@ -415,8 +415,17 @@ TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
 
             // The window's kept picture, rebuilt where the tick asked, shows
             // what a paint with nothing kept shows.
+            // What the window shows once it repainted what the tick asked for.
+            auto window = before.createCopy();
+            {
+                juce::Graphics g (window);
+                g.reduceClipRegion (asked);
+                editor.paintEntireComponent (g, true);
+            }
             const auto kept = paintEditor();
             const auto after = paintEditorAnew();
+            EXPECT_EQ (test_support::countDifferentPixels (window, after, pictureSeams), 0)
+                << "the window after a tick at " << amplitude;
             EXPECT_EQ (test_support::countDifferentPixels (kept, after, pictureSeams), 0)
                 << "kept after a tick at " << amplitude;
             int changedElsewhere = 0;

@@ -84,8 +84,41 @@ void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
-    if (! putOff)
-        paintPicture (g);
+    if (putOff)
+        return;
+    if (holdsBackdrop() && ! showsMostOf (g))
+    {
+        // A few strips (a tick's marks, a turned knob) cost the same painted
+        // straight onto the window, without the copy and the bookkeeping of
+        // a build: the picture keeps what it had and lacks them, as their
+        // repaints left it.
+        const juce::Graphics::ScopedSaveState saved (g);
+        {
+            const juce::Graphics::ScopedSaveState behind (g);
+            paintBackdrop (owner, g, false);
+        }
+        owner.paintEntireComponent (g, false);
+        return;
+    }
+    paintPicture (g);
+}
+
+bool VisiblePartsImage::showsMostOf (juce::Graphics& g) const
+{
+    // In tiles, as the clip may be many strips whose bounds are everything.
+    constexpr int tile = 64;
+    const auto bounds = owner.getLocalBounds();
+    const auto clip = g.getClipBounds().getIntersection (bounds);
+    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight()
+        < static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight())
+        return false;
+    juce::int64 shown = 0;
+    for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
+        for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
+            if (const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
+                g.clipRegionIntersects (area))
+                shown += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
+    return 2 * shown >= static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
 }
 
 void VisiblePartsImage::forgetWhatMovedUnseen()

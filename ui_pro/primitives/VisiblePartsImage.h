@@ -20,7 +20,9 @@ namespace quarnwell::ui_pro::primitives
     With its backdrop, the picture is opaque and holds what the window shows
     behind the owner (see paintBackdrop) beneath the owner's own pixels: the
     owner's content, flattened with everything behind it into one picture,
-    is drawn as one plain copy. Then only a picture at exactly the scale
+    is drawn as one plain copy, and a paint of less than half of the owner
+    (a few repainted strips) paints it straight onto the window and leaves
+    the picture lacking those parts. Then only a picture at exactly the scale
     drawn at is used, and the owner's pixels are built only where they are
     missing, to the pixel. A window that moves or scales such an owner keeps
     its pictures through the change (KeptThroughRescale).
@@ -66,8 +68,10 @@ public:
     void setPaintPutOff (bool shouldPutOff) noexcept { putOff = shouldPutOff; }
     bool isPaintPutOff() const noexcept { return putOff; }
 
-    /** Draws the picture into g as paint() does, also while put off,
-        building first what g's clip shows and the picture lacks. */
+    /** Draws the picture into g, also while put off, building first what
+        g's clip shows and the picture lacks. (paint() does so too, but for a
+        picture with its backdrop it paints a paint that shows less than half
+        of the owner straight into g.) */
     void paintPicture (juce::Graphics& g);
 
     /** The current picture with every part of it built (null before the
@@ -109,6 +113,8 @@ private:
     /** Paints the owner (with its backdrop, if it holds one) into the current
         picture over the given areas of the owner, in whole pixels. */
     void build (const juce::RectangleList<int>& areas);
+    /** Whether g's clip shows at least half of the owner. */
+    bool showsMostOf (juce::Graphics& g) const;
     /** Forgets, in every picture, where a part of the owner moved, came or
         went since the last look (a window that does not show repaints no
         move): a picture with its backdrop is drawn without painting the owner. */
