@@ -206,18 +206,20 @@ void TamberluneAudioProcessorEditor::paintOverChildren (juce::Graphics&)
 void TamberluneAudioProcessorEditor::resized()
 {
     const auto bounds = getLocalBounds();
-    resizePreview.windowResized (*this, *canvasPicture, laidOutBounds);
+    const auto designWidth = canvasWidth();
+    const auto designHeight = canvasHeight();
+    const auto newContentScale =
+        juce::jmax (juce::jmin (static_cast<float> (bounds.getHeight()) / static_cast<float> (designHeight),
+                                static_cast<float> (bounds.getWidth()) / static_cast<float> (designWidth)),
+                    smallestScale);
+
+    resizePreview.windowResized (*this, *canvasPicture, laidOutBounds, newContentScale);
     laidOutBounds = bounds;
     resizePreview.setBounds (bounds);
     rootBackground.setBounds (bounds);
     overlay.setBounds (bounds);
 
-    const auto designWidth = canvasWidth();
-    const auto designHeight = canvasHeight();
-
-    contentScale = juce::jmax (juce::jmin (static_cast<float> (bounds.getHeight()) / static_cast<float> (designHeight),
-                                           static_cast<float> (bounds.getWidth()) / static_cast<float> (designWidth)),
-                               smallestScale);
+    contentScale = newContentScale;
     contentWidth = juce::roundToInt (contentScale * static_cast<float> (designWidth));
     contentHeight = juce::roundToInt (contentScale * static_cast<float> (designHeight));
     contentOffsetX = bounds.getX() + (bounds.getWidth() - contentWidth) / 2;

@@ -171,3 +171,33 @@ TEST_F (EditorOnScreen, ADragStartsOnThePictureTheWindowKeepsOfItsContent)
     EXPECT_FALSE (kept->isPaintPutOff());
     editor.removeFromDesktop();
 }
+
+// A resize to a size the window had stood in with the stretched picture of
+// the last size and built nothing until the size rested, though that size's
+// picture was kept: the stand-in's stretched draw and the paint after the
+// rest cost more than drawing the kept picture once. It is now drawn at once.
+TEST_F (EditorOnScreen, ASizeTheWindowHadIsShownAtOnceFromItsPicture)
+{
+    showAndPaintAt (1254, 651);
+    auto& preview = editor.getResizePreview();
+    editor.setSize (1672, 868);
+    ASSERT_TRUE (preview.isResizePending()) << "a new size";
+    preview.sizeRested();
+    test_support::paintOf (editor);
+    const auto& art = editor.getCurveView (0).getStaticArt();
+    const int built = art.getBuildCount();
+
+    editor.setSize (1254, 651);
+    EXPECT_FALSE (preview.isResizePending());
+    const auto resized = test_support::paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built);
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    EXPECT_TRUE (test_support::sameImages (resized, test_support::paintOf (fresh)));
+
+    editor.setSize (1400, 727);
+    EXPECT_TRUE (preview.isResizePending()) << "a size it never had";
+    editor.removeFromDesktop();
+}

@@ -1,5 +1,6 @@
 #include "ui_pro/primitives/ResizePreview.h"
 
+#include "ui_pro/primitives/Backdrop.h"
 #include "ui_pro/primitives/PictureMemory.h"
 #include "ui_pro/style/DesignTokens.h"
 
@@ -23,14 +24,28 @@ ResizePreview::~ResizePreview()
     sizeRested();
 }
 
+juce::AffineTransform ResizePreview::windowToDevice (juce::Component& window)
+{
+    auto toDevice = transformToTopLevel (window);
+    if (const auto* peer = window.getPeer())
+        toDevice = toDevice.scaled (static_cast<float> (peer->getPlatformScaleFactor()));
+    return toDevice;
+}
+
 void ResizePreview::windowResized (juce::Component& window, VisiblePartsImage& content,
-                                   juce::Rectangle<int> previousBounds)
+                                   juce::Rectangle<int> previousBounds, float contentScale)
 {
     const auto bounds = window.getLocalBounds();
     const bool painted = std::exchange (paintedSinceResized, false);
     if (previousBounds.isEmpty() || (! painted && ! isVisible())
         || (previousBounds.getWidth() == bounds.getWidth() && previousBounds.getHeight() == bounds.getHeight())
         || ! window.isShowing())
+        return;
+
+    // A size the window had: its picture is drawn at once, as one copy.
+    const auto toDevice = windowToDevice (window);
+    const auto deviceScale = std::sqrt (std::abs (toDevice.getDeterminant()));
+    if (! isVisible() && content.keepsPictureAt (contentScale * deviceScale))
         return;
 
     if (! isVisible())
@@ -58,9 +73,7 @@ bool ResizePreview::buildNextBand()
     }
 
     // The window's device pixels, as its peer paints it (the host may scale it).
-    auto toDevice = transformToTopLevel (*window);
-    if (const auto* peer = window->getPeer())
-        toDevice = toDevice.scaled (static_cast<float> (peer->getPlatformScaleFactor()));
+    const auto toDevice = windowToDevice (*window);
     const auto device = window->getLocalBounds().toFloat().transformedBy (toDevice);
     const int width = juce::jmax (1, static_cast<int> (std::ceil (device.getRight()))
                                          - static_cast<int> (std::floor (device.getX())));

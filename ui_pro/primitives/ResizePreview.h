@@ -41,8 +41,12 @@ public:
         the bounds it was last laid out at (empty the first time): content is
         the picture of the window's child whose paint is put off (that child
         may carry a transform, which keeps JUCE from leaving it out beneath
-        an opaque sibling). */
-    void windowResized (juce::Component& window, VisiblePartsImage& content, juce::Rectangle<int> previousBounds);
+        an opaque sibling), and contentScale the scale the window will lay
+        that child out at, relative to the window. A new size whose picture
+        the content keeps (a size the window had) is shown at once, as
+        without this. */
+    void windowResized (juce::Component& window, VisiblePartsImage& content, juce::Rectangle<int> previousBounds,
+                        float contentScale);
 
     /** The window calls this on each of its paints (from paintOverChildren:
         JUCE leaves its paint out where an opaque child covers the area): a
@@ -70,6 +74,8 @@ public:
 
 private:
     void timerCallback() override;
+    /** The transform from the window to its device pixels (the host may scale it). */
+    static juce::AffineTransform windowToDevice (juce::Component& window);
     /** Paints the window's children but this one into g, as the window's paint would. */
     void paintWindowBeneath (juce::Component& window, juce::Graphics& g);
     /** The picture the content keeps while it is put off, null once it is gone. */

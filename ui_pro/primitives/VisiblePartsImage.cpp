@@ -4,6 +4,7 @@
 #include "ui_pro/primitives/PictureDrawing.h"
 #include "ui_pro/primitives/PictureMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -12,6 +13,13 @@ namespace quarnwell::ui_pro::primitives
 
 namespace
 {
+/** Scales of one window size, worked out along different paths of float
+    arithmetic: a picture at one is drawn at the other to the nearest pixel. */
+bool sameScale (float a, float b) noexcept
+{
+    return std::abs (a - b) <= 1.0e-5f * juce::jmax (std::abs (a), std::abs (b));
+}
+
 /** How many rows any of the areas reaches into. */
 int rowsSpanned (const juce::RectangleList<int>& areas)
 {
@@ -166,6 +174,14 @@ void VisiblePartsImage::paintPicture (juce::Graphics& g)
     auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (image.isValid() && ! holdsBackdrop() && std::abs (nowScale - scale) <= 0.01f * scale)
         nowScale = scale;
+    if (holdsBackdrop())
+    {
+        if (image.isValid() && sameScale (nowScale, scale))
+            nowScale = scale;
+        for (const auto& other : others)
+            if (sameScale (nowScale, other.scale))
+                nowScale = other.scale;
+    }
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
@@ -267,6 +283,14 @@ void VisiblePartsImage::build (const juce::RectangleList<int>& areas)
     built.subtract (repaintedWhileBuilding);
     repaintedWhileBuilding.clear();
     built.consolidate();
+}
+
+bool VisiblePartsImage::keepsPictureAt (float pixelsPerUnit) const noexcept
+{
+    if (image.isValid() && sameScale (pixelsPerUnit, scale))
+        return true;
+    return std::any_of (others.begin(), others.end(),
+                        [pixelsPerUnit] (const Picture& other) { return sameScale (pixelsPerUnit, other.scale); });
 }
 
 juce::Image VisiblePartsImage::getCompletePicture()

@@ -80,6 +80,10 @@ public:
     juce::Image getCompletePicture();
     float getPictureScale() const noexcept { return scale; }
 
+    /** Whether a picture drawn at this many pixels per unit of the owner is
+        kept (the current or another, at that scale to a rounding of it). */
+    bool keepsPictureAt (float pixelsPerUnit) const noexcept;
+
     /** Areas of the owner (in its coordinates) that opaque content stacked
         above it covers completely, though JUCE cannot tell (the content is
         not an opaque sibling of the owner): the picture is neither built
