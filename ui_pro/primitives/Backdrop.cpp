@@ -25,8 +25,6 @@ int backdropsBeingPainted = 0;
     a backdrop of a component inside it paints it as without the picture. */
 bool paintedAsWithoutPicture (const juce::CachedComponentImage* picture)
 {
-    if (dynamic_cast<const PaintPutOff*> (picture) != nullptr)
-        return true;
     const auto* parts = dynamic_cast<const VisiblePartsImage*> (picture);
     return parts != nullptr && parts->holdsBackdrop();
 }

@@ -22,9 +22,9 @@ namespace quarnwell::ui_pro::primitives
     owner's content, flattened with everything behind it into one picture,
     is drawn as one plain copy, and a paint of less than half of the owner
     (a few repainted strips) paints it straight onto the window and leaves
-    the picture lacking those parts. Then only a picture at exactly the scale
-    drawn at is used, and the owner's pixels are built only where they are
-    missing, to the pixel. A window that moves or scales such an owner keeps
+    the picture lacking those parts. Then only a picture at the scale drawn
+    at (to a rounding of it) is used, and the owner's pixels are built only
+    where they are missing, to the pixel. A window that moves or scales such an owner keeps
     its pictures through the change (KeptThroughRescale).
     Message thread only, from the owner's paints. */
 class VisiblePartsImage : public juce::CachedComponentImage
