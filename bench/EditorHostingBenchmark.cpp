@@ -4,16 +4,23 @@
 // silence a host streams with its transport stopped). Reports the share of
 // one core the message thread used (its own CPU clock over the wall time), at
 // half, full and double the design size. Needs a display (Xvfb is enough)
-// large enough for the biggest window.
+// large enough for the biggest window. Also resizes of the window to sizes
+// it had, as a user meets them: the window system's copy included, beside
+// JUCE's resizable demo plug-in's editor (the control).
+#include "bench/ControlEditor.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include <time.h>
 
@@ -94,6 +101,90 @@ double runMessageLoopFor (double seconds)
     return threadCpuSeconds() - cpuStart;
 }
 
+struct LoopCosts
+{
+    double cpu = 0.0, longest = 0.0;
+};
+
+/** Runs the message loop for a while; returns the message thread's CPU
+    seconds in that time and those of its longest message. */
+LoopCosts runMessageLoopMeasuring (double seconds)
+{
+    LoopCosts costs;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const double start = threadCpuSeconds();
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+        const double spent = threadCpuSeconds() - start;
+        costs.cpu += spent;
+        costs.longest = std::max (costs.longest, spent);
+    }
+    return costs;
+}
+
+// A resize of the window on the screen to a size it had, as a host's
+// setSize asks for it: the message thread's CPU from the size change until
+// the window rests (its paints, ours once the size rested included, and the
+// copies to the window system), less what the same time costs at rest, and
+// the longest message in it. Arg 0: the size (3332, 2999 or 1998 wide); arg
+// 1: the editor's kind (0 ours, 1 the control). The window is larger than
+// a screen of 1920 x 1080: a larger Xvfb screen shows all of it.
+void hostedEditorResizeToSizesSeenBefore (benchmark::State& state)
+{
+    constexpr double settleSeconds = 0.6; // the rest (150 ms) and the bands after it, with margin
+    const std::pair<int, int> sizes[] = { { 3332, 1730 }, { 2999, 1557 }, { 1998, 1037 } };
+    const auto target = static_cast<size_t> (state.range (0));
+    const bool control = state.range (1) != 0;
+
+    std::unique_ptr<juce::AudioProcessor> processor;
+    if (control)
+        processor = tamberlune::bench::makeControlProcessor();
+    else
+        processor = std::make_unique<TamberluneAudioProcessor>();
+    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (
+            control ? processor->createEditor()
+                    : new TamberluneAudioProcessorEditor (static_cast<TamberluneAudioProcessor&> (*processor)));
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        for (const auto& [w, h] : sizes) // each size once, as a drag leaves it
+        {
+            editor->setSize (w, h);
+            runMessageLoopFor (settleSeconds);
+        }
+        const double restCpu = runMessageLoopFor (settleSeconds);
+
+        double cpu = 0.0, longest = 0.0;
+        size_t from = (target + 1) % std::size (sizes);
+        for (auto _ : state)
+        {
+            editor->setSize (sizes[from].first, sizes[from].second);
+            runMessageLoopFor (settleSeconds);
+            from = from == (target + 1) % std::size (sizes) ? (target + 2) % std::size (sizes)
+                                                            : (target + 1) % std::size (sizes);
+
+            editor->setSize (sizes[target].first, sizes[target].second);
+            const auto costs = runMessageLoopMeasuring (settleSeconds);
+            const double step = std::max (0.0, costs.cpu - restCpu);
+            cpu += step;
+            longest = std::max (longest, costs.longest);
+            state.SetIterationTime (step);
+        }
+
+        const auto n = static_cast<double> (std::max<benchmark::IterationCount> (1, state.iterations()));
+        state.counters["width"] = sizes[target].first;
+        state.counters["step_cpu_ms"] = 1e3 * cpu / n;
+        state.counters["longest_message_ms"] = 1e3 * longest;
+        editor->removeFromDesktop();
+    }
+    processor->releaseResources();
+}
+
 void hostedEditorMessageThread (benchmark::State& state)
 {
     const double scale = static_cast<double> (state.range (0)) / 100.0;
@@ -146,3 +237,10 @@ BENCHMARK (hostedEditorMessageThread)
     ->Iterations (1)
     ->UseManualTime()
     ->Unit (benchmark::kSecond);
+// Args: the size (3332, 2999 or 1998 wide); the editor's kind (0 ours, 1 the control).
+BENCHMARK (hostedEditorResizeToSizesSeenBefore)
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
+    ->ArgNames ({ "size", "kind" })
+    ->Iterations (4)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);

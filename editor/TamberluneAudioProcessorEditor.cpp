@@ -45,6 +45,11 @@ TamberluneAudioProcessorEditor::TamberluneAudioProcessorEditor (TamberluneAudioP
 
     addAndMakeVisible (rootBackground);
     addAndMakeVisible (canvas);
+    // Everything the canvas shows, with the background behind it, in one
+    // picture per size: the window draws it as one copy, and a repaint
+    // builds what it covers into it first.
+    canvasPicture = &quarnwell::ui_pro::primitives::VisiblePartsImage::install (
+        canvas, quarnwell::ui_pro::primitives::VisiblePartsImage::Backing::withBackdrop);
     setUpSupportOverlay();
 
     // The scaffold's lane strips and global column lie under the lane panels.
@@ -201,26 +206,36 @@ void TamberluneAudioProcessorEditor::paintOverChildren (juce::Graphics&)
 void TamberluneAudioProcessorEditor::resized()
 {
     const auto bounds = getLocalBounds();
-    resizePreview.windowResized (*this, canvas, laidOutBounds);
+    const auto designWidth = canvasWidth();
+    const auto designHeight = canvasHeight();
+    const auto newContentScale =
+        juce::jmax (juce::jmin (static_cast<float> (bounds.getHeight()) / static_cast<float> (designHeight),
+                                static_cast<float> (bounds.getWidth()) / static_cast<float> (designWidth)),
+                    smallestScale);
+
+    resizePreview.windowResized (*this, *canvasPicture, laidOutBounds, newContentScale);
     laidOutBounds = bounds;
     resizePreview.setBounds (bounds);
     rootBackground.setBounds (bounds);
     overlay.setBounds (bounds);
 
-    const auto designWidth = canvasWidth();
-    const auto designHeight = canvasHeight();
-
-    contentScale = juce::jmax (juce::jmin (static_cast<float> (bounds.getHeight()) / static_cast<float> (designHeight),
-                                           static_cast<float> (bounds.getWidth()) / static_cast<float> (designWidth)),
-                               smallestScale);
+    contentScale = newContentScale;
     contentWidth = juce::roundToInt (contentScale * static_cast<float> (designWidth));
     contentHeight = juce::roundToInt (contentScale * static_cast<float> (designHeight));
     contentOffsetX = bounds.getX() + (bounds.getWidth() - contentWidth) / 2;
     contentOffsetY = bounds.getY() + (bounds.getHeight() - contentHeight) / 2;
 
-    canvas.setBounds (0, 0, designWidth, designHeight);
-    canvas.setTransform (juce::AffineTransform::scale (contentScale)
-                             .translated (static_cast<float> (contentOffsetX), static_cast<float> (contentOffsetY)));
+    {
+        // Only the canvas's scale and place change: each kept picture stays true for its size.
+        const quarnwell::ui_pro::primitives::VisiblePartsImage::KeptThroughRescale kept (*canvasPicture);
+        canvas.setBounds (0, 0, designWidth, designHeight);
+        canvas.setTransform (
+            juce::AffineTransform::scale (contentScale)
+                .translated (static_cast<float> (contentOffsetX), static_cast<float> (contentOffsetY)));
+    }
+    // The canvas's picture covers its area with the background in it (a
+    // pixel in from its edges, which may cut pixels).
+    rootBackground.setPicturedArea (getContentBounds().reduced (1));
 
     headerBar.setBounds (0, 0, designWidth, style::spacingTokens().headerHeight);
 

@@ -241,6 +241,9 @@ private:
     quarnwell::ui_pro::controls::EditorCommandController commandController;
 
     quarnwell::ui_pro::overlays::SlideInOverlay overlay;
+    /** The canvas's content flattened with the background behind it, one
+        picture per size: a resize to a size the window had is one copy. */
+    quarnwell::ui_pro::primitives::VisiblePartsImage* canvasPicture = nullptr;
     /** While the window's size keeps changing, stands in for the canvas. */
     quarnwell::ui_pro::primitives::ResizePreview resizePreview;
     juce::Rectangle<int> laidOutBounds;

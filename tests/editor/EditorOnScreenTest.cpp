@@ -2,6 +2,7 @@
 // cap follows the display the window is on.
 #include "tests/editor/ContentTestSupport.h"
 #include "tests/support/ComponentImages.h"
+#include "ui_pro/primitives/VisiblePartsImage.h"
 
 using Editor = TamberluneAudioProcessorEditor;
 
@@ -143,5 +144,60 @@ TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictu
     editor.setSize (1550, 805);
     EXPECT_TRUE (preview.isResizePending());
     EXPECT_EQ (art.getBuildCount(), built + 1);
+    editor.removeFromDesktop();
+}
+
+// The first step of a drag took a picture of the whole window at the size it
+// rested at: fresh memory for every pixel (22 MB at 3300 wide) and a paint of
+// the window, the longest message of a drag. The stand-in now draws the
+// picture the window keeps of its content, as the rested size left it.
+TEST_F (EditorOnScreen, ADragStartsOnThePictureTheWindowKeepsOfItsContent)
+{
+    showAndPaintAt (1254, 651);
+    auto* kept = dynamic_cast<quarnwell::ui_pro::primitives::VisiblePartsImage*> (
+        editor.getChildComponent (1)->getCachedComponentImage());
+    ASSERT_NE (kept, nullptr);
+    ASSERT_EQ (&kept->getOwner(), &editor.getCanvas());
+    const auto pixels = kept->getCompletePicture().getPixelData();
+
+    editor.setSize (1300, 675);
+    auto& preview = editor.getResizePreview();
+    ASSERT_TRUE (preview.isResizePending());
+    EXPECT_EQ (preview.getStandInPicture().getPixelData(), pixels) << "no picture of the window is taken";
+    EXPECT_TRUE (kept->isPaintPutOff());
+
+    preview.sizeRested();
+    EXPECT_TRUE (preview.getStandInPicture().isNull());
+    EXPECT_FALSE (kept->isPaintPutOff());
+    editor.removeFromDesktop();
+}
+
+// A resize to a size the window had stood in with the stretched picture of
+// the last size and built nothing until the size rested, though that size's
+// picture was kept: the stand-in's stretched draw and the paint after the
+// rest cost more than drawing the kept picture once. It is now drawn at once.
+TEST_F (EditorOnScreen, ASizeTheWindowHadIsShownAtOnceFromItsPicture)
+{
+    showAndPaintAt (1254, 651);
+    auto& preview = editor.getResizePreview();
+    editor.setSize (1672, 868);
+    ASSERT_TRUE (preview.isResizePending()) << "a new size";
+    preview.sizeRested();
+    test_support::paintOf (editor);
+    const auto& art = editor.getCurveView (0).getStaticArt();
+    const int built = art.getBuildCount();
+
+    editor.setSize (1254, 651);
+    EXPECT_FALSE (preview.isResizePending());
+    const auto resized = test_support::paintOf (editor);
+    EXPECT_EQ (art.getBuildCount(), built);
+
+    TamberluneAudioProcessor otherProcessor;
+    Editor fresh (otherProcessor);
+    fresh.setSize (editor.getWidth(), editor.getHeight());
+    EXPECT_TRUE (test_support::sameImages (resized, test_support::paintOf (fresh)));
+
+    editor.setSize (1400, 727);
+    EXPECT_TRUE (preview.isResizePending()) << "a size it never had";
     editor.removeFromDesktop();
 }

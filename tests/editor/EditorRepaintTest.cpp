@@ -26,6 +26,16 @@ protected:
         return image;
     }
 
+    /** A paint of the editor as it is now, none of it from the window's kept
+        picture of its content: what a paint with nothing kept shows. */
+    juce::Image paintEditorAnew()
+    {
+        auto* canvas = editor.getChildComponent (1);
+        EXPECT_EQ (canvas, &editor.getCanvas());
+        canvas->repaint(); // the picture of the canvas forgets everything
+        return paintEditor();
+    }
+
     void keepStaticArt (bool keep)
     {
         for (int lane = 0; lane < Editor::numLanes; ++lane)
@@ -41,6 +51,11 @@ protected:
             editor.timerCallback();
         }
     }
+
+    /** A picture rebuilt in parts has the pixels of one built at once but for
+        a level or few on antialiased edges and gradients where the parts meet
+        (a gradient's steps shift with where a clip starts a span). */
+    static constexpr int pictureSeams = 6;
 
     static int differingPixels (const juce::Image& a, const juce::Image& b)
     {
@@ -73,9 +88,9 @@ TEST_F (EditorRepaints, KeptStaticArtPaintsTheSamePictureAsPaintingEverything)
 
         keepStaticArt (true);
         paintEditor(); // builds the pictures
-        const auto kept = paintEditor();
+        const auto kept = paintEditorAnew();
         keepStaticArt (false);
-        const auto everything = paintEditor();
+        const auto everything = paintEditorAnew();
 
         EXPECT_EQ (differingPixels (kept, everything), 0);
         EXPECT_FALSE (editor.getCurveView (0).isOpaque());
@@ -112,13 +127,16 @@ TEST_F (EditorRepaints, TheLaneFramesArePicturedOnlyWhereTheLanePanelsLetThemSho
             juce::Rectangle<int> (200, plateBottom + 10, 1100, panel.getBottom() - plateBottom - 50));
         const auto strip = laneStack.getLocalArea (&panel, juce::Rectangle<int> (0, 0, 130, panel.getHeight()));
 
+        // Forgotten, and repainted so that the window's picture forgets it too.
         picture->releaseResources();
+        laneStack.repaint();
         const auto told = paintEditor();
         EXPECT_FALSE (picture->getBuiltArea().intersects (middle));
         EXPECT_TRUE (picture->getBuiltArea().containsRectangle (strip));
 
         picture->setCoveredAreas ({});
         picture->releaseResources();
+        laneStack.repaint();
         const auto untold = paintEditor();
         EXPECT_TRUE (picture->getBuiltArea().intersects (middle));
         EXPECT_EQ (differingPixels (told, untold), 0);
@@ -144,9 +162,9 @@ TEST_F (EditorRepaints, WhatTheBackgroundLeavesOutIsHiddenByWhatLiesAbove)
         const auto strip = editor.getLocalArea (&laneStack, juce::Rectangle<int> (20, 20, 100, 300));
         EXPECT_TRUE (background->getCoveredAreas().containsRectangle (strip));
 
-        const auto leftOut = paintEditor();
+        const auto leftOut = paintEditorAnew();
         background->setCoveredAreas ({});
-        EXPECT_EQ (differingPixels (leftOut, paintEditor()), 0);
+        EXPECT_EQ (differingPixels (leftOut, paintEditorAnew()), 0);
         editor.resized();
     }
 }
@@ -204,6 +222,36 @@ TEST_F (EditorRepaints, EachOfTheLastThreeSizesIsDrawnFromKeptPicturesAsAFreshEd
     }
 }
 
+// The window keeps a picture of its content per size and forgets, in every
+// kept one, what a repaint asks for: what changed while it had another size
+// (a tone's traces and meters, a crossover moved) shows when it comes back.
+TEST_F (EditorRepaints, ASizeItHadShowsWhatChangedWhileItHadAnother)
+{
+    for (const auto tab : { Tab::Spectrum, Tab::XYLoop })
+    {
+        SCOPED_TRACE ((int) tab);
+        for (int lane = 0; lane < Editor::numLanes; ++lane)
+            editor.getCurveView (lane).setTab (tab);
+        editor.setSize (1254, 651);
+        paintEditor();
+        editor.setSize (1672, 868);
+        paintEditor();
+
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            playTicks (1, tick % 2 == 0 ? 0.9f : 0.1f);
+            paintEditor();
+        }
+        setPlain ("lowMidHz1", tab == Tab::Spectrum ? 400.0f : 150.0f);
+        editor.timerCallback();
+        paintEditor();
+
+        editor.setSize (1254, 651);
+        const auto kept = paintEditor();
+        EXPECT_EQ (test_support::countDifferentPixels (kept, paintEditorAnew(), pictureSeams), 0);
+    }
+}
+
 TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
 {
     // A fresh editor without audio: everything rests at its first state.
@@ -215,7 +263,7 @@ TEST_F (EditorRepaints, AnIdleTickRepaintsNothingAndThePictureStaysTrue)
         editor.timerCallback();
         EXPECT_EQ (probe.count(), 0);
     }
-    EXPECT_EQ (differingPixels (before, paintEditor()), 0) << "a repaint would have shown the same";
+    EXPECT_EQ (differingPixels (before, paintEditorAnew()), 0) << "a repaint would have shown the same";
 }
 
 TEST_F (EditorRepaints, CurveViewsRepaintOnNewAnalysisOnly)
@@ -353,7 +401,7 @@ TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
         for (int lane = 0; lane < Editor::numLanes; ++lane)
             editor.getCurveView (lane).setTab (c.tab);
         playTicks (6);
-        auto before = paintEditor();
+        auto before = paintEditorAnew();
 
         // Louder, softer, silent, the tone again: the traces rise, fall and settle.
         for (const float amplitude : { 0.9f, 0.05f, 0.0f, 0.0f, 0.4f, 0.4f })
@@ -365,7 +413,21 @@ TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
                 asked = probe.areas();
             }
 
-            const auto after = paintEditor();
+            // The window's kept picture, rebuilt where the tick asked, shows
+            // what a paint with nothing kept shows.
+            // What the window shows once it repainted what the tick asked for.
+            auto window = before.createCopy();
+            {
+                juce::Graphics g (window);
+                g.reduceClipRegion (asked);
+                editor.paintEntireComponent (g, true);
+            }
+            const auto kept = paintEditor();
+            const auto after = paintEditorAnew();
+            EXPECT_EQ (test_support::countDifferentPixels (window, after, pictureSeams), 0)
+                << "the window after a tick at " << amplitude;
+            EXPECT_EQ (test_support::countDifferentPixels (kept, after, pictureSeams), 0)
+                << "kept after a tick at " << amplitude;
             int changedElsewhere = 0;
             for (int y = 0; y < after.getHeight(); ++y)
                 for (int x = 0; x < after.getWidth(); ++x)

@@ -285,6 +285,25 @@ TEST_F (OverlayFixture, SettersRepaintOnlyOnChangeAndNeverCallBack)
     EXPECT_EQ (callbacks, 0);
 }
 
+// A tag at an end stop reaches past the overlay's edge (it paints unclipped):
+// its repaints stopped at the overlay's bounds, and the half beyond stayed on
+// the window (and in the window's kept pictures) after it moved or changed.
+TEST_F (OverlayFixture, ATagRepaintsWhereItReachesPastTheOverlay)
+{
+    juce::Component chart;
+    chart.setBounds (0, 0, 440, 220);
+    chart.addAndMakeVisible (overlay);
+    overlay.setTopLeftPosition (20, 10);
+    const auto atEndStop = chart.getLocalArea (&overlay.getTag (0), overlay.getTag (0).getLocalBounds());
+    ASSERT_LT (atEndStop.getX(), overlay.getX());
+
+    support::RepaintCounter probe (chart);
+    overlay.setCrossovers (400.0f, 20000.0f);
+    EXPECT_TRUE (probe.areas().containsRectangle (atEndStop)) << "where the tag was";
+    const auto moved = chart.getLocalArea (&overlay.getTag (0), overlay.getTag (0).getLocalBounds());
+    EXPECT_TRUE (probe.areas().containsRectangle (moved)) << "where it went";
+}
+
 TEST (DraggableCrossoverHandle, RangesClampingAndGestures)
 {
     DraggableCrossoverHandle handle;

@@ -32,6 +32,21 @@ bool MultibandChartOverlay::HitForwardingHandle::hitTest (int x, int y)
     return getKnobBounds().contains (x, y);
 }
 
+namespace
+{
+/** Repaints an area of a component that paints unclipped (the overlay and its
+    tags reach past the overlay's bounds) in the first ancestor that clips:
+    a plain repaint stops at the parent's bounds, and what the component
+    drew beyond them would stay on the window and in any picture of it. */
+void repaintUnclipped (juce::Component& component, juce::Rectangle<int> area)
+{
+    auto* target = &component;
+    while (target->isPaintingUnclipped() && target->getParentComponent() != nullptr)
+        target = target->getParentComponent();
+    target->repaint (target->getLocalArea (&component, area));
+}
+} // namespace
+
 //==============================================================================
 MultibandChartOverlay::FrequencyTag::FrequencyTag()
 {
@@ -46,7 +61,7 @@ void MultibandChartOverlay::FrequencyTag::setFrequency (float hz)
         return;
 
     frequency = hz;
-    repaint();
+    repaintUnclipped (*this, getLocalBounds());
 }
 
 juce::String MultibandChartOverlay::FrequencyTag::textFor (float hz)
@@ -189,7 +204,14 @@ void MultibandChartOverlay::updateTagBounds()
     for (int i = 0; i < 2; ++i)
     {
         const auto bounds = tagBoundsFor (i);
-        tags[(size_t) i].setBounds (bounds);
+        auto& tag = tags[(size_t) i];
+        if (bounds != tag.getBounds())
+        {
+            // Where it was and where it goes, also past the overlay's edges.
+            repaintUnclipped (tag, tag.getLocalBounds());
+            repaintUnclipped (tag, bounds - tag.getPosition());
+        }
+        tag.setBounds (bounds);
         tags[(size_t) i].setHandleOffset (handles[(size_t) i].getHandleX() - bounds.getX());
     }
     noteMarks();

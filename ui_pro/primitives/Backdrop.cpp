@@ -1,5 +1,7 @@
 #include "ui_pro/primitives/Backdrop.h"
 
+#include "ui_pro/primitives/VisiblePartsImage.h"
+
 #include <vector>
 
 namespace quarnwell::ui_pro::primitives
@@ -15,7 +17,25 @@ juce::AffineTransform transformToTopLevel (const juce::Component& component)
     return toTop;
 }
 
-void paintBackdrop (juce::Component& target, juce::Graphics& g)
+namespace
+{
+int backdropsBeingPainted = 0;
+
+/** Whether a component's picture is drawn instead of it on the window, but
+    a backdrop of a component inside it paints it as without the picture. */
+bool paintedAsWithoutPicture (const juce::CachedComponentImage* picture)
+{
+    const auto* parts = dynamic_cast<const VisiblePartsImage*> (picture);
+    return parts != nullptr && parts->holdsBackdrop();
+}
+} // namespace
+
+bool isPaintingBackdrop() noexcept
+{
+    return backdropsBeingPainted > 0;
+}
+
+void paintBackdrop (juce::Component& target, juce::Graphics& g, bool clipToTarget)
 {
     std::vector<juce::Component*> path; // top-level first, target last
     for (auto* c = &target; c != nullptr; c = c->getParentComponent())
@@ -26,6 +46,7 @@ void paintBackdrop (juce::Component& target, juce::Graphics& g)
         return;
 
     const juce::Graphics::ScopedSaveState saved (g);
+    const juce::ScopedValueSetter<int> painting (backdropsBeingPainted, backdropsBeingPainted + 1);
     g.addTransform (toTop.inverted());
 
     for (size_t level = 0; level + 1 < path.size(); ++level)
@@ -33,7 +54,7 @@ void paintBackdrop (juce::Component& target, juce::Graphics& g)
         auto& parent = *path[level];
         auto& next = *path[level + 1];
         const auto* picture = parent.getCachedComponentImage();
-        if ((picture != nullptr && dynamic_cast<const PaintPutOff*> (picture) == nullptr)
+        if ((picture != nullptr && ! paintedAsWithoutPicture (picture))
             || ! g.reduceClipRegion (parent.getLocalBounds()))
             return;
 
@@ -63,7 +84,8 @@ void paintBackdrop (juce::Component& target, juce::Graphics& g)
         }
 
         g.addTransform (next.getTransform());
-        if (! g.reduceClipRegion (next.getBounds()))
+        const bool lastLevel = level + 2 == path.size();
+        if (! (lastLevel && ! clipToTarget) && ! g.reduceClipRegion (next.getBounds()))
             return;
         g.setOrigin (next.getPosition());
     }

@@ -18,20 +18,17 @@ juce::AffineTransform transformToTopLevel (const juce::Component& component);
     Message thread only, from inside a paint or with the component tree
     otherwise still. Paints nothing when an ancestor is itself buffered to an
     image (its picture would contain target) or when target's transform cannot
-    be inverted; an ancestor whose paint is put off (PaintPutOff) is painted
-    as it will be once that ends. */
-void paintBackdrop (juce::Component& target, juce::Graphics& g);
+    be inverted; an ancestor whose picture holds what lies behind it (a
+    VisiblePartsImage with its backdrop, whose paint a resize's stand-in
+    may put off) is painted as it is without its picture. With clipToTarget
+    false the backdrop covers the whole pixels of g's clip, also where
+    target's edge cuts a pixel (a picture of target drawn through that edge
+    then blends what lies behind as the window does). */
+void paintBackdrop (juce::Component& target, juce::Graphics& g, bool clipToTarget = true);
 
-/** Put on a component while something else stands in for it (a picture of
-    the window during a resize): its paint draws nothing, and repaints pass on
-    to the parent as usual. */
-class PaintPutOff : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { return true; }
-    void releaseResources() override {}
-};
+/** Whether paintBackdrop is painting now: a component that leaves out on
+    the window's paint what a picture above it holds paints it for a
+    backdrop, which is painted as if nothing lay above. Message thread only. */
+bool isPaintingBackdrop() noexcept;
 
 } // namespace quarnwell::ui_pro::primitives

@@ -2,6 +2,7 @@
 
 #include "ui_pro/primitives/Backdrop.h"
 #include "ui_pro/primitives/PictureMemory.h"
+#include "ui_pro/style/DesignTokens.h"
 
 #include <cmath>
 
@@ -23,8 +24,16 @@ ResizePreview::~ResizePreview()
     sizeRested();
 }
 
-void ResizePreview::windowResized (juce::Component& window, juce::Component& content,
-                                   juce::Rectangle<int> previousBounds)
+juce::AffineTransform ResizePreview::windowToDevice (juce::Component& window)
+{
+    auto toDevice = transformToTopLevel (window);
+    if (const auto* peer = window.getPeer())
+        toDevice = toDevice.scaled (static_cast<float> (peer->getPlatformScaleFactor()));
+    return toDevice;
+}
+
+void ResizePreview::windowResized (juce::Component& window, VisiblePartsImage& content,
+                                   juce::Rectangle<int> previousBounds, float contentScale)
 {
     const auto bounds = window.getLocalBounds();
     const bool painted = std::exchange (paintedSinceResized, false);
@@ -33,20 +42,21 @@ void ResizePreview::windowResized (juce::Component& window, juce::Component& con
         || ! window.isShowing())
         return;
 
+    // A size the window had: its picture is drawn at once, as one copy.
+    const auto toDevice = windowToDevice (window);
+    const auto deviceScale = std::sqrt (std::abs (toDevice.getDeterminant()));
+    if (! isVisible() && content.keepsPictureAt (contentScale * deviceScale))
+        return;
+
     if (! isVisible())
     {
         // Everything is still laid out, and its pictures built, for the size
-        // the window rested at: the picture is a paint of kept pictures.
-        // The paint covers the whole picture: its memory is best mapped in at once.
-        picture = PictureMemory::take (juce::Image::RGB, previousBounds.getWidth(), previousBounds.getHeight(), false,
-                                       PictureMemory::Coverage::whole);
-        {
-            juce::Graphics g (picture);
-            g.fillAll (juce::Colours::black);
-            window.paintEntireComponent (g, true);
-        }
-        suspended = &content;
-        content.setCachedComponentImage (new PaintPutOff());
+        // the window rested at: the content's picture of it lacks at most
+        // what repaints asked for since.
+        picture = content.getCompletePicture();
+        suspended = &content.getOwner();
+        suspendedImage = &content;
+        content.setPaintPutOff (true);
         setVisible (true);
     }
     nextBandTop = -1; // what a band built is kept for its size; the next rest starts anew
@@ -63,9 +73,7 @@ bool ResizePreview::buildNextBand()
     }
 
     // The window's device pixels, as its peer paints it (the host may scale it).
-    auto toDevice = transformToTopLevel (*window);
-    if (const auto* peer = window->getPeer())
-        toDevice = toDevice.scaled (static_cast<float> (peer->getPlatformScaleFactor()));
+    const auto toDevice = windowToDevice (*window);
     const auto device = window->getLocalBounds().toFloat().transformedBy (toDevice);
     const int width = juce::jmax (1, static_cast<int> (std::ceil (device.getRight()))
                                          - static_cast<int> (std::floor (device.getX())));
@@ -110,8 +118,11 @@ void ResizePreview::paintWindowBeneath (juce::Component& window, juce::Graphics&
                 .followedBy (child->getTransform()));
         if (! g.reduceClipRegion (child->getLocalBounds()))
             continue;
-        // The content's paint is put off while this shows: paint it past that.
-        if (auto* cached = child->getCachedComponentImage(); cached != nullptr && child != suspended.getComponent())
+        // The content's paint is put off while this shows: paint it past
+        // that, which builds its picture for the band.
+        if (auto* content = suspendedPicture(); content != nullptr && child == suspended.getComponent())
+            content->paintPicture (g);
+        else if (auto* cached = child->getCachedComponentImage())
             cached->paint (g);
         else
             child->paintEntireComponent (g, false);
@@ -123,10 +134,11 @@ void ResizePreview::sizeRested()
     stopTimer();
     nextBandTop = -1;
     PictureMemory::giveBack (band);
-    if (suspended != nullptr)
-        suspended->setCachedComponentImage (nullptr);
+    if (auto* content = suspendedPicture())
+        content->setPaintPutOff (false);
     suspended = nullptr;
-    PictureMemory::giveBack (picture);
+    suspendedImage = nullptr;
+    picture = {};
     paintedSinceResized = false; // the paints so far showed the picture, not this size
     setVisible (false);
 }
@@ -139,16 +151,26 @@ void ResizePreview::timerCallback()
     buildNextBand();
 }
 
+VisiblePartsImage* ResizePreview::suspendedPicture() const
+{
+    auto* content = suspended.getComponent();
+    if (content == nullptr || content->getCachedComponentImage() != suspendedImage)
+        return nullptr;
+    return suspendedImage;
+}
+
 void ResizePreview::paint (juce::Graphics& g)
 {
-    if (picture.isNull())
-    {
-        g.fillAll (juce::Colours::black);
+    // Beyond the content lies only a sliver of the background (none at the
+    // content's own aspect ratio).
+    g.fillAll (style::palette().backgroundBottom);
+    auto* content = suspended.getComponent();
+    if (picture.isNull() || content == nullptr || getParentComponent() == nullptr)
         return;
-    }
     // A stand-in for a few frames: the quick resampling is enough.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    g.drawImage (picture, getLocalArea (content, content->getLocalBounds().toFloat()),
+                 juce::RectanglePlacement::stretchToFit);
 }
 
 } // namespace quarnwell::ui_pro::primitives

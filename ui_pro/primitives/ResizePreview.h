@@ -1,22 +1,27 @@
 #pragma once
 
+#include "ui_pro/primitives/VisiblePartsImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 /** Stands in for a window's content while its size keeps changing, as in a
-    corner drag. At the first step it takes a picture of the window at the
-    size the window rested at (whose pictures are all built), then draws that
-    picture stretched to each new size, and the content it is given paints
-    nothing meanwhile: a step costs one image draw instead of building every
-    kept picture for a size that lasts a few milliseconds. Once the size has
-    rested for restMilliseconds it builds the new size's pictures a band of
-    rows at a time, one band per timer tick (it paints the window beneath it
-    into a band of pixels, which builds and keeps what that band shows), so
-    that no message of the host's run loop costs more than a band; once every
-    band is built it hides itself, and the window paints at its new size from
-    its pictures as it would have without it.
+    corner drag. The content keeps a picture of itself flattened with what
+    lies behind it (a VisiblePartsImage with its backdrop): at the first step
+    the stand-in takes up that picture as the size the window rested at left
+    it (no new memory, no paint of the window), then draws it stretched to
+    where the content lies at each new size, over the background's plain
+    colour, and the content's picture is put off meanwhile: a step costs one
+    image draw instead of building every kept picture for a size that lasts
+    a few milliseconds. Once the size has rested for restMilliseconds it
+    builds the new size's pictures a band of rows at a time, one band per
+    timer tick (it paints the window beneath it into a band of pixels, which
+    builds and keeps what that band shows, the content's picture included),
+    so that no message of the host's run loop costs more than a band; once
+    every band is built it hides itself, and the window paints at its new
+    size from its pictures as it would have without it.
 
     A child of the window, above all the rest, covering it; it takes neither
     mouse nor keyboard. Its timer runs only while a resize is pending. A
@@ -34,9 +39,14 @@ public:
 
     /** The window's resized() calls this before laying anything out, with
         the bounds it was last laid out at (empty the first time): content is
-        the component whose paint is put off (it may carry a transform, which
-        keeps JUCE from leaving it out beneath an opaque sibling). */
-    void windowResized (juce::Component& window, juce::Component& content, juce::Rectangle<int> previousBounds);
+        the picture of the window's child whose paint is put off (that child
+        may carry a transform, which keeps JUCE from leaving it out beneath
+        an opaque sibling), and contentScale the scale the window will lay
+        that child out at, relative to the window. A new size whose picture
+        the content keeps (a size the window had) is shown at once, as
+        without this. */
+    void windowResized (juce::Component& window, VisiblePartsImage& content, juce::Rectangle<int> previousBounds,
+                        float contentScale);
 
     /** The window calls this on each of its paints (from paintOverChildren:
         JUCE leaves its paint out where an opaque child covers the area): a
@@ -54,6 +64,9 @@ public:
     bool buildNextBand();
 
     bool isResizePending() const noexcept { return isVisible(); }
+    /** The picture it draws stretched while the size keeps changing (null
+        when it draws none): the content's own, as the rested size left it. */
+    const juce::Image& getStandInPicture() const noexcept { return picture; }
     /** Whether the size rested and its pictures are being built. */
     bool isBuildingBands() const noexcept { return nextBandTop >= 0; }
 
@@ -61,14 +74,19 @@ public:
 
 private:
     void timerCallback() override;
+    /** The transform from the window to its device pixels (the host may scale it). */
+    static juce::AffineTransform windowToDevice (juce::Component& window);
     /** Paints the window's children but this one into g, as the window's paint would. */
     void paintWindowBeneath (juce::Component& window, juce::Graphics& g);
+    /** The picture the content keeps while it is put off, null once it is gone. */
+    VisiblePartsImage* suspendedPicture() const;
 
-    juce::Image picture;
+    juce::Image picture; // the content's, shared with it
     juce::Image band;
     int nextBandTop = -1; // device rows; -1 while the size keeps changing
     bool paintedSinceResized = false;
     juce::Component::SafePointer<juce::Component> suspended;
+    VisiblePartsImage* suspendedImage = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizePreview)
 };

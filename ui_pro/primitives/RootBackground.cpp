@@ -1,5 +1,6 @@
 #include "ui_pro/primitives/RootBackground.h"
 
+#include "ui_pro/primitives/Backdrop.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/primitives/PictureDrawing.h"
 #include "ui_pro/primitives/PictureMemory.h"
@@ -89,6 +90,8 @@ void RootBackground::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState saved (g);
     for (const auto& area : covered)
         g.excludeClipRegion (area);
+    if (! isPaintingBackdrop())
+        g.excludeClipRegion (pictured);
 
     const auto bounds = getLocalBounds();
     if (g.isClipEmpty() || bounds.isEmpty())

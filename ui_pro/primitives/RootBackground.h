@@ -26,10 +26,19 @@ public:
     void setCoveredAreas (const juce::RectangleList<int>& areas);
     const juce::RectangleList<int>& getCoveredAreas() const noexcept { return covered; }
 
+    /** An area, in its own coordinates, where a picture above holds all the
+        window shows, this background included (content flattened with what
+        lies behind it): the window's paint leaves it out, but a backdrop
+        (paintBackdrop) paints it, as it is what lies behind that picture.
+        The kept picture is built there all the same. Empty by default. */
+    void setPicturedArea (juce::Rectangle<int> area) noexcept { pictured = area; }
+    juce::Rectangle<int> getPicturedArea() const noexcept { return pictured; }
+
 private:
     void paintBackground (juce::Graphics& g);
 
     juce::RectangleList<int> covered;
+    juce::Rectangle<int> pictured;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RootBackground)
 };

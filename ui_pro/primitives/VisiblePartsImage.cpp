@@ -1,15 +1,25 @@
 #include "ui_pro/primitives/VisiblePartsImage.h"
 
+#include "ui_pro/primitives/Backdrop.h"
 #include "ui_pro/primitives/PictureDrawing.h"
 #include "ui_pro/primitives/PictureMemory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 namespace
 {
+/** Scales of one window size, worked out along different paths of float
+    arithmetic: a picture at one is drawn at the other to the nearest pixel. */
+bool sameScale (float a, float b) noexcept
+{
+    return std::abs (a - b) <= 1.0e-5f * juce::jmax (std::abs (a), std::abs (b));
+}
+
 /** How many rows any of the areas reaches into. */
 int rowsSpanned (const juce::RectangleList<int>& areas)
 {
@@ -20,7 +30,7 @@ int rowsSpanned (const juce::RectangleList<int>& areas)
 }
 } // namespace
 
-VisiblePartsImage::VisiblePartsImage (juce::Component& c) : owner (c) {}
+VisiblePartsImage::VisiblePartsImage (juce::Component& c, Backing b) : owner (c), backing (b) {}
 VisiblePartsImage::~VisiblePartsImage()
 {
     PictureMemory::giveBack (image);
@@ -67,9 +77,9 @@ void VisiblePartsImage::switchPicture (juce::Rectangle<int> imageBounds, float n
     }
 }
 
-VisiblePartsImage& VisiblePartsImage::install (juce::Component& component)
+VisiblePartsImage& VisiblePartsImage::install (juce::Component& component, Backing backing)
 {
-    auto* image = new VisiblePartsImage (component);
+    auto* image = new VisiblePartsImage (component, backing);
     component.setCachedComponentImage (image);
     return *image;
 }
@@ -82,12 +92,96 @@ void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
+    if (putOff)
+        return;
+    if (holdsBackdrop() && ! showsMostOf (g))
+    {
+        // A few strips (a tick's marks, a turned knob) cost the same painted
+        // straight onto the window, without the copy and the bookkeeping of
+        // a build: the picture keeps what it had and lacks them, as their
+        // repaints left it.
+        const juce::Graphics::ScopedSaveState saved (g);
+        {
+            const juce::Graphics::ScopedSaveState behind (g);
+            paintBackdrop (owner, g, false);
+        }
+        owner.paintEntireComponent (g, false);
+        return;
+    }
+    paintPicture (g);
+}
+
+bool VisiblePartsImage::showsMostOf (juce::Graphics& g) const
+{
+    // In tiles, as the clip may be many strips whose bounds are everything.
+    constexpr int tile = 64;
+    const auto bounds = owner.getLocalBounds();
+    const auto clip = g.getClipBounds().getIntersection (bounds);
+    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight()
+        < static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight())
+        return false;
+    juce::int64 shown = 0;
+    for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
+        for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
+            if (const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
+                g.clipRegionIntersects (area))
+                shown += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
+    return 2 * shown >= static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
+}
+
+void VisiblePartsImage::forgetWhatMovedUnseen()
+{
+    // JUCE repaints a moved component only while its window shows it.
+    std::unordered_map<const juce::Component*, juce::Rectangle<int>> now;
+    const std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->isVisible())
+            {
+                now[child] = owner.getLocalArea (child, child->getLocalBounds());
+                collect (*child);
+            }
+    };
+    collect (owner);
+    if (! lookedAtLayout)
+    {
+        // The first look comes before the first picture is built.
+        lookedAtLayout = true;
+        laidOut = std::move (now);
+        return;
+    }
+    for (const auto& [component, area] : now)
+        if (const auto before = laidOut.find (component); before == laidOut.end() || before->second != area)
+        {
+            if (before != laidOut.end())
+                invalidate (before->second);
+            invalidate (area);
+        }
+    for (const auto& [component, area] : laidOut)
+        if (now.find (component) == now.end())
+            invalidate (area);
+    laidOut = std::move (now);
+}
+
+void VisiblePartsImage::paintPicture (juce::Graphics& g)
+{
+    if (holdsBackdrop())
+        forgetWhatMovedUnseen();
     // A picture of a see-through component above (a backdrop) draws this one
     // at a scale a rounding of its size away from the window's: keep the
-    // picture for it rather than build it anew at each of the two.
+    // picture for it rather than build it anew at each of the two. A picture
+    // with its backdrop is drawn by the window alone, at its own scale.
     auto nowScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (image.isValid() && std::abs (nowScale - scale) <= 0.01f * scale)
+    if (image.isValid() && ! holdsBackdrop() && std::abs (nowScale - scale) <= 0.01f * scale)
         nowScale = scale;
+    if (holdsBackdrop())
+    {
+        if (image.isValid() && sameScale (nowScale, scale))
+            nowScale = scale;
+        for (const auto& other : others)
+            if (sameScale (nowScale, other.scale))
+                nowScale = other.scale;
+    }
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * nowScale;
 
@@ -123,7 +217,7 @@ void VisiblePartsImage::paint (juce::Graphics& g)
         // most of the owner's rows touches nearly every page of the picture.
         const auto coverage = rowsSpanned (missing) * 2 >= bounds.getHeight() ? PictureMemory::Coverage::whole
                                                                               : PictureMemory::Coverage::parts;
-        image = PictureMemory::take (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+        image = PictureMemory::take (owner.isOpaque() || holdsBackdrop() ? juce::Image::RGB : juce::Image::ARGB,
                                      juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
                                      true, coverage);
     }
@@ -133,34 +227,91 @@ void VisiblePartsImage::paint (juce::Graphics& g)
         // Tile by tile the list would be hundreds of rectangles, and every path
         // the owner fills is clipped against each of them: merge them first.
         missing.consolidate();
-        // Clipped to whole pixels of the picture: a pixel that a scale splits
-        // between two builds is painted whole by each, so a picture built in
-        // parts has the pixels of one built at once.
-        juce::RectangleList<int> missingPixels;
-        for (const auto& area : missing)
-            missingPixels.add ((area.toFloat() * scale).getSmallestIntegerContainer());
-        juce::Graphics imageGraphics (image);
-        auto& context = imageGraphics.getInternalContext();
-        context.clipToRectangleList (missingPixels);
-        context.addTransform (juce::AffineTransform::scale (scale));
-
-        if (! owner.isOpaque())
+        // A flattened picture is built only where this paint shows and the
+        // picture lacks pixels: a tick repaints thin strips, a rested size
+        // is built a band of rows at a time, and a picture that paints
+        // everything behind the owner would paint whole tiles around each.
+        if (holdsBackdrop())
         {
-            context.setFill (juce::Colours::transparentBlack);
-            context.fillRect (bounds, true);
-            context.setFill (juce::Colours::black);
+            missing.clipTo (clip.expanded (1));
+            missing.subtract (built);
         }
-        owner.paintEntireComponent (imageGraphics, true);
-        built.add (missing);
-        built.consolidate();
+        build (missing);
     }
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
     drawPicture (g, image, scale, scale);
 }
 
+void VisiblePartsImage::build (const juce::RectangleList<int>& areas)
+{
+    if (areas.isEmpty() || image.isNull())
+        return;
+
+    // Clipped to whole pixels of the picture: a pixel that a scale splits
+    // between two builds is painted whole by each, so a picture built in
+    // parts has the pixels of one built at once.
+    juce::RectangleList<int> missingPixels;
+    for (const auto& area : areas)
+        missingPixels.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+    juce::Graphics imageGraphics (image);
+    auto& context = imageGraphics.getInternalContext();
+    context.clipToRectangleList (missingPixels);
+    context.addTransform (juce::AffineTransform::scale (scale));
+
+    if (holdsBackdrop())
+    {
+        // Whole pixels of what lies behind, also where the owner's edge cuts
+        // one: the window draws the picture through that edge over the same.
+        const juce::Graphics::ScopedSaveState behind (imageGraphics);
+        paintBackdrop (owner, imageGraphics, false);
+    }
+    else if (! owner.isOpaque())
+    {
+        context.setFill (juce::Colours::transparentBlack);
+        context.fillRect (owner.getLocalBounds(), true);
+        context.setFill (juce::Colours::black);
+    }
+    {
+        // A paint may ask for repaints (a part it hides or shows): what they
+        // cover is not built by this paint, whatever it drew there.
+        const juce::ScopedValueSetter<bool> painting (building, true);
+        repaintedWhileBuilding.clear();
+        owner.paintEntireComponent (imageGraphics, true);
+    }
+    built.add (areas);
+    built.subtract (repaintedWhileBuilding);
+    repaintedWhileBuilding.clear();
+    built.consolidate();
+}
+
+bool VisiblePartsImage::keepsPictureAt (float pixelsPerUnit) const noexcept
+{
+    if (image.isValid() && sameScale (pixelsPerUnit, scale))
+        return true;
+    return std::any_of (others.begin(), others.end(),
+                        [pixelsPerUnit] (const Picture& other) { return sameScale (pixelsPerUnit, other.scale); });
+}
+
+juce::Image VisiblePartsImage::getCompletePicture()
+{
+    if (image.isNull())
+        return {};
+    forgetWhatMovedUnseen();
+    juce::RectangleList<int> missing (owner.getLocalBounds());
+    missing.subtract (built);
+    for (const auto& area : covered)
+        missing.subtract (area);
+    build (missing);
+    return image;
+}
+
 bool VisiblePartsImage::invalidateAll()
 {
+    if (rescaling)
+        return true;
+    if (building)
+        repaintedWhileBuilding.add (owner.getLocalBounds());
     // A resize repaints everything too, but only the size changed: when the
     // owner's size is not the picture's, the picture stays valid for its size.
     if (image.isValid() && ! juce::exactlyEqual (scale, 0.0f) && image.getBounds() != (owner.getLocalBounds() * scale))
@@ -177,6 +328,8 @@ bool VisiblePartsImage::invalidateAll()
 
 bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
+    if (building)
+        repaintedWhileBuilding.add (area);
     built.subtract (area);
     for (auto& other : others)
         other.built.subtract (area);
