@@ -124,7 +124,8 @@ TEST_F (EditorOnScreen, ARestedSizeIsBuiltABandAtATimeAndThenPaintedFromItsPictu
         ++bands;
         EXPECT_TRUE (preview.isResizePending()) << "the stand-in stays until the last band";
     }
-    EXPECT_EQ (bands, (831 + preview.rowsPerBand - 1) / preview.rowsPerBand);
+    const int rows = preview.rowsPerBandAt (1600);
+    EXPECT_EQ (bands, (831 + rows - 1) / rows);
     EXPECT_FALSE (preview.isResizePending());
     EXPECT_EQ (art.getBuildCount(), built + 1) << "built once, by the band that first showed it";
 

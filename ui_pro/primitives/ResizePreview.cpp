@@ -83,11 +83,12 @@ bool ResizePreview::buildNextBand()
     nextBandTop = juce::jmax (0, nextBandTop);
     if (nextBandTop < height)
     {
-        const int rows = juce::jmin (rowsPerBand, height - nextBandTop);
-        if (band.isNull() || band.getWidth() != width || band.getHeight() != rowsPerBand)
+        const int bandRows = rowsPerBandAt (width);
+        const int rows = juce::jmin (bandRows, height - nextBandTop);
+        if (band.isNull() || band.getWidth() != width || band.getHeight() != bandRows)
         {
             PictureMemory::giveBack (band);
-            band = PictureMemory::take (juce::Image::RGB, width, rowsPerBand, false, PictureMemory::Coverage::whole);
+            band = PictureMemory::take (juce::Image::RGB, width, bandRows, false, PictureMemory::Coverage::whole);
         }
         juce::Graphics g (band);
         g.reduceClipRegion (0, 0, width, rows);

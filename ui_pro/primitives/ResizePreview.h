@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+
 namespace quarnwell::ui_pro::primitives
 {
 
@@ -31,8 +33,15 @@ class ResizePreview : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int restMilliseconds = 150;
-    /** Device pixel rows a timer tick builds once the size rested. */
-    static constexpr int rowsPerBand = 128;
+    /** Device pixels a timer tick builds once the size rested: 128 rows at the
+        design's double width, proportionally fewer rows at a wider size, so
+        that a band costs about the same at any size. */
+    static constexpr int pixelsPerBand = 128 * 1672;
+    /** The rows of a band at a width in device pixels (16 … 128). */
+    static constexpr int rowsPerBandAt (int width) noexcept
+    {
+        return std::clamp (pixelsPerBand / std::max (width, 1), 16, 128);
+    }
 
     ResizePreview();
     ~ResizePreview() override;
