@@ -282,8 +282,7 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
     {
         const int lane1 = pairIndices[(size_t) pair][0];
         if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
-            if (const float value = tableParameters[(size_t) lane1]->getValue(); ! pairHolds (pair, value))
-                mirrorPair (pair, value, lane1);
+            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
     };
 
     switch (index)
@@ -304,13 +303,10 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         default: break;
     }
 
-    // A partner that already holds the value (the write is the mirror of its partner's, or
-    // repeats it) has nothing to hand on: no store, and no notification for the host.
     const int pair = pairOfIndex[(size_t) index];
     if (pair >= 0 && isPairLinked (pair))
         if (auto* written = tableParameters[(size_t) index])
-            if (const float value = written->getValue(); ! pairHolds (pair, value))
-                mirrorPair (pair, value, index);
+            mirrorPair (pair, written->getValue(), index);
 }
 
 bool TamberluneCore::pairHolds (int pair, float normalised) const noexcept
@@ -324,6 +320,10 @@ bool TamberluneCore::pairHolds (int pair, float normalised) const noexcept
 
 void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept
 {
+    // A pair that already holds the value (the write is the mirror of its partner's, or
+    // repeats it) has nothing to hand on: no store, and no notification for the host.
+    if (pairHolds (pair, normalised))
+        return;
     // Stored without locks and without notifying anyone: the partner's value and cache
     // field follow at once, its listeners (the host's among them) in flushLinkedWrites.
     auto& state = pairStates[(size_t) pair];

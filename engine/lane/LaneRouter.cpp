@@ -325,10 +325,9 @@ void LaneRouter::readyIncoming() noexcept
             incoming.lanes[static_cast<size_t> (i)]->continueFrom (*current.lanes[static_cast<size_t> (i)],
                                                                    incoming.quality);
     }
-    else if (! idleSetReady)
+    else
     {
-        for (auto* lane : incoming.lanes)
-            lane->resetUnheard();
+        prepareIdleSet(); // a new routing starts from silence
     }
     idleSetReady = false;
 }

@@ -143,7 +143,8 @@ private:
     /** Brings what the incoming set's first block of n samples touches into the cache while the
         playing set runs: lanes that lay idle have left the nearer caches. */
     void prefetchIncoming (int n) const noexcept;
-    /** After a block with one set playing: resets the other set for its next start, if it played. */
+    /** Resets the set that does not play for its next start, if it played since it was last reset:
+        after a block with one set playing, and before a new routing starts on it. */
     void prepareIdleSet() noexcept;
     void attachSinks() noexcept;
 
