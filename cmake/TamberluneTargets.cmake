@@ -29,6 +29,46 @@ function(tamberlune_include_view out name)
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
 
+# The static libraries a target links, itself included, however deep: the ones a
+# shared library must take whole to hold all of the target's code.
+function(tamberlune_static_closure out target)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(usage ${current} INTERFACE_LINK_LIBRARIES)
+    if(usage)
+      list(APPEND links ${usage})
+    endif()
+    list(APPEND pending ${links})
+  endwhile()
+  set(result "")
+  foreach(item IN LISTS seen)
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      continue()
+    endif()
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND result ${item})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # One layer of the plain C++ DSP library: engine/<layer> as its own static
 # library. Its sources and its users find its headers as "engine/<layer>/...";
 # besides those they see only the layers below it (LAYERS), so an include that
@@ -86,9 +126,9 @@ function(tamberlune_add_juce_library name)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ON
     POSITION_INDEPENDENT_CODE ON
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    C_VISIBILITY_PRESET ${TAMBERLUNE_SYMBOL_VISIBILITY}
+    CXX_VISIBILITY_PRESET ${TAMBERLUNE_SYMBOL_VISIBILITY}
+    VISIBILITY_INLINES_HIDDEN ${TAMBERLUNE_INLINES_HIDDEN})
   tamberlune_own_target(${name})
 endfunction()
 

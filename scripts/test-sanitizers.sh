@@ -25,8 +25,11 @@ start=$(date +%s)
 # what runs here is built: no benchmarks, no snapshot programs (which compare
 # nothing) and no ThreadSanitizer programs (the main tree runs those). The test
 # programs share precompiled JUCE headers: unoptimised code with sanitizers spends
-# more of each file's compile time on them than the main tree does. LLVM's linker
-# links these large programs about three times faster than the default one.
+# more of each file's compile time on them than the main tree does. The test
+# programs link shared libraries of the product's code and of the hosts' JUCE
+# rather than a copy each (a quarter of a gigabyte per program: 9 GB for the tree
+# instead of 3). LLVM's linker links these large libraries and modules about
+# three times faster than the default one.
 linker="-fuse-ld=lld"
 # JUCE's build tool (juceaide) is the same program in every tree: the main tree's
 # is used when it has been built (scripts/test.sh runs first), rather than
@@ -38,7 +41,7 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="$linker" -DCMAKE_SHARED_LINKER_FLAGS="$linker" \
   -DCMAKE_MODULE_LINKER_FLAGS="$linker" -DJUCE_PREBUILT_JUCEAIDE="$juceaide" \
   -DTAMBERLUNE_SANITIZE=address,undefined -DTAMBERLUNE_BENCHMARKS=OFF -DTAMBERLUNE_TSAN_TESTS=OFF \
-  -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON
+  -DTAMBERLUNE_SNAPSHOTS=OFF -DTAMBERLUNE_PRECOMPILED_HEADERS=ON -DTAMBERLUNE_SHARED_TEST_LIBRARIES=ON
 cmake --build "$asan" -j "$jobs"
 # The main run already scans each module 24 times; fewer here keep the stage short.
 ( cd "$asan"

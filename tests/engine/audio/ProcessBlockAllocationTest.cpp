@@ -54,6 +54,11 @@ TEST (ProcessBlockAllocation, NoneOnAnyQualityPathOrProgram)
         ::operator delete (::operator new (16)); // a call, which the compiler may not elide
         ASSERT_EQ (counter.count(), 1);
     }
+    {
+        AllocationCounter counter; // and one made in compiled library code, shared library or not
+        const juce::String text ("a text held on the heap");
+        ASSERT_GT (counter.count(), 0) << text;
+    }
 
     TamberluneAudioProcessor p;
     p.prepareToPlay (48000.0, 512);
