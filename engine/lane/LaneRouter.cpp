@@ -32,7 +32,6 @@ void LaneRouter::reset()
     for (auto& lane : lanes)
         lane.reset();
     handingOver = false;
-    incomingStartsNext = false;
     // Lanes 1 and 2 start again as the first set, with the records the playing set had.
     const auto first = current.lanes[0]->getParameters();
     const auto second = current.lanes[1]->getParameters();
@@ -231,14 +230,14 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
             mono ? Routing::mono
                  : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
 
-        steer (routing, quality);
+        const bool asked = steer (routing, quality);
         if (! handingOver)
         {
             runSet (current, left, inRight, left, outRight, m, first, cache);
             prepareIdleSet();
             continue;
         }
-        if (incomingStartsNext)
+        if (asked)
         {
             // The block that asks for the change: the playing set plays it alone while the
             // incoming set's memory comes into the cache, and the incoming set is made ready to
@@ -263,23 +262,24 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         OutputGuard::flushSubnormals (channels[c], numSamples);
 }
 
-void LaneRouter::steer (Routing routing, int quality) noexcept
+bool LaneRouter::steer (Routing routing, int quality) noexcept
 {
     if (current.routing == Routing::none)
     {
         // The first block after prepare or reset: the lanes start with what it asks for.
         current.routing = routing;
         current.quality = quality;
-        return;
+        return false;
     }
     if (! handingOver)
     {
-        if (! current.plays (routing, quality))
-            beginHandover (routing, quality);
-        return;
+        if (current.plays (routing, quality))
+            return false;
+        beginHandover (routing, quality);
+        return true;
     }
     if (incoming.plays (routing, quality))
-        return;
+        return false;
 
     const bool fading = handoverPosition > fillLength;
     if (current.plays (routing, quality))
@@ -287,24 +287,24 @@ void LaneRouter::steer (Routing routing, int quality) noexcept
         if (! fading)
         {
             handingOver = false; // nothing of the incoming set was heard yet
-            return;
+            return false;
         }
         // Back to what played before, which never stopped: the fade turns round from the same point.
         const int faded = handoverPosition - fillLength;
         std::swap (current, incoming);
         handoverPosition = fillLength + std::max (handoverFadeLength - faded - 1, 0);
         attachSinks();
-        return;
+        return false;
     }
-    if (! fading)
-        beginHandover (routing, quality);
-    // Otherwise the change waits until the running fade has ended.
+    if (fading)
+        return false; // the change waits until the running fade has ended
+    beginHandover (routing, quality);
+    return true;
 }
 
 void LaneRouter::beginHandover (Routing routing, int quality) noexcept
 {
     handingOver = true;
-    incomingStartsNext = true;
     handoverPosition = 0;
     incoming.routing = routing;
     incoming.quality = quality;
@@ -315,7 +315,6 @@ void LaneRouter::beginHandover (Routing routing, int quality) noexcept
 
 void LaneRouter::readyIncoming() noexcept
 {
-    incomingStartsNext = false;
     if (incoming.routing == current.routing)
     {
         // Only the quality changes: the new lanes continue the running ones, as they stand after

@@ -29,11 +29,11 @@ namespace tamberlune
     the one that asks for the change: that one plays the running set alone while what the
     incoming set touches is fetched into the cache and, for a quality change, the running
     lanes are copied as they stand after it. So no block costs more than the two sets a
-    handover plays, however short the blocks. A change back to what played before turns the fade round from where
-    it got to; another change waits for the running one (before the fade has
-    begun, the set that fills simply starts again with it). A mono block runs
-    every set that plays on the one channel with the second one silent, so only
-    the mono routing itself takes over.
+    handover plays, however short the blocks. A change back to what played before turns
+    the fade round from where it got to; another change waits for the running one
+    (before the fade has begun, the set that fills simply starts again with it). A
+    mono block runs every set that plays on the one channel with the second one
+    silent, so only the mono routing itself takes over.
 
     Sub-blocks are at most 2048 samples, whatever the host prepares for, so a
     host that announces huge blocks still gets sound.
@@ -131,8 +131,9 @@ private:
         return set.routing == Routing::unlinked || set.routing == Routing::midSide;
     }
 
-    /** Starts, restarts, turns round or leaves the handover for what this sub-block asks for. */
-    void steer (Routing routing, int quality) noexcept;
+    /** Starts, restarts, turns round or leaves the handover for what this sub-block asks for;
+        true when it (re)starts one, whose incoming set then starts with the next sub-block. */
+    bool steer (Routing routing, int quality) noexcept;
     /** A second set of lanes is to take over `routing` at `quality`, from the next block on. */
     void beginHandover (Routing routing, int quality) noexcept;
     /** After the block that asked for the handover: resets the incoming set or, for a quality
@@ -175,8 +176,6 @@ private:
     int maxBlockSize = 512;
     bool prepared = false;
     bool handingOver = false;
-    // The handover was asked for in this block: the incoming set starts with the next one.
-    bool incomingStartsNext = false;
     // The set that does not play has been reset for its next start since it last played, so
     // that a handover's first block pays for no reset.
     bool idleSetReady = false;
