@@ -17,11 +17,15 @@
 namespace tamberlune::clap
 {
 
+class ClapEditorWindow;
 class ClapPluginInstance;
 
 /** The C function tables a CLAP host calls: the plug-in's own and one per
     extension. Each entry finds its ClapPluginInstance through plugin_data
-    and forwards; nothing thrown reaches the host. */
+    and forwards; nothing thrown reaches the host. A call made before init has
+    succeeded (which CLAP forbids, but a careless host makes) is refused with
+    the entry's "no" (false, 0, nothing done); get_extension answers the same
+    tables before and after init. */
 struct ClapCallbacks
 {
     static const clap_plugin_t plugin; // desc and plugin_data are set per instance
@@ -42,6 +46,10 @@ struct ClapCallbacks
 
 private:
     static ClapPluginInstance& of (const clap_plugin_t* p) noexcept;
+    /** The instance once its init has succeeded, else null. */
+    static ClapPluginInstance* ready (const clap_plugin_t* p) noexcept;
+    /** The editor window of an instance, if it has one (null instance: none). */
+    static ClapEditorWindow* editorOf (ClapPluginInstance* instance) noexcept;
 };
 
 } // namespace tamberlune::clap

@@ -34,6 +34,16 @@ bool isX11 (const char* api)
 {
     return api != nullptr && std::strcmp (api, CLAP_WINDOW_API_X11) == 0;
 }
+
+std::vector<double> plainValuesOf (const ClapParameterMap& map)
+{
+    std::vector<double> values (map.count());
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = map.currentPlainValue ((int) i);
+
+    return values;
+}
 } // namespace
 
 //==============================================================================
@@ -113,9 +123,18 @@ bool ClapPluginInstance::init()
     gestureOpen.reset (new std::atomic<bool>[parameters->count() + 1]());
     processor->addListener (this);
 
-    eventLoop = std::make_unique<ClapEventLoop> (*host);
     readTrackInfo();
+    initialised = true;
+
+    // Descriptors and timers go to the host once it can know our extensions.
+    requestMainThreadWork();
     return true;
+}
+
+void ClapPluginInstance::startEventLoop()
+{
+    if (eventLoop == nullptr && initialised.load())
+        eventLoop = std::make_unique<ClapEventLoop> (*host);
 }
 
 bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
@@ -123,6 +142,8 @@ bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxF
     // A rate that is not a positive finite number is refused (+inf would silence every block).
     if (processor == nullptr || ! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate) || maxFrames == 0)
         return false;
+
+    startEventLoop();
 
     sampleRate = newSampleRate;
     preparedBlockSize = (int) std::min<uint32_t> (maxFrames, (uint32_t) largestPreparedBlock);
@@ -507,7 +528,9 @@ void ClapPluginInstance::askForRestartIfLatencyDiffers (uint32_t latencyNow)
 
 void ClapPluginInstance::onMainThread()
 {
-    if (eventLoop != nullptr)
+    if (eventLoop == nullptr)
+        startEventLoop();
+    else
         eventLoop->onMainThread();
 
     if (pendingInfoRescan.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
@@ -582,13 +605,23 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
     if (data.isEmpty() || ! acceptsState (data))
         return false;
 
+    const auto valuesBefore = plainValuesOf (*parameters);
+
     {
         const ThreadMark mark (loadingThread);
         processor->setStateInformation (data.getData(), (int) data.getSize());
     }
 
-    // The host asked for this state: it reads the values it needs itself. Telling it of
-    // them (a value rescan, events or a dirty mark) would report a restore as an edit.
+    // A restore is no edit: no events, no gestures, no dirty mark. Only the values the
+    // host holds are stale; it reads them again from the next main-thread callback. Served
+    // there rather than inside this call, a host still restoring a session has finished
+    // with its own records of the values by then, and compares equal values.
+    if (plainValuesOf (*parameters) != valuesBefore)
+    {
+        pendingValueRescan = true;
+        requestMainThreadWork();
+    }
+
     return ownProcessor == nullptr || ownProcessor->wasLastStateAccepted();
 }
 
@@ -704,6 +737,7 @@ bool ClapPluginInstance::guiCreate (const char* api, bool isFloating)
     if (editorWindow != nullptr)
         return true;
 
+    startEventLoop();
     editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (uint32_t w, uint32_t h)
                                                        { return guiRequestResize (w, h); });
 

@@ -36,7 +36,9 @@ struct ClapCallbacks;
 /** One CLAP plug-in instance around one juce::AudioProcessor made by
     createPluginFilter. Each CLAP call runs on the thread CLAP assigns to it;
     process and flush neither allocate nor lock in this layer, and changes
-    made on the plug-in side travel to the host through a lock-free queue. */
+    made on the plug-in side travel to the host through a lock-free queue.
+    Until init has succeeded the instance refuses every call but destroy
+    (ClapCallbacks checks isInitialised). */
 class ClapPluginInstance final : private juce::AudioProcessorListener
 {
 public:
@@ -48,6 +50,9 @@ public:
     ~ClapPluginInstance() override;
 
     const clap_plugin_t* clapPlugin() const noexcept { return &plugin; }
+
+    /** [thread-safe] True once init has succeeded; before, every call is refused. */
+    bool isInitialised() const noexcept { return initialised.load(); }
 
     /** Ends JUCE's life in this module; called when the host unloads it. */
     static void releaseModuleResources();
@@ -61,6 +66,10 @@ private:
     }
 
     // clap_plugin
+    /** [main-thread] Makes the processor and reads the host's extensions. Registers
+        nothing with the host (no descriptor, no timer): the host learns our extensions
+        only once init has returned. It asks for a main-thread callback instead, where
+        startEventLoop runs. */
     bool init();
     bool activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames);
     void deactivate();
@@ -70,14 +79,19 @@ private:
     clap_process_status process (const clap_process_t& data);
     const void* getExtension (const char* id) const;
     void onMainThread();
+    /** [main-thread, after init] Hands JUCE's descriptors (or a polling timer) to the
+        host, once: from the first main-thread callback, activate or gui create,
+        whichever the host makes first. */
+    void startEventLoop();
 
     // extensions
     void flush (const clap_input_events_t* in, const clap_output_events_t* out);
     bool saveState (const clap_ostream_t& stream);
     /** [main-thread] Reads the whole stream, then hands it to the processor when it
         holds a complete state. A read error, or more than largestState bytes, refuses
-        it at once and leaves everything as it was. The host hears nothing of what a
-        restore changes (no events, no value rescan, no dirty mark): it asked for it. */
+        it at once and leaves everything as it was. When the restore moved a value, the
+        host is asked to read the values again (a value rescan from the next main-thread
+        callback); it is not told of an edit (no events, no gestures, no dirty mark). */
     bool loadState (const clap_istream_t& stream);
     bool acceptsState (const juce::MemoryBlock& data);
     /** [main-thread] Loads the factory program a discovery location and load key name, as
@@ -162,6 +176,7 @@ private:
     double sampleRate = 0.0;
     int preparedBlockSize = 0;
 
+    std::atomic<bool> initialised { false };
     std::atomic<bool> active { false }, activating { false }, processing { false };
     std::atomic<bool> restartRequested { false }, flushRequested { false };
     std::atomic<uint32_t> reportedLatency { 0 };

@@ -175,10 +175,11 @@ TEST_F (ClapLayerTest, AProgramLoadGoesBackValueByValue)
     EXPECT_GT (changed, 1);
 }
 
-// The host asked for the state, so it hears nothing of it: no events, no value rescan,
-// no dirty mark, not even for what the state moves beyond the values (program number,
-// linked partners, editor scale). An edit in the editor afterwards still goes out.
-TEST_F (ClapLayerTest, AStateLoadTellsTheHostNothingButAnEditAfterwardsDoes)
+// The host asked for the state, so it hears of it as no edit: no events, no dirty mark,
+// not even for what the state moves beyond the values (program number, linked partners,
+// editor scale); only one value rescan, from the main-thread callback the load asks for.
+// An edit in the editor afterwards still goes out.
+TEST_F (ClapLayerTest, AStateLoadAsksOnlyForAValueRescanButAnEditAfterwardsGoesOut)
 {
     processor->setCurrentProgram (6); // "link" off, lane 2 its own
     processor->setEditorScaleStep (3);
@@ -204,10 +205,10 @@ TEST_F (ClapLayerTest, AStateLoadTellsTheHostNothingButAnEditAfterwardsDoes)
     out.clear();
     host.flush (none, out);
     EXPECT_EQ (out.size(), 0u);
-    EXPECT_EQ (host.valueRescans.load(), 0);
+    EXPECT_EQ (host.valueRescans.load(), 1);
     EXPECT_EQ (host.dirtyMarks.load(), 0);
     EXPECT_EQ (host.flushRequests.load(), requestsBefore);
-    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore);
+    EXPECT_EQ (host.callbackRequests.load(), callbacksBefore + 1);
 
     auto& mix = parameter ("mix");
     mix.beginChangeGesture();

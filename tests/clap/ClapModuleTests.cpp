@@ -346,6 +346,78 @@ TEST_F (ClapModuleTest, ReportsAWholeStateOfAnotherVersionAsRefused)
     EXPECT_TRUE (host.loadState (valid, 33));
 }
 
+// The host's side of a restore, checked as the public CLAP validator checks it: a
+// state of random values (every parameter, through flush) goes to a fresh instance.
+// Its values then equal the saved ones, and since they moved, the instance asks for a
+// value rescan on the main thread: from the first main-thread callback after the load,
+// not inside it (a host restoring a session compares the values it keeps with the
+// plug-in's only once it has restored them all). No edit is reported: no event, no
+// dirty mark. A restore that moves no value asks for nothing.
+TEST (ClapStateLoad, MovedValuesAreReportedByOneValueRescanAndNothingElse)
+{
+    std::mt19937 random (37);
+
+    for (const size_t chunk : { (size_t) 17, (size_t) 65536 })
+    {
+        SCOPED_TRACE (chunk);
+        ClapTestHost author;
+        ASSERT_NE (author.plugin, nullptr);
+        const auto count = author.params->count (author.plugin);
+        std::vector<clap_id> ids;
+        EventList changes, ignored;
+
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            clap_param_info_t info {};
+            ASSERT_TRUE (author.params->get_info (author.plugin, i, &info));
+            auto value = std::uniform_real_distribution<double> (info.min_value, info.max_value) (random);
+
+            if ((info.flags & CLAP_PARAM_IS_STEPPED) != 0)
+                value = std::round (value);
+
+            ids.push_back (info.id);
+            changes.addValue (info.id, value);
+        }
+
+        author.flush (changes, ignored);
+        const auto saved = author.saveState();
+        ASSERT_FALSE (saved.empty());
+
+        ClapTestHost host;
+        ASSERT_NE (host.plugin, nullptr);
+        host.serveCallbackRequest();
+        EventList none, out;
+        host.flush (none, out);
+        ASSERT_EQ (out.size(), 0u);
+
+        ASSERT_TRUE (host.loadState (saved, chunk));
+        EXPECT_EQ (host.valueRescans.load(), 0); // not inside the load
+        host.serveCallbackRequest();
+        EXPECT_EQ (host.valueRescans.load(), 1);
+
+        ClapTestHost untouched;
+        int moved = 0;
+
+        for (const auto id : ids)
+        {
+            EXPECT_NEAR (host.valueOf (id), author.valueOf (id), 1.0e-9) << id;
+            moved += host.valueOf (id) != untouched.valueOf (id) ? 1 : 0;
+        }
+
+        EXPECT_GT (moved, (int) count / 2);
+        host.flush (none, out);
+        EXPECT_EQ (out.size(), 0u);
+        EXPECT_EQ (host.dirtyMarks.load(), 0);
+
+        ASSERT_TRUE (host.loadState (saved, chunk));
+        host.serveCallbackRequest();
+        EXPECT_EQ (host.valueRescans.load(), 1);
+
+        for (const auto& violation : host.threadViolations())
+            ADD_FAILURE() << violation;
+    }
+}
+
 //==============================================================================
 // Real states are a few KiB. A stream without end is refused as soon as it passes
 // the largest state the layer takes, after reading little more than that.
@@ -561,19 +633,48 @@ TEST_F (ClapModuleTest, QualityChangeAsksForRestartAndReportsLatencyAtNextActiva
     EXPECT_EQ (host.latencyChanges.load(), 2);
 }
 
-// A host that watches JUCE's descriptors serves its messages as they come, so an idle
-// instance asks for no timer; only a host without descriptor watching gets one to poll on.
-TEST_F (ClapModuleTest, DrivesJucesMessageLoopThroughTheHost)
+// Descriptors and timers reach the host once init has returned (a host learns the extensions
+// that receive them only then), at the host's first main-thread call: its callback, or
+// activate from a host that serves no callbacks. A host that watches JUCE's descriptors
+// serves its messages as they come, so an idle instance asks for no timer; only a host
+// without descriptor watching gets one to poll on. Later calls register nothing more.
+TEST (ClapEventLoop, ReachesTheHostAfterInitAtItsFirstMainThreadCall)
 {
-    EXPECT_EQ (host.timersRegistered.load(), 0);
-    EXPECT_GE (host.descriptorsWatched.load(), 1);
-    host.pump (50);
+    struct Case
+    {
+        const char* name;
+        bool watchDescriptors, byCallback;
+    };
 
-    ClapTestHost timersOnly ({}, false);
-    ASSERT_NE (timersOnly.plugin, nullptr);
-    EXPECT_EQ (timersOnly.timersRegistered.load(), 1);
-    EXPECT_EQ (timersOnly.descriptorsWatched.load(), 0);
-    timersOnly.pump (50);
+    for (const auto& c : { Case { "descriptors, callback", true, true }, Case { "descriptors, activate", true, false },
+                           Case { "timer, callback", false, true }, Case { "timer, activate", false, false } })
+    {
+        SCOPED_TRACE (c.name);
+        ClapTestHost host ({}, c.watchDescriptors);
+        ASSERT_NE (host.plugin, nullptr);
+        EXPECT_EQ (host.descriptorsWatched.load(), 0);
+        EXPECT_EQ (host.timersRegistered.load(), 0);
+        EXPECT_GE (host.callbackRequests.load(), 1);
+
+        if (c.byCallback)
+            host.serveCallbackRequest();
+        else
+            ASSERT_TRUE (host.activate (48000.0, 512));
+
+        const auto descriptors = host.descriptorsWatched.load();
+        EXPECT_EQ (descriptors >= 1, c.watchDescriptors);
+        EXPECT_EQ (host.timersRegistered.load(), c.watchDescriptors ? 0 : 1);
+
+        if (! host.isActive())
+            ASSERT_TRUE (host.activate (48000.0, 512));
+
+        host.pump (50);
+        EXPECT_EQ (host.descriptorsWatched.load(), descriptors);
+        EXPECT_EQ (host.timersRegistered.load(), c.watchDescriptors ? 0 : 1);
+
+        for (const auto& violation : host.threadViolations())
+            ADD_FAILURE() << violation;
+    }
 }
 
 //==============================================================================
@@ -700,9 +801,10 @@ TEST_F (ClapModuleTest, ActivationRefusesRatesThatAreNotPositiveFiniteNumbers)
 
 //==============================================================================
 // A host restoring a session asked for the state: nothing of what it changes comes back
-// as an edit (no value rescan, no events, no gesture, no dirty mark), before, during or
-// after playing. A real edit on the plug-in's side (a program the user loads) still does.
-TEST_F (ClapModuleTest, RestoringAStateTellsTheHostNothingWhileARealEditStillDoes)
+// as an edit (no events, no gesture, no dirty mark), before, during or after playing; the
+// host is only asked once to read the values again. A real edit on the plug-in's side (a
+// program the user loads) still comes back as an edit.
+TEST_F (ClapModuleTest, RestoringAStateAsksOnlyForAValueRescanWhileARealEditIsAnEdit)
 {
     std::vector<uint8_t> saved;
     {
@@ -750,7 +852,7 @@ TEST_F (ClapModuleTest, RestoringAStateTellsTheHostNothingWhileARealEditStillDoe
     play (4);
 
     EXPECT_EQ (out.size(), 0u);
-    EXPECT_EQ (host.valueRescans.load(), 0);
+    EXPECT_EQ (host.valueRescans.load(), 1);
     EXPECT_EQ (host.dirtyMarks.load(), 0);
     EXPECT_EQ (host.flushRequests.load(), flushRequests);
 

@@ -284,6 +284,7 @@ const clap_host_timer_support_t ClapTestHost::hostTimers {
     {
         auto& self = of (h);
         self.expectMainThread ("timer_support.register_timer");
+        self.expectInitialised ("timer_support.register_timer");
 
         if (id == nullptr)
             return false;
@@ -310,6 +311,7 @@ const clap_host_posix_fd_support_t ClapTestHost::hostDescriptors {
     {
         auto& self = of (h);
         self.expectMainThread ("posix_fd_support.register_fd");
+        self.expectInitialised ("posix_fd_support.register_fd");
 
         if (std::find (self.descriptors.begin(), self.descriptors.end(), fd) != self.descriptors.end())
             return false;
@@ -427,7 +429,11 @@ ClapTestHost::ClapTestHost (PluginMaker makePlugin, bool watchDescriptors)
         plugin = module.factory->create_plugin (module.factory, &host, "com.quarnwell.tamberlune");
     }
 
-    if (plugin == nullptr || ! plugin->init (plugin))
+    initialising = true;
+    const bool initialised = plugin != nullptr && plugin->init (plugin);
+    initialising = false;
+
+    if (! initialised)
     {
         if (plugin != nullptr)
             plugin->destroy (plugin);
@@ -485,6 +491,12 @@ void ClapTestHost::expectNotAudioThread (const char* call)
 {
     if (isAudioThread())
         recordViolation (std::string (call) + " called on the audio thread");
+}
+
+void ClapTestHost::expectInitialised (const char* call)
+{
+    if (initialising)
+        recordViolation (std::string (call) + " called inside init");
 }
 
 std::vector<std::string> ClapTestHost::threadViolations() const
@@ -629,9 +641,14 @@ void ClapTestHost::pump (int milliseconds)
             }
         }
 
-        if (callbackPending.exchange (false))
-            plugin->on_main_thread (plugin);
+        serveCallbackRequest();
     } while (nowMs() < end);
+}
+
+void ClapTestHost::serveCallbackRequest()
+{
+    if (callbackPending.exchange (false))
+        plugin->on_main_thread (plugin);
 }
 
 } // namespace tamberlune::claptest

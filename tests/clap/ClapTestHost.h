@@ -130,6 +130,10 @@ public:
         requests for about the given time. */
     void pump (int milliseconds);
 
+    /** [main-thread] Calls on_main_thread once if the plug-in asked for it since the
+        last time, as a host's main loop does on its next round. */
+    void serveCallbackRequest();
+
     // What the plug-in asked of the host.
     std::atomic<int> restartRequests { 0 }, flushRequests { 0 }, callbackRequests { 0 };
     std::atomic<int> valueRescans { 0 }, latencyChanges { 0 }, resizeRequests { 0 };
@@ -137,6 +141,7 @@ public:
     std::atomic<int> dirtyMarks { 0 }, presetsLoaded { 0 }, presetErrors { 0 };
     std::function<bool (uint32_t, uint32_t)> onResizeRequest;
 
+    /** What the plug-in called on a wrong thread or at a wrong time (inside init). */
     std::vector<std::string> threadViolations() const;
 
 private:
@@ -146,6 +151,9 @@ private:
     static bool isAudioThread();
     void expectMainThread (const char* call);
     void expectNotAudioThread (const char* call);
+    /** Descriptors and timers may be registered only once init has returned: until
+        then the host does not know the plug-in's extensions that receive them. */
+    void expectInitialised (const char* call);
     void recordViolation (const std::string& what);
 
     struct Timer
@@ -158,6 +166,7 @@ private:
     clap_host_t host {};
     std::thread::id mainThread;
     bool offersDescriptors = true;
+    bool initialising = false; // inside the plug-in's init
     bool active = false;
     std::vector<Timer> timers;
     std::vector<int> descriptors;
