@@ -43,7 +43,8 @@ namespace tamberlune
 
     Both channels run side by side in one vector loop (x86 SSE).
 
-    Audio thread: setFrequencies, process, resetChannel, and reset (the lane
+    Audio thread: setFrequencies, process, resetChannel, continueChannel (the
+    router hands two lanes' channels to a linked pair), and reset (the lane
     resets a set of lanes the router stopped playing there; the host's reset
     runs while no block is processed). prepare runs while no block is
     processed. Nothing allocates; a state that turns
