@@ -141,7 +141,6 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
     }
 
     splitter.prepare (static_cast<double> (sampleRate));
-    bypassAllPass.prepare (static_cast<double> (sampleRate));
     for (int b = 0; b < numBands; ++b)
     {
         shapers[b]->prepare (sampleRate, maxBlockSize);
@@ -201,7 +200,6 @@ void LaneEngine::reset()
     freshStart = true;
     crossfadeCount = 0;
     crossfadeTowardsLight = false;
-    bypassAllPass.reset();
     bypassPosition = 0;
     restartPending = false;
     lastPath = Path::none;
@@ -220,7 +218,6 @@ void LaneEngine::clearSecondChannel() noexcept
     if (! prepared)
         return;
     splitter.resetChannel (1);
-    bypassAllPass.clearChannel (1);
     rawDelay[1].reset();
     dryDelay[1].reset();
     for (int b = 0; b < numBands; ++b)
@@ -231,6 +228,14 @@ void LaneEngine::clearSecondChannel() noexcept
         shapers[b]->reset();
     }
     restartPending = true;
+    resting = false;
+}
+
+void LaneEngine::continueSplitFrom (int channel, const LaneEngine& other, int fromChannel) noexcept
+{
+    if (! prepared || ! other.prepared || other.sampleRate != sampleRate)
+        return;
+    splitter.continueChannel (channel, other.splitter, fromChannel);
     resting = false;
 }
 
@@ -257,7 +262,6 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     dcBlocker = other.dcBlocker; // same channel count: the states are copied in place
     tapDcBlocker = other.tapDcBlocker;
     splitter = other.splitter;
-    bypassAllPass = other.bypassAllPass;
     rawDelay = other.rawDelay;
     dryDelay = other.dryDelay;
     bandDelay = other.bandDelay;
@@ -455,12 +459,6 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
 
     takeInput (in1, in2, n);
 
-    // The raw input in the split's phase, which bypass fades to and plays (the all-passes run on
-    // every path, so they are settled whenever bypass starts).
-    for (int c = 0; c < 2; ++c)
-        copySamples (raw[c].data(), phaseMatched[c].data(), n);
-    bypassAllPass.process (phaseMatched[0].data(), phaseMatched[1].data(), n);
-
     if (std::min (bypassStart, bypassPosition) >= bypassEnd)
     {
         // Nothing of the processed signal is heard in this block.
@@ -522,11 +520,9 @@ void LaneEngine::finishBlock() noexcept
 
 int LaneEngine::bypassDirection (bool bypassActive) noexcept
 {
-    // The split takes the block's targets here, and the all-passes match it as it stands
-    // (it glides towards a moved target).
+    // The split takes the block's targets here (it glides towards a moved target); the raw input's
+    // all-passes run inside it, so they stand where it stands.
     splitter.setFrequencies (parameters.lowMidHz, parameters.midHighHz);
-    bypassAllPass.setSplit (splitter.getAppliedLowMidHz(), splitter.getAppliedMidHighHz(),
-                            lastPath != Path::none && bypassPosition > 0);
     bypassEnd = fadeLength;
     if (lastPath == Path::none)
         bypassPosition = bypassActive ? bypassEnd : 0;
@@ -567,7 +563,6 @@ template <typename Visitor>
 void LaneEngine::visitRestState (Visitor&& visit) const
 {
     visit (splitter);
-    visit (bypassAllPass);
     for (int b = 0; b < numBands; ++b)
     {
         visit (*shapers[b]);
@@ -667,6 +662,7 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
             clearSamples (r, n);
             clearSamples (g, n);
             clearSamples (dry[c].data(), n);
+            clearSamples (phaseMatched[c].data(), n);
             continue;
         }
 
@@ -693,15 +689,19 @@ void LaneEngine::takeInput (const float* in1, const float* in2, int n) noexcept
         split.mid[ch] = bands[1][c].data();
         split.high[ch] = bands[2][c].data();
         split.dry[ch] = dry[c].data();
+        split.phase[ch] = phaseMatched[c].data();
     }
 
-    // The split runs on every path, so its sections never hold stale history.
-    splitter.process (gained[0].data(), numChannels == 2 ? gained[1].data() : nullptr, split, n);
+    // The split runs on every path, so its sections never hold stale history. The raw input runs
+    // through its all-passes beside it, at the tunings of every sample, which gives bypass the
+    // phase the processed signal has at every moment, also while the split glides.
+    splitter.process (gained[0].data(), numChannels == 2 ? gained[1].data() : nullptr, split, n,
+                      { raw[0].data(), raw[1].data() });
 
     for (int c = 0; c < numChannels; ++c)
     {
         rawDelay[c].setDelay (latency);
-        rawDelay[c].process (raw[c].data(), raw[c].data(), n);
+        rawDelay[c].process (phaseMatched[c].data(), phaseMatched[c].data(), n);
         dryDelay[c].setDelay (latency);
         dryDelay[c].process (dry[c].data(), dry[c].data(), n);
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/dsp/AlignmentDelay.h"
-#include "engine/lane/BypassAllPass.h"
 #include "engine/dsp/DcBlocker.h"
 #include "engine/lane/LaneAnalysisTaps.h"
 #include "engine/lane/LaneParameters.h"
@@ -53,8 +52,11 @@ class ShaperBank;
 
     Bypass fades between signals in phase: over crossfadeSeconds from the
     processed signal into the delayed raw input through the split's all-passes
-    (BypassAllPass), which bypass then plays: flat in magnitude, and no filter
-    moves while it is heard. Bypass plays the delayed input bit for bit from the
+    (BypassAllPass), which bypass then plays: flat in magnitude. The all-passes
+    run inside the split at its tunings of every sample, so they glide with a
+    moved split exactly and leaving bypass at any moment, also during a glide or
+    while the split is automated, fades between signals in phase. Bypass plays
+    the delayed input bit for bit from the
     first quiet moment on (the input and the all-passes' states below -300 dB)
     until sound returns. Leaving bypass fades back the same way. A lane bypass
     that sends the full path to the light one while it fades into bypass is one
@@ -103,6 +105,11 @@ public:
 
     /** One block of n ≤ maxBlockSize samples; in and out may be the same buffers. */
     void process (const float* in1, const float* in2, float* out1, float* out2, int n);
+
+    /** Takes over the band split of `other`'s `fromChannel` as this lane's `channel`: its states
+        and where it stands, from which it glides on to this lane's crossover frequencies as a
+        crossover move does. For a lane that starts to play the channels two lanes played. */
+    void continueSplitFrom (int channel, const LaneEngine& other, int fromChannel) noexcept;
 
     /** Clears the second channel's history before a caller that ran the lane on one
         channel starts feeding it two again, so nothing old plays out of it. */
@@ -210,21 +217,20 @@ private:
     std::unique_ptr<OutputStage> outputStage;
     OutputGuard guard;
     DcBlocker dcBlocker;
-    DcBlocker tapDcBlocker; // gives the analysers' dry input the wet signal's DC blocking
-    ThreeBandSplitter splitter;
-    BypassAllPass bypassAllPass;
+    DcBlocker tapDcBlocker;     // gives the analysers' dry input the wet signal's DC blocking
+    ThreeBandSplitter splitter; // runs the raw input through its all-passes for bypass too
 
     std::array<AlignmentDelay, 2> rawDelay, dryDelay;
     std::array<std::array<AlignmentDelay, 2>, numBands> bandDelay;
     std::array<std::array<AlignmentDelay, 2>, numBands> oversampledAlign; // half a base sample at 8x
 
-    ChannelBuffers raw;          // sanitised input, delayed by the latency
+    ChannelBuffers raw;          // sanitised input
     ChannelBuffers gained;       // input after input gain
     ChannelBuffers dry;          // gained input through the all-passes, delayed
     ChannelBuffers wet;          // blended bands
     ChannelBuffers shaped;       // one shaped band back at the base rate
     ChannelBuffers lightPartner; // what the light path would play, while fading out of it
-    ChannelBuffers phaseMatched; // the raw input in the split's phase, on its way into or out of bypass
+    ChannelBuffers phaseMatched; // the raw input in the split's phase, delayed by the latency
     ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
     std::array<ChannelBuffers, numBands> up; // each band at the oversampled rate, shaped in place

@@ -248,7 +248,9 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
             continue;
         }
 
-        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, cache);
+        // Lanes that hand over to the linked pair move lane 2's split as the pair's second channel does.
+        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, cache,
+                incoming.routing == Routing::linked);
         runSet (incoming, left, inRight, left, outRight, m, first, cache);
         fade (handoverLeft.data(), left, left, m);
         fade (handoverRight.data(), outRight, outRight, m);
@@ -327,6 +329,14 @@ void LaneRouter::readyIncoming() noexcept
     else
     {
         prepareIdleSet(); // a new routing starts from silence
+        if (current.routing == Routing::unlinked && incoming.routing == Routing::linked)
+        {
+            // The linked pair's channels take over the two lanes' band splits where they stand, so
+            // that lane 2's channel glides on from its own split to lane 1's as a crossover move
+            // does, rather than fading between two phases.
+            for (int c = 0; c < 2; ++c)
+                incoming.lanes[0]->continueSplitFrom (c, *current.lanes[static_cast<size_t> (c)], 0);
+        }
     }
     idleSetReady = false;
 }
@@ -365,7 +375,8 @@ void LaneRouter::finishHandover() noexcept
 }
 
 void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                         int n, const LaneParameters& first, const ParameterCache& cache) noexcept
+                         int n, const LaneParameters& first, const ParameterCache& cache,
+                         bool secondSplitsAsFirst) noexcept
 {
     auto p = first;
     p.quality = set.quality;
@@ -375,7 +386,7 @@ void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* i
         case Routing::unlinked:
         case Routing::midSide:
             runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, cache,
-                     set.routing == Routing::midSide);
+                     set.routing == Routing::midSide, secondSplitsAsFirst);
             break;
         case Routing::mono:
         case Routing::none:
@@ -434,7 +445,7 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 
 void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight,
                           float* outLeft, float* outRight, int n, const LaneParameters& firstParameters,
-                          const ParameterCache& cache, bool midSide) noexcept
+                          const ParameterCache& cache, bool midSide, bool secondSplitsAsFirst) noexcept
 {
     float* a = laneAInput.data();
     float* b = laneBInput.data();
@@ -444,10 +455,16 @@ void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* in
         b[i] = midSide ? (inLeft[i] - inRight[i]) * 0.5f : inRight[i];
     }
 
+    auto secondParameters = makeSecondLaneParameters (cache, firstParameters);
+    if (secondSplitsAsFirst)
+    {
+        secondParameters.lowMidHz = firstParameters.lowMidHz;
+        secondParameters.midHighHz = firstParameters.midHighHz;
+    }
+
     sharedShapers.clear();
     const bool firstShapes = beginSingleChannel (first, firstParameters, a, laneAOutput.data(), n);
-    const bool secondShapes =
-        beginSingleChannel (second, makeSecondLaneParameters (cache, firstParameters), b, laneBOutput.data(), n);
+    const bool secondShapes = beginSingleChannel (second, secondParameters, b, laneBOutput.data(), n);
     sharedShapers.process (n);
     if (firstShapes)
         first.finishBlock();

@@ -149,14 +149,16 @@ private:
     void prepareIdleSet() noexcept;
     void attachSinks() noexcept;
 
+    /** secondSplitsAsFirst: lane 2 splits at lane 1's frequencies (while the set hands over to the
+        linked pair, whose second channel glides there from lane 2's split). */
     void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
-                 const LaneParameters& first, const ParameterCache& cache) noexcept;
+                 const LaneParameters& first, const ParameterCache& cache, bool secondSplitsAsFirst = false) noexcept;
     void runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
                     const LaneParameters& first) noexcept;
     /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
     void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
                   float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
-                  bool midSide) noexcept;
+                  bool midSide, bool secondSplitsAsFirst) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
 

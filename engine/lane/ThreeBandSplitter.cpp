@@ -1,6 +1,7 @@
 #include "engine/lane/ThreeBandSplitter.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <xmmintrin.h>
 
@@ -26,9 +27,11 @@ struct StageTuning
     __m128 a1, a2, a3;
 };
 
-StageTuning broadcast (const ThreeBandSplitter::Tuning& t) noexcept
+// Every stage holds [channel 0, channel 1, channel 0, channel 1].
+StageTuning perLane (const std::array<ThreeBandSplitter::Tuning, ThreeBandSplitter::maxChannels>& t) noexcept
 {
-    return { _mm_set1_ps (t.a1), _mm_set1_ps (t.a2), _mm_set1_ps (t.a3) };
+    return { _mm_setr_ps (t[0].a1, t[1].a1, t[0].a1, t[1].a1), _mm_setr_ps (t[0].a2, t[1].a2, t[0].a2, t[1].a2),
+             _mm_setr_ps (t[0].a3, t[1].a3, t[0].a3, t[1].a3) };
 }
 
 struct StageOutputs
@@ -164,7 +167,11 @@ float ThreeBandSplitter::limited (float hz) const noexcept
 
 bool ThreeBandSplitter::isGliding() const noexcept
 {
-    return active.lowMid.hz != limited (targetLowMidHz) || active.midHigh.hz != limited (targetMidHighHz);
+    const float lowMid = limited (targetLowMidHz), midHigh = limited (targetMidHighHz);
+    for (size_t c = 0; c < maxChannels; ++c)
+        if (active.lowMid[c].hz != lowMid || active.midHigh[c].hz != midHigh)
+            return true;
+    return false;
 }
 
 void ThreeBandSplitter::setFrequencies (float lowMidHz, float midHighHz) noexcept
@@ -178,8 +185,8 @@ void ThreeBandSplitter::setFrequencies (float lowMidHz, float midHighHz) noexcep
 
 void ThreeBandSplitter::arrive() noexcept
 {
-    active.lowMid = tune (limited (targetLowMidHz), sampleRate);
-    active.midHigh = tune (limited (targetMidHighHz), sampleRate);
+    active.lowMid.fill (tune (limited (targetLowMidHz), sampleRate));
+    active.midHigh.fill (tune (limited (targetMidHighHz), sampleRate));
     untilRetune = 0;
 }
 
@@ -196,15 +203,36 @@ float ThreeBandSplitter::glideTowards (float fromHz, float toHz) const noexcept
 
 void ThreeBandSplitter::glideStep() noexcept
 {
-    const float lowMid = glideTowards (active.lowMid.hz, limited (targetLowMidHz));
-    const float midHigh = glideTowards (active.midHigh.hz, limited (targetMidHighHz));
-    if (lowMid != active.lowMid.hz)
-        active.lowMid = tune (lowMid, sampleRate);
-    if (midHigh != active.midHigh.hz)
-        active.midHigh = tune (midHigh, sampleRate);
+    for (size_t c = 0; c < maxChannels; ++c)
+    {
+        // A channel that stands where the other one does shares its tuning rather than computing it again.
+        auto& lowMid = active.lowMid[c];
+        auto& midHigh = active.midHigh[c];
+        const float lowMidHz = glideTowards (lowMid.hz, limited (targetLowMidHz));
+        const float midHighHz = glideTowards (midHigh.hz, limited (targetMidHighHz));
+        if (lowMidHz != lowMid.hz)
+            lowMid = c > 0 && active.lowMid[0].hz == lowMidHz ? active.lowMid[0] : tune (lowMidHz, sampleRate);
+        if (midHighHz != midHigh.hz)
+            midHigh = c > 0 && active.midHigh[0].hz == midHighHz ? active.midHigh[0] : tune (midHighHz, sampleRate);
+    }
 }
 
-void ThreeBandSplitter::process (const float* in0, const float* in1, const Outputs& out, int n) noexcept
+std::array<BypassAllPass::ChannelTunings, ThreeBandSplitter::maxChannels> ThreeBandSplitter::phaseTunings()
+    const noexcept
+{
+    std::array<BypassAllPass::ChannelTunings, maxChannels> tunings;
+    for (size_t c = 0; c < maxChannels; ++c)
+    {
+        const auto& lowMid = active.lowMid[c];
+        const auto& midHigh = active.midHigh[c];
+        tunings[c] = { BypassAllPass::Coefficients { lowMid.a1, lowMid.a2, lowMid.a3 },
+                       BypassAllPass::Coefficients { midHigh.a1, midHigh.a2, midHigh.a3 } };
+    }
+    return tunings;
+}
+
+void ThreeBandSplitter::process (const float* in0, const float* in1, const Outputs& out, int n,
+                                 const std::array<const float*, maxChannels>& phaseIn) noexcept
 {
     if (isGliding() && active.isClear())
         arrive();
@@ -228,6 +256,18 @@ void ThreeBandSplitter::process (const float* in0, const float* in1, const Outpu
             run<2> (in0, in1, out, done, todo);
         else
             run<1> (in0, in1, out, done, todo);
+
+        // The second input through the all-passes at the tunings this chunk ran with.
+        std::array<float*, maxChannels> phase {};
+        for (size_t c = 0; c < maxChannels; ++c)
+            if (out.phase[c] != nullptr && phaseIn[c] != nullptr)
+            {
+                phase[c] = out.phase[c] + done;
+                if (phaseIn[c] != out.phase[c])
+                    std::copy (phaseIn[c] + done, phaseIn[c] + done + todo, phase[c]);
+            }
+        if (phase[0] != nullptr || phase[1] != nullptr)
+            phaseFollower.process (phase[0], phase[1], todo, phaseTunings());
         done += todo;
     }
 
@@ -249,8 +289,8 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
     Registers current;
     load (active.s1, current.s1);
     load (active.s2, current.s2);
-    current.lowMid = broadcast (active.lowMid);
-    current.midHigh = broadcast (active.midHigh);
+    current.lowMid = perLane (active.lowMid);
+    current.midHigh = perLane (active.midHigh);
 
     alignas (16) float lanes[8];
     for (int i = start; i < start + n; ++i)
@@ -283,6 +323,7 @@ void ThreeBandSplitter::run (const float* in0, const float* in1, const Outputs& 
 void ThreeBandSplitter::reset() noexcept
 {
     active.clear();
+    phaseFollower.reset();
     arrive(); // cleared sections hold nothing to ring out, so they retune at once
 }
 
@@ -291,5 +332,25 @@ void ThreeBandSplitter::resetChannel (int channel) noexcept
     if (channel < 0 || channel >= maxChannels)
         return;
     active.clearChannel (channel);
+    phaseFollower.clearChannel (channel);
+}
+
+void ThreeBandSplitter::continueChannel (int channel, const ThreeBandSplitter& other, int fromChannel) noexcept
+{
+    if (channel < 0 || channel >= maxChannels || fromChannel < 0 || fromChannel >= maxChannels)
+        return;
+    const auto to = static_cast<size_t> (channel), from = static_cast<size_t> (fromChannel);
+    for (auto [mine, theirs] :
+         { std::pair { &active.s1, &other.active.s1 }, std::pair { &active.s2, &other.active.s2 } })
+        for (size_t stage = 0; stage < mine->size(); ++stage)
+        {
+            (*mine)[stage][to] = (*theirs)[stage][from];
+            (*mine)[stage][to + 2] = (*theirs)[stage][from + 2];
+        }
+    active.lowMid[to] = other.active.lowMid[from];
+    active.midHigh[to] = other.active.midHigh[from];
+    phaseFollower.continueChannel (channel, other.phaseFollower, fromChannel);
+    if (other.isGliding())
+        untilRetune = other.untilRetune;
 }
 } // namespace tamberlune

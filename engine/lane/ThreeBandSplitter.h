@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/lane/BypassAllPass.h"
 #include "engine/parameters/ParameterIds.h"
 
 #include <array>
@@ -20,6 +21,13 @@ namespace tamberlune
     frequency. The low band also runs through the mid/high split's all-pass, so
     low + mid + high equals the input through both all-passes; the dry output is
     that sum, so blending bands and dry in any proportion is flat in magnitude.
+    A second input (the lane's raw one, for bypass) can run through the same two
+    all-passes (BypassAllPass) at the very tunings the split runs with, sample by
+    sample, so that it stays in phase with the bands through every glide.
+
+    Each channel has its own tunings: both follow the same frequencies, but a
+    channel taken over from another split (continueChannel) glides on from where
+    that one stood.
 
     A move never jumps while the sections hold signal: the split frequencies glide
     there, retuned every glideInterval samples, at a speed in octaves per second
@@ -35,7 +43,8 @@ namespace tamberlune
 
     Both channels run side by side in one vector loop (x86 SSE).
 
-    Audio thread: setFrequencies, process, resetChannel, and reset (the lane
+    Audio thread: setFrequencies, process, resetChannel, continueChannel (the
+    router hands two lanes' channels to a linked pair), and reset (the lane
     resets a set of lanes the router stopped playing there; the host's reset
     runs while no block is processed). prepare runs while no block is
     processed. Nothing allocates; a state that turns
@@ -55,10 +64,11 @@ public:
     static constexpr double glideRate = 0.021;
     static constexpr double maxGlideRate = 90.0;
 
-    /** Where one block goes; channel 1's pointers may be null when only channel 0 runs. */
+    /** Where one block goes; channel 1's pointers may be null when only channel 0 runs. phase
+        receives the second input through the split's all-passes; null where it is not wanted. */
     struct Outputs
     {
-        std::array<float*, maxChannels> low {}, mid {}, high {}, dry {};
+        std::array<float*, maxChannels> low {}, mid {}, high {}, dry {}, phase {};
     };
 
     /** Designs every section at the default frequencies and clears all states. */
@@ -70,16 +80,24 @@ public:
     /** The frequencies last asked for. */
     float getLowMidHz() const noexcept { return targetLowMidHz; }
     float getMidHighHz() const noexcept { return targetMidHighHz; }
-    /** Where the split stands now (the frequencies last asked for, within the biquad limit, once
-        arrived). */
-    float getAppliedLowMidHz() const noexcept { return active.lowMid.hz; }
-    float getAppliedMidHighHz() const noexcept { return active.midHigh.hz; }
+    /** Where a channel's split stands now (the frequencies last asked for, within the biquad
+        limit, once arrived). */
+    float getAppliedLowMidHz (int channel = 0) const noexcept { return active.lowMid[index (channel)].hz; }
+    float getAppliedMidHighHz (int channel = 0) const noexcept { return active.midHigh[index (channel)].hz; }
     bool isGliding() const noexcept;
 
-    /** Splits n samples; in1 null means channel 1 is silent and not written. */
-    void process (const float* in0, const float* in1, const Outputs& out, int n) noexcept;
+    /** Splits n samples; in1 null means channel 1 is silent and not written. Where out.phase names
+        a channel, phaseIn's same channel goes there through the split's two all-passes. */
+    void process (const float* in0, const float* in1, const Outputs& out, int n,
+                  const std::array<const float*, maxChannels>& phaseIn = {}) noexcept;
 
-    /** Clears every state and ends a running glide at its target. */
+    /** Takes over `fromChannel` of `other` (prepared at the same rate) as `channel`: its states,
+        those of its all-passes for the second input, and where its split stands, from which
+        `channel` glides on to the frequencies asked for here. */
+    void continueChannel (int channel, const ThreeBandSplitter& other, int fromChannel) noexcept;
+
+    /** Clears every state (the second input's all-passes too) and ends a running glide at its
+        target. */
     void reset() noexcept;
 
     /** Clears one channel's states, leaving the other running. */
@@ -103,7 +121,7 @@ private:
     {
         alignas (16) std::array<std::array<float, 4>, 4> s1 {};
         alignas (16) std::array<std::array<float, 4>, 4> s2 {};
-        Tuning lowMid, midHigh;
+        std::array<Tuning, maxChannels> lowMid, midHigh; // per channel
 
         void clear() noexcept;
         void clearStages (size_t from, size_t to) noexcept;
@@ -120,8 +138,11 @@ private:
     void arrive() noexcept;
     void glideStep() noexcept;
     float glideTowards (float fromHz, float toHz) const noexcept;
+    std::array<BypassAllPass::ChannelTunings, maxChannels> phaseTunings() const noexcept;
+    static size_t index (int channel) noexcept { return channel == 1 ? 1u : 0u; }
 
     Sections active;
+    BypassAllPass phaseFollower; // the second input through the split's all-passes
     double sampleRate = 48000.0;
     float targetLowMidHz = defaultLowMidHz;
     float targetMidHighHz = defaultMidHighHz;

@@ -476,3 +476,290 @@ TEST_P (ClapToneChanges, GlideWithoutAStepOrAPeak)
 
 INSTANTIATE_TEST_SUITE_P (GainsMixesLinksAndPrograms, ClapToneChanges, ::testing::ValuesIn (everyToneChange()),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// ---- Leaving bypass after a split move, and "link" on over unequal splits ----
+// The low/mid split moved while bypass (or lane 1's bypass) plays, at one jump or by automation,
+// and bypass left 0 to 3 s later: against the same moves without that last switch, the tone stays
+// within 10 cents but for at most 25 ms, keeps its level and steps no more than the steady renders.
+// "link" switched on while lane 2 splits elsewhere moves lane 2's split as a crossover move does.
+namespace
+{
+using Changes = std::vector<std::pair<int, Values>>; // (sample, values)
+
+struct CompoundMove
+{
+    std::string name;
+    Values start;
+    Changes moves;    // samples after the first move
+    int switchAt = 0; // samples after the first move
+    Values lastSwitch;
+    double rate = 48000.0;
+    double toneHz = 60.0;
+    bool randomBlocks = false; // host blocks of 1 … 2048 samples
+};
+
+constexpr double compoundPreRoll = 0.3, compoundAfter = 0.3; // seconds
+
+/** A 0.5 tone (sine left, cosine right) through the module, with each change made at the start of
+    the block that begins at its sample (blocks end where a change falls). */
+std::pair<std::vector<float>, std::vector<float>> renderCompound (double sampleRate, double toneHz, const Values& start,
+                                                                  const Changes& changes, int total, bool randomBlocks)
+{
+    ClapTestHost host;
+    EventList setup, ignored;
+    for (const auto& [id, value] : start)
+        setup.addValue (parameterIdFor (id), value);
+    host.flush (setup, ignored);
+    EXPECT_TRUE (host.activate (sampleRate, randomBlocks ? 2048u : blockSize));
+
+    std::vector<float> left (static_cast<size_t> (total)), right (static_cast<size_t> (total));
+    for (int i = 0; i < total; ++i)
+    {
+        const double phase = 2.0 * M_PI * toneHz * i / sampleRate;
+        left[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::sin (phase));
+        right[static_cast<size_t> (i)] = static_cast<float> (0.5 * std::cos (phase));
+    }
+    host.runOnAudioThread (
+        [&]
+        {
+            std::uint32_t state = 0x9E3779B9u;
+            size_t next = 0;
+            for (int at = 0; at < total;)
+            {
+                EventList in;
+                for (; next < changes.size() && changes[next].first == at; ++next)
+                    for (const auto& [id, value] : changes[next].second)
+                        in.addValue (parameterIdFor (id), value);
+                int size = static_cast<int> (blockSize);
+                if (randomBlocks)
+                {
+                    state ^= state << 13;
+                    state ^= state >> 17;
+                    state ^= state << 5;
+                    size = 1 + static_cast<int> (state % 2048u);
+                }
+                int end = std::min (at + size, total);
+                if (next < changes.size())
+                    end = std::min (end, changes[next].first);
+                float* l = left.data() + at;
+                float* r = right.data() + at;
+                host.process ({ l, r }, { l, r }, static_cast<uint32_t> (end - at), &in);
+                at = end;
+            }
+        });
+    return { left, right };
+}
+
+struct CompoundFigures
+{
+    test_support::SwitchFigures steps;
+    test_support::PitchFigures pitch; // against the render without the last switch
+    float lowestLevel = 2.0f;
+};
+
+/** The last switch on one channel: pitch against the render without it, level and steps against
+    that render and a steady one of the final settings. */
+CompoundFigures judgeCompound (const std::vector<float>& switched, const std::vector<float>& without,
+                               const std::vector<float>& steadyEnd, double hz, double sampleRate, int switchAt)
+{
+    const int period = static_cast<int> (std::lround (sampleRate / hz));
+    const int total = static_cast<int> (switched.size());
+    return { test_support::measureSwitch (switched, without, steadyEnd, switchAt - 4 * period, switchAt),
+             test_support::measurePitchAgainst (switched, without, hz, sampleRate, switchAt - period, total),
+             test_support::lowestLevelAgainst (switched, without, steadyEnd, hz, sampleRate, switchAt) };
+}
+
+Values splitAt (double hz)
+{
+    return { { "lowMidHz1", hz }, { "lowMidHz2", hz } };
+}
+
+Changes splitRamp (double from, double to, int samples)
+{
+    // A host's automation: a new value every 16 samples, on a straight line.
+    Changes ramp;
+    const int count = samples / 16;
+    for (int i = 1; i <= count; ++i)
+        ramp.push_back ({ (i - 1) * 16, splitAt (from + (to - from) * i / count) });
+    return ramp;
+}
+
+std::string rateLabel (double sampleRate)
+{
+    return sampleRate == 44100.0 ? "44k1" : std::to_string (static_cast<int> (sampleRate / 1000.0)) + "k";
+}
+
+std::vector<CompoundMove> compoundMoves()
+{
+    struct Jump
+    {
+        double from, to;
+    };
+    std::vector<CompoundMove> cases;
+    const auto add = [&cases] (const std::string& name, const Values& start, const Changes& moves, double afterSeconds,
+                               const char* switchId, double rate, double tone, bool randomBlocks)
+    {
+        CompoundMove c;
+        c.name = name + "Then" + switchId + "OffAfter" + std::to_string (static_cast<int> (afterSeconds * 1000.0))
+                 + "msTone" + std::to_string (static_cast<int> (tone)) + "At" + rateLabel (rate)
+                 + (randomBlocks ? "RandomBlocks" : "");
+        c.start = joined (start, { { switchId, 1.0 } });
+        c.moves = moves;
+        c.switchAt = static_cast<int> (std::lround (afterSeconds * rate));
+        c.lastSwitch = { { switchId, 0.0 } };
+        c.rate = rate;
+        c.toneHz = tone;
+        c.randomBlocks = randomBlocks;
+        cases.push_back (c);
+    };
+    const auto jumpName = [] (const Jump& j)
+    { return "split" + std::to_string (static_cast<int> (j.from)) + "To" + std::to_string (static_cast<int> (j.to)); };
+
+    // Large and small jumps, up and down, left at every moment of their glide and after it.
+    for (const Jump j : { Jump { 300.0, 20.0 }, Jump { 20.0, 300.0 }, Jump { 80.0, 150.0 }, Jump { 150.0, 80.0 } })
+        for (const double after : { 0.0, 0.25, 0.5, 1.0, 2.0, 3.0 })
+            add (jumpName (j), splitAt (j.from), { { 0, splitAt (j.to) } }, after, "bypass", 48000.0, 60.0, false);
+    // Lane 1's own bypass, another tone, other rates and random host blocks.
+    for (const double after : { 0.25, 1.0 })
+        add (jumpName ({ 300.0, 20.0 }), splitAt (300.0), { { 0, splitAt (20.0) } }, after, "laneABypass", 48000.0,
+             60.0, false);
+    add (jumpName ({ 80.0, 150.0 }), splitAt (80.0), { { 0, splitAt (150.0) } }, 0.5, "bypass", 48000.0, 100.0, false);
+    for (const double rate : { 44100.0, 96000.0 })
+        add (jumpName ({ 300.0, 20.0 }), splitAt (300.0), { { 0, splitAt (20.0) } }, 1.0, "bypass", rate, 60.0, false);
+    add (jumpName ({ 20.0, 300.0 }), splitAt (20.0), { { 0, splitAt (300.0) } }, 1.0, "bypass", 48000.0, 60.0, true);
+    // Automation over a second, left half-way.
+    for (const char* id : { "bypass", "laneABypass" })
+        add ("splitAutomated300To20In1s", splitAt (300.0), splitRamp (300.0, 20.0, 48000), 0.5, id, 48000.0, 60.0,
+             false);
+    add ("splitAutomated300To20In1s", splitAt (300.0), splitRamp (300.0, 20.0, 48000), 0.5, "bypass", 48000.0, 100.0,
+         false);
+    return cases;
+}
+
+void PrintTo (const CompoundMove& c, std::ostream* os)
+{
+    *os << c.name;
+}
+} // namespace
+
+class ClapBypassAfterASplitMove : public ::testing::TestWithParam<CompoundMove>
+{};
+
+TEST_P (ClapBypassAfterASplitMove, IsAsCleanAsLeavingBypassAtRest)
+{
+    const auto& c = GetParam();
+    const int firstAt = static_cast<int> (compoundPreRoll * c.rate);
+    const int switchAt = firstAt + c.switchAt;
+    const int total = switchAt + static_cast<int> (compoundAfter * c.rate);
+    Changes moves;
+    Values end = c.start;
+    for (const auto& [at, values] : c.moves)
+    {
+        moves.push_back ({ firstAt + at, values });
+        end = joined (end, values);
+    }
+    end = joined (end, c.lastSwitch);
+    Changes withSwitch = moves;
+    // The switch goes with the move that falls on its sample, if any.
+    const auto sameSample = std::find_if (withSwitch.begin(), withSwitch.end(),
+                                          [switchAt] (const auto& change) { return change.first == switchAt; });
+    if (sameSample != withSwitch.end())
+        sameSample->second = joined (sameSample->second, c.lastSwitch);
+    else
+    {
+        withSwitch.push_back ({ switchAt, c.lastSwitch });
+        std::stable_sort (withSwitch.begin(), withSwitch.end(),
+                          [] (const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    const auto switched = renderCompound (c.rate, c.toneHz, c.start, withSwitch, total, c.randomBlocks);
+    const auto without = renderCompound (c.rate, c.toneHz, c.start, moves, total, c.randomBlocks);
+    const auto steady = renderCompound (c.rate, c.toneHz, end, {}, total, c.randomBlocks);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto pick = [channel] (const auto& stereo) -> const std::vector<float>&
+        { return channel == 0 ? stereo.first : stereo.second; };
+        const char* which = channel == 0 ? "left" : "right";
+        SCOPED_TRACE (which);
+        const auto f = judgeCompound (pick (switched), pick (without), pick (steady), c.toneHz, c.rate, switchAt);
+        std::printf ("[ clap %s %s ] step %.2fx, peak %.2fx, pitch %+.1f cents, %.1f ms > 10 cents, lowest level "
+                     "%.3f\n",
+                     c.name.c_str(), which, f.steps.step, f.steps.peak, f.pitch.worstCents, f.pitch.msOff,
+                     f.lowestLevel);
+        EXPECT_LE (f.steps.step, 1.5f);
+        EXPECT_LE (f.steps.peak, 1.1f);
+        EXPECT_LE (f.pitch.msOff, 25.0);
+        EXPECT_GE (f.lowestLevel, 0.89f); // no dip deeper than 1 dB
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (JumpsAndRampsLeftLater, ClapBypassAfterASplitMove, ::testing::ValuesIn (compoundMoves()),
+                          [] (const auto& info) { return info.param.name; });
+
+namespace
+{
+struct LinkOverSplits
+{
+    const char* name;
+    Values lane2;
+    double toneHz;
+    double rate;
+};
+
+void PrintTo (const LinkOverSplits& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LinkOverSplits linkOverSplits[] = {
+    { "lane2At300And2kTone60At48k", { { "lowMidHz2", 300.0 }, { "midHighHz2", 2000.0 } }, 60.0, 48000.0 },
+    { "lane2At300And2kTone60At44k1", { { "lowMidHz2", 300.0 }, { "midHighHz2", 2000.0 } }, 60.0, 44100.0 },
+    { "lane2At300And2kTone60At96k", { { "lowMidHz2", 300.0 }, { "midHighHz2", 2000.0 } }, 60.0, 96000.0 },
+    { "lane2At300And2kTone1kAt48k", { { "lowMidHz2", 300.0 }, { "midHighHz2", 2000.0 } }, 1000.0, 48000.0 },
+    { "lane2At80Tone100At48k", { { "lowMidHz2", 80.0 } }, 100.0, 48000.0 },
+};
+} // namespace
+
+class ClapLinkOverUnequalSplits : public ::testing::TestWithParam<LinkOverSplits>
+{};
+
+// Lane 1 splits at 20 Hz and 20 kHz; the tone plays on lane 2's channel (the right one).
+TEST_P (ClapLinkOverUnequalSplits, MovesLaneTwosSplitAsACrossoverMove)
+{
+    const auto& c = GetParam();
+    const Values start =
+        joined ({ { "link", 0.0 }, { "stereoMode", 0.0 }, { "lowMidHz1", 20.0 }, { "midHighHz1", 20000.0 } }, c.lane2);
+    const Values linked = { { "link", 1.0 } };
+    const int switchAt = static_cast<int> (compoundPreRoll * c.rate);
+    const int total = switchAt + static_cast<int> (2.5 * c.rate);
+    const auto switched = renderCompound (c.rate, c.toneHz, start, { { switchAt, linked } }, total, false);
+    const auto before = renderCompound (c.rate, c.toneHz, start, {}, total, false);
+    const auto after = renderCompound (c.rate, c.toneHz, joined (start, linked), {}, total, false);
+
+    const auto& right = switched.second;
+    const auto steps = test_support::measureSwitch (right, before.second, after.second, switchAt - 2048, switchAt);
+    // Averaged twice over a period, as for a crossover move (one average reads a tone held x cents
+    // off as anything from 0 to 2x); the one-period figure is printed beside it.
+    const auto pitch = test_support::measurePitch (right, c.toneHz, c.rate, switchAt, total, 10.0f, 2);
+    const auto onePeriod = test_support::measurePitch (right, c.toneHz, c.rate, switchAt, total);
+    const auto track = test_support::trackTone (right, c.toneHz, c.rate, 2);
+    const auto levelBefore = test_support::trackTone (before.second, c.toneHz, c.rate, 2);
+    const auto levelAfter = test_support::trackTone (after.second, c.toneHz, c.rate, 2);
+    float lowest = 2.0f;
+    for (int i = switchAt; i < total; ++i)
+    {
+        const auto k = static_cast<size_t> (i);
+        lowest = std::min (lowest, track.level[k] / std::min (levelBefore.level[k], levelAfter.level[k]));
+    }
+    const double dipDb = 20.0 * std::log10 (lowest);
+    std::printf ("[ clap link on %s ] step %.2fx, peak %.2fx, worst %+.1f cents (one-period %+.1f), %.1f ms > 10 "
+                 "cents, dip %.2f dB\n",
+                 c.name, steps.step, steps.peak, pitch.worstCents, onePeriod.worstCents, onePeriod.msOff, dipDb);
+    EXPECT_LE (steps.step, 1.5f);
+    EXPECT_LE (steps.peak, 1.1f);
+    EXPECT_LE (std::abs (pitch.worstCents), 25.0f);
+    EXPECT_GE (dipDb, -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Lane1At20HzAnd20kHz, ClapLinkOverUnequalSplits, ::testing::ValuesIn (linkOverSplits),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -231,4 +231,42 @@ inline PitchFigures measurePitch (const std::vector<float>& s, double hz, double
     f.msOff = 1000.0 * off / rate;
     return f;
 }
+/** The held tone's pitch from `from` to `to` against that of `reference` (a render of the same
+    moves without the last switch), sample by sample, each read with one average over a period: the
+    worst difference and the time it spends more than thresholdCents away. */
+inline PitchFigures measurePitchAgainst (const std::vector<float>& s, const std::vector<float>& reference, double hz,
+                                         double rate, int from, int to, float thresholdCents = 10.0f)
+{
+    const auto track = trackTone (s, hz, rate);
+    const auto against = trackTone (reference, hz, rate);
+    PitchFigures f;
+    int off = 0;
+    for (int i = std::max (from, 0); i < std::min (to, static_cast<int> (s.size())); ++i)
+    {
+        const auto k = static_cast<size_t> (i);
+        const float c = track.cents[k] - against.cents[k];
+        if (std::abs (c) > std::abs (f.worstCents))
+            f.worstCents = c;
+        off += std::abs (c) > thresholdCents ? 1 : 0;
+    }
+    f.msOff = 1000.0 * off / rate;
+    return f;
+}
+
+/** The tone's lowest level in `s` from `from` on, over the lower of its levels in the two steady
+    renders at the same sample: 0.89 is a dip of 1 dB. */
+inline float lowestLevelAgainst (const std::vector<float>& s, const std::vector<float>& steadyA,
+                                 const std::vector<float>& steadyB, double hz, double rate, int from)
+{
+    const auto track = trackTone (s, hz, rate);
+    const auto a = trackTone (steadyA, hz, rate);
+    const auto b = trackTone (steadyB, hz, rate);
+    float lowest = 2.0f;
+    for (int i = std::max (from, 0); i < static_cast<int> (s.size()); ++i)
+    {
+        const auto k = static_cast<size_t> (i);
+        lowest = std::min (lowest, track.level[k] / std::max (std::min (a.level[k], b.level[k]), 1.0e-9f));
+    }
+    return lowest;
+}
 } // namespace test_support

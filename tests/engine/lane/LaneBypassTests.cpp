@@ -98,6 +98,7 @@ struct Figures
     test_support::SwitchFigures steps;
     test_support::PitchFigures pitch;
     test_support::PitchFigures pitchAfterTheFade; // from two periods after the change on
+    test_support::PitchFigures glideAfterTheFade; // the same, read with two averages as a crossover move is
     float lowestLevel = 0.0f;                     // the tone's lowest level after the change / the lower steady one
 };
 
@@ -111,6 +112,7 @@ Figures judge (const Samples& switched, const Samples& before, const Samples& af
     f.steps = measureSwitch (switched, before, after, changeAt - 4 * period, changeAt);
     f.pitch = measurePitch (switched, hz, rate, changeAt - period, end);
     f.pitchAfterTheFade = measurePitch (switched, hz, rate, changeAt + 2 * period, end);
+    f.glideAfterTheFade = measurePitch (switched, hz, rate, changeAt + 2 * period, end, 10.0f, 2);
     const auto track = trackTone (switched, hz, rate);
     const auto steadyBefore = trackTone (before, hz, rate);
     const auto steadyAfter = trackTone (after, hz, rate);
@@ -186,8 +188,10 @@ ToneSwitchResult play (const ToneSwitch& s)
 enum class Pitch
 {
     unchecked,
-    keptBeyondTheFade, // a phase step inside the fade, then within 25 cents
-    kept               // and more than 10 cents off for no longer than 25 ms
+    glidesAsACrossoverMove, // a moved split's glide bends the tone as a crossover move does: within
+                            // 25 cents after the fade, read with two averages
+    keptBeyondTheFade,      // a phase step inside the fade, then within 25 cents
+    kept                    // and more than 10 cents off for no longer than 25 ms
 };
 
 void expectClean (const ToneSwitch& s, Pitch pitch)
@@ -204,7 +208,11 @@ void expectClean (const ToneSwitch& s, Pitch pitch)
         EXPECT_LE (f->steps.step, 1.5f);
         EXPECT_LE (f->steps.peak, 1.1f);
         EXPECT_LT (f->steps.quietRun, 8);
-        if (pitch != Pitch::unchecked)
+        if (pitch == Pitch::glidesAsACrossoverMove)
+        {
+            EXPECT_LE (std::abs (f->glideAfterTheFade.worstCents), 25.0f);
+        }
+        if (pitch == Pitch::keptBeyondTheFade || pitch == Pitch::kept)
         {
             EXPECT_LE (std::abs (f->pitchAfterTheFade.worstCents), 25.0f);
         }
@@ -264,8 +272,8 @@ TEST (LaneBypass, KeepsTheTonesPitchAndLevelAtEverySplit)
                     }
 }
 
-// The split moved while bypass fades in or plays: the all-passes follow it with their states, no
-// faster than a held tone's pitch allows.
+// The split moved while bypass fades in or plays: the all-passes glide with it, their states
+// carried, so the tone bends no more than under a crossover move.
 TEST (LaneBypass, FollowsASplitMovedDuringItsFadeWithoutAStep)
 {
     for (const float rate : { 44100.0f, 48000.0f, 96000.0f })
@@ -274,7 +282,7 @@ TEST (LaneBypass, FollowsASplitMovedDuringItsFadeWithoutAStep)
         cases.push_back ({ { "split 150 -> 40 Hz 500 samples into bypass, across the tone",
                              split (150.0f),
                              { { 0, bypassOn }, { 500, split (40.0f) } } },
-                           Pitch::keptBeyondTheFade });
+                           Pitch::glidesAsACrossoverMove });
         cases.back().first.seconds = 1.3f;
         cases.push_back ({ { "split 20 -> 80 Hz 500 samples into bypass",
                              split (20.0f),
@@ -284,12 +292,148 @@ TEST (LaneBypass, FollowsASplitMovedDuringItsFadeWithoutAStep)
                              split (20.0f),
                              { { 0, bypassOn }, { 30, split (200.0f) } } },
                            Pitch::keptBeyondTheFade });
-        // Leaving before the all-passes have arrived fades between two phases: no step, though.
+        // Leaving while the split glides fades between signals in phase.
         cases.push_back ({ { "split 300 -> 20 Hz, then bypass off 200 samples later",
                              both (split (300.0f), bypassOn),
                              { { 0, split (20.0f) }, { 200, bypassOff } } },
-                           Pitch::unchecked });
+                           Pitch::glidesAsACrossoverMove });
         expectCleanAt (rate, cases);
+    }
+}
+
+namespace
+{
+/** A split move heard in bypass (or lane bypass), then the bypass left: the changes, with the last
+    one the switch. */
+struct MoveThenLeave
+{
+    std::string name;
+    Setting before;
+    std::vector<Change> moves;
+    int leaveAt; // samples after the first move
+    Setting leave;
+    float toneHz = 60.0f;
+    float rate = 48000.0f;
+    bool randomBlocks = false;
+};
+
+std::vector<Change> splitRamp (float from, float to, int samples)
+{
+    // A host's automation: a new value every 16 samples, on a straight line.
+    std::vector<Change> ramp;
+    const int count = samples / 16;
+    for (int i = 1; i <= count; ++i)
+        ramp.push_back (
+            { (i - 1) * 16, split (from + (to - from) * static_cast<float> (i) / static_cast<float> (count)) });
+    return ramp;
+}
+
+/** The switch judged against the same moves without it: pitch (more than 10 cents off for at most
+    25 ms), level (no dip deeper than 1 dB) and steps (against that render and a steady one of the
+    final settings). */
+void expectLeavingClean (const MoveThenLeave& c)
+{
+    const int firstAt = static_cast<int> (0.3f * c.rate);
+    const int leaveAt = firstAt + c.leaveAt;
+    const int total = leaveAt + static_cast<int> (0.3f * c.rate);
+    LaneParameters start;
+    c.before (start);
+    auto end = start;
+    for (const auto& m : c.moves)
+        m.apply (end);
+    c.leave (end);
+
+    auto withLeave = c.moves;
+    withLeave.push_back ({ c.leaveAt, c.leave }); // after a move of the same sample: applied together
+    std::stable_sort (withLeave.begin(), withLeave.end(),
+                      [] (const Change& a, const Change& b) { return a.at < b.at; });
+
+    const auto in = sine (total, toneLevel, c.toneHz, c.rate);
+    const auto switched = renderLane (c.rate, start, in, firstAt, withLeave, c.randomBlocks);
+    const auto without = renderLane (c.rate, start, in, firstAt, c.moves, c.randomBlocks);
+    const auto steady = renderLane (c.rate, end, in, 0, {}, c.randomBlocks);
+    const int period = static_cast<int> (std::lround (c.rate / c.toneHz));
+    for (auto channel : { &Stereo::left, &Stereo::right })
+    {
+        const char* which = channel == &Stereo::left ? "left" : "right";
+        SCOPED_TRACE (which);
+        const auto steps =
+            measureSwitch (switched.*channel, without.*channel, steady.*channel, leaveAt - 4 * period, leaveAt);
+        const auto pitch = test_support::measurePitchAgainst (switched.*channel, without.*channel, c.toneHz, c.rate,
+                                                              leaveAt - period, total);
+        const float lowest = test_support::lowestLevelAgainst (switched.*channel, without.*channel, steady.*channel,
+                                                               c.toneHz, c.rate, leaveAt);
+        std::printf ("[ %s, %s ] step %.2fx, peak %.2fx, pitch %+.1f cents against the moves alone, %.1f ms > 10 "
+                     "cents, lowest level %.3f\n",
+                     c.name.c_str(), which, steps.step, steps.peak, pitch.worstCents, pitch.msOff, lowest);
+        EXPECT_LE (steps.step, 1.5f);
+        EXPECT_LE (steps.peak, 1.1f);
+        EXPECT_LE (pitch.msOff, 25.0);
+        EXPECT_GE (lowest, 0.89f);
+    }
+}
+} // namespace
+
+// A split moved while bypass or lane bypass plays, up and down, far and near, at one jump or by
+// automation, and the bypass left at any moment of the glide or after it: as clean as leaving it
+// with the split at rest, since the all-passes stand where the split stands at every sample.
+TEST (LaneBypass, LeavingItAfterASplitMoveIsAsCleanAsAtRest)
+{
+    struct Jump
+    {
+        float from, to;
+    };
+    struct Kind
+    {
+        const char* name;
+        Setting on, off;
+    };
+    const Kind kinds[] = { { "bypass", bypassOn, bypassOff }, { "laneBypass", laneBypassOn, laneBypassOff } };
+    std::vector<MoveThenLeave> cases;
+    for (const auto& kind : kinds)
+        for (const Jump j :
+             { Jump { 300.0f, 20.0f }, Jump { 20.0f, 300.0f }, Jump { 80.0f, 150.0f }, Jump { 150.0f, 80.0f } })
+            for (const double after : { 0.0, 0.25, 0.5, 1.0, 2.0, 3.0 })
+                cases.push_back ({ std::string (kind.name) + " off "
+                                       + std::to_string (static_cast<int> (after * 1000.0)) + " ms after split "
+                                       + std::to_string (static_cast<int> (j.from)) + " -> "
+                                       + std::to_string (static_cast<int> (j.to)) + " Hz",
+                                   both (split (j.from), kind.on),
+                                   { { 0, split (j.to) } },
+                                   static_cast<int> (after * 48000.0),
+                                   kind.off });
+    for (const auto& kind : kinds)
+        cases.push_back ({ std::string (kind.name) + " off half-way through split 300 -> 20 Hz automated over 1 s",
+                           both (split (300.0f), kind.on), splitRamp (300.0f, 20.0f, 48000), 24000, kind.off });
+    // Another tone, the other rates and random blocks.
+    cases.push_back ({ "bypass off 0.5 s after split 80 -> 150 Hz, 100 Hz tone",
+                       both (split (80.0f), bypassOn),
+                       { { 0, split (150.0f) } },
+                       24000,
+                       bypassOff,
+                       100.0f });
+    cases.push_back ({ "bypass off half-way through split 300 -> 20 Hz automated over 1 s, 100 Hz tone",
+                       both (split (300.0f), bypassOn), splitRamp (300.0f, 20.0f, 48000), 24000, bypassOff, 100.0f });
+    for (const float rate : { 44100.0f, 96000.0f })
+        cases.push_back ({ "bypass off 1 s after split 300 -> 20 Hz, " + rateName (rate),
+                           both (split (300.0f), bypassOn),
+                           { { 0, split (20.0f) } },
+                           static_cast<int> (rate),
+                           bypassOff,
+                           60.0f,
+                           rate });
+    cases.push_back ({ "laneBypass off 1 s after split 20 -> 300 Hz, random blocks",
+                       both (split (20.0f), laneBypassOn),
+                       { { 0, split (300.0f) } },
+                       48000,
+                       laneBypassOff,
+                       60.0f,
+                       48000.0f,
+                       true });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectLeavingClean (c);
     }
 }
 

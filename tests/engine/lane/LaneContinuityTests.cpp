@@ -1147,3 +1147,61 @@ TEST_P (CrossoverMoves, KeepTheTonesPitchAndLevel)
 
 INSTANTIATE_TEST_SUITE_P (AcrossATone, CrossoverMoves, ::testing::ValuesIn (crossoverMoves),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// "link" switched on while lane 2 splits elsewhere than lane 1 (20 Hz and 20 kHz), with the tone on
+// both channels: lane 2's channel keeps its pitch as under a crossover move (within 25 cents, read
+// with two averages) and its level within 1 dB, whether the core has mirrored lane 1's values onto
+// lane 2 in the same block or not.
+TEST (Relinking, LinkOnMovesLaneTwosSplitAsACrossoverMove)
+{
+    struct Case
+    {
+        const char* name;
+        CacheValues lane2;
+        double toneHz;
+    };
+    const Case cases[] = {
+        { "lane 2 at 300 Hz and 2 kHz, 60 Hz tone", { { "lowMidHz2", 300.0f }, { "midHighHz2", 2000.0f } }, 60.0 },
+        { "lane 2 at 80 Hz, 100 Hz tone", { { "lowMidHz2", 80.0f } }, 100.0 },
+    };
+    const CacheValues lane1 {
+        { "link", 0.0f }, { "stereoMode", 0.0f }, { "lowMidHz1", 20.0f }, { "midHighHz1", 20000.0f }
+    };
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto& c : cases)
+            for (const bool mirrored : { false, true })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << c.name << ", " << rate << " Hz" << (mirrored ? ", lane 1's values mirrored" : ""));
+                const auto start = joinedValues (lane1, c.lane2);
+                CacheValues linkOn { { "link", 1.0f } };
+                if (mirrored)
+                    linkOn = joinedValues (linkOn, { { "lowMidHz2", 20.0f }, { "midHighHz2", 20000.0f } });
+                const int changeAt = static_cast<int> (0.3 * rate);
+                const int total = changeAt + static_cast<int> (2.5 * rate);
+                const auto switched =
+                    renderRouterChanges (rate, start, { { changeAt, linkOn } }, total, c.toneHz).right;
+                const auto before = renderRouterChanges (rate, start, {}, total, c.toneHz).right;
+                const auto after = renderRouterChanges (rate, joinedValues (start, linkOn), {}, total, c.toneHz).right;
+
+                const auto steps = measureSwitch (switched, before, after, changeAt - 2048, changeAt);
+                const auto pitch = test_support::measurePitch (switched, c.toneHz, rate, changeAt, total, 10.0f, 2);
+                const auto track = test_support::trackTone (switched, c.toneHz, rate, 2);
+                const auto levelBefore = test_support::trackTone (before, c.toneHz, rate, 2);
+                const auto levelAfter = test_support::trackTone (after, c.toneHz, rate, 2);
+                float lowest = 2.0f;
+                for (int i = changeAt; i < total; ++i)
+                {
+                    const auto k = static_cast<size_t> (i);
+                    lowest = std::min (lowest, track.level[k] / std::min (levelBefore.level[k], levelAfter.level[k]));
+                }
+                const double dipDb = 20.0 * std::log10 (lowest);
+                std::printf ("[ link on, %s, %.0f Hz%s ] step %.2fx, peak %.2fx, worst %+.1f cents, dip %.2f dB\n",
+                             c.name, rate, mirrored ? ", mirrored" : "", steps.step, steps.peak, pitch.worstCents,
+                             dipDb);
+                EXPECT_LE (steps.step, 1.5f);
+                EXPECT_LE (steps.peak, 1.1f);
+                EXPECT_LE (std::abs (pitch.worstCents), 25.0f);
+                EXPECT_GE (dipDb, -1.0);
+            }
+}
