@@ -5,32 +5,40 @@
 #include "engine/core/StateBlobValidator.h"
 #include "engine/settings/SettingsScopeManager.h"
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 /** The number of the loaded program as a step of the program's undo
     transaction, so that undo and redo of a program load also restore which
-    program the state names. Message thread, like the undo manager. */
+    program the state names (and the host shows). Message thread, like the undo manager. */
 class ProgramNumberChange : public juce::UndoableAction
 {
 public:
-    ProgramNumberChange (int& programNumber, int from, int to) : number (programNumber), before (from), after (to) {}
+    ProgramNumberChange (std::function<void (int)> setProgramNumber, int from, int to)
+        : setNumber (std::move (setProgramNumber)),
+          before (from),
+          after (to)
+    {
+    }
 
     bool perform() override
     {
-        number = after;
+        setNumber (after);
         return true;
     }
 
     bool undo() override
     {
-        number = before;
+        setNumber (before);
         return true;
     }
 
     int getSizeInUnits() override { return 1; }
 
 private:
-    int& number;
+    std::function<void (int)> setNumber;
     const int before, after;
 };
 } // namespace
@@ -215,11 +223,11 @@ void TamberluneAudioProcessor::setCurrentProgram (int index)
         // The program number is part of the step, so undo and redo also restore which
         // program the saved state names. Outside a user step (a host's program change)
         // the number is simply taken.
-        std::unique_ptr<juce::UndoableAction> numberChange =
-            std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, index);
+        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (
+            [this] (int number) { setProgramNumber (number); }, currentProgram, index);
         core.addToUserStep (numberChange);
     }
-    currentProgram = index;
+    setProgramNumber (index);
 }
 
 void TamberluneAudioProcessor::resetAllParametersToDefaults()
@@ -240,12 +248,20 @@ void TamberluneAudioProcessor::resetAllParametersToDefaults()
                 parameter->endChangeGesture();
             }
         }
-        std::unique_ptr<juce::UndoableAction> numberChange =
-            std::make_unique<ProgramNumberChange> (currentProgram, currentProgram, 0);
+        std::unique_ptr<juce::UndoableAction> numberChange = std::make_unique<ProgramNumberChange> (
+            [this] (int number) { setProgramNumber (number); }, currentProgram, 0);
         core.addToUserStep (numberChange);
     }
     core.syncAllParameters();
-    currentProgram = 0;
+    setProgramNumber (0);
+}
+
+void TamberluneAudioProcessor::setProgramNumber (int index)
+{
+    // The host's program list follows a program the editor loads, resets or undoes; a
+    // program the host chose itself is already the one it shows, and nothing more is said.
+    if (std::exchange (currentProgram, index) != index)
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String TamberluneAudioProcessor::getProgramName (int index)

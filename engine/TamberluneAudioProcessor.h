@@ -38,6 +38,9 @@ public:
     double getTailLengthSeconds() const override;
 
     // Audio
+    /** The lowest sample rate the plug-in plays; both formats refuse a lower one (and any
+        rate that is not a finite number) when the host sets up processing. */
+    static constexpr double lowestSampleRate = 8000.0;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void reset() override;
@@ -57,9 +60,12 @@ public:
     // Programs
     int getNumPrograms() override;
     int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
+    /** Loads a factory program as one undoable step (message thread). The format layer hears
+        of the new program number (updateHostDisplay), so that a host's program list follows
+        a program the editor loads. */
+    void setCurrentProgram (int index) override;
     /** Sets all 69 parameters to their defaults as one undoable "Reset to Init" step
         (a program sets only its own parameters) and marks program 0 as current.
         Message thread. The link rules do not run: every partner gets its own default. */
@@ -118,6 +124,9 @@ private:
     };
 
     void prepareAnalysers (double sampleRate);
+    /** Takes the number of the current program and tells the format layer when it changed,
+        so that a host's program list follows the editor. Message thread. */
+    void setProgramNumber (int index);
     bool restoreState (const void* data, int sizeInBytes);
 
     tamberlune::TamberluneCore core;

@@ -139,8 +139,10 @@ void ClapPluginInstance::startEventLoop()
 
 bool ClapPluginInstance::activate (double newSampleRate, uint32_t, uint32_t maxFrames)
 {
-    // A rate that is not a positive finite number is refused (+inf would silence every block).
-    if (processor == nullptr || ! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate) || maxFrames == 0)
+    // A rate below the lowest the plug-in plays, or not a finite number, is refused
+    // (+inf or 1e-300 would silence every block).
+    if (processor == nullptr || ! (newSampleRate >= TamberluneAudioProcessor::lowestSampleRate)
+        || ! std::isfinite (newSampleRate) || maxFrames == 0)
         return false;
 
     startEventLoop();

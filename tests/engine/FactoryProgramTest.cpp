@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using test_support::plain;
 using test_support::setPlain;
@@ -189,4 +191,58 @@ TEST (FactoryPrograms, UndoAndRedoOfALoadRestoreTheProgramTheStateNames)
     drive->endChangeGesture();
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (p.getCurrentProgram(), 7);
+}
+
+namespace
+{
+/** What a plug-in format layer hears: each announced program change, with the program
+    the processor names at that moment. */
+struct ProgramAnnouncements final : juce::AudioProcessorListener
+{
+    explicit ProgramAnnouncements (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~ProgramAnnouncements() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            programs.push_back (processor.getCurrentProgram());
+    }
+
+    juce::AudioProcessor& processor;
+    std::vector<int> programs;
+};
+} // namespace
+
+// A format layer keeps its host's program list in step with the processor: every change
+// of the current program that the editor makes (a load, Reset to Init, undo and redo of
+// them) is announced once, with the new program already current; a load of the program
+// that is already current announces nothing.
+TEST (FactoryPrograms, TheEditorsProgramChangesAreAnnouncedToTheFormatLayer)
+{
+    TamberluneAudioProcessor p;
+    auto& undo = p.getCore().getUndoManager();
+    undo.clearUndoHistory();
+    ProgramAnnouncements heard (p);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> announced;
+    };
+    const Step steps[] = {
+        { "load program 4", [&p] { p.setCurrentProgram (4); }, { 4 } },
+        { "load program 4 again", [&p] { p.setCurrentProgram (4); }, {} },
+        { "Reset to Init", [&p] { p.resetAllParametersToDefaults(); }, { 0 } },
+        { "undo the reset", [&undo] { undo.undo(); }, { 4 } },
+        { "redo the reset", [&undo] { undo.redo(); }, { 0 } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        heard.programs.clear();
+        step.act();
+        EXPECT_EQ (heard.programs, step.announced);
+    }
 }

@@ -89,10 +89,21 @@ TEST (AudioRoadHost, TheHostsProgramParameterLoadsAProgram)
     auto* program = HostedPlugin::parameterNamed (*plugin, "Program");
     ASSERT_NE (program, nullptr);
 
+    // The program the host chose comes back as no edit of the plug-in's own.
+    struct GestureCount final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool) override { ++gestures; }
+        int gestures = 0;
+    } echoes;
+    program->addListener (&echoes);
+
     // "Broken Magnet" (index 9): link off, Master, drive 13 dB, drive 2 11 dB.
     program->setValueNotifyingHost (1.0f);
     process (*plugin, 512, 0.1f);
+    program->removeListener (&echoes);
     EXPECT_EQ (plugin->getCurrentProgram(), 9);
+    EXPECT_EQ (echoes.gestures, 0);
     for (auto [name, shown] : { std::pair { "Drive", "+13.0 dB" }, std::pair { "Drive 2", "+11.0 dB" },
                                 std::pair { "Quality", "Master" }, std::pair { "Link L/R", "Off" } })
     {

@@ -106,20 +106,26 @@ TEST_F (Vst3HostValues, ValuesThatAreNotFiniteNumbersChangeNothing)
     }
 }
 
-TEST_F (Vst3HostValues, SetupRefusesRatesThatAreNotPositiveFiniteNumbers)
+// Below 8 kHz (the lowest rate the plug-in plays) and for rates that are no numbers,
+// setup is refused; 1e-300 is finite and positive but would make every filter absurd.
+TEST_F (Vst3HostValues, SetupRefusesRatesBelowTheLowestAndRatesThatAreNoNumbers)
 {
     instance.processor->setProcessing (false);
     instance.component->setActive (false);
     const double inf = std::numeric_limits<double>::infinity();
 
-    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf })
+    for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0e-300,
+                               std::numeric_limits<double>::denorm_min(), 1.0, 7999.0 })
     {
         SCOPED_TRACE (rate);
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, preparedBlock, rate };
         EXPECT_NE (instance.processor->setupProcessing (setup), kResultOk);
     }
 
-    // The rate before still holds: the instance plays sound.
+    Vst::ProcessSetup lowest { Vst::kRealtime, Vst::kSample32, preparedBlock, 8000.0 };
+    EXPECT_EQ (instance.processor->setupProcessing (lowest), kResultOk);
+
+    // The instance plays sound at the rate it took.
     instance.component->setActive (true);
     instance.processor->setProcessing (true);
     ASSERT_EQ (instance.process (preparedBlock, 0.25f), kResultTrue);

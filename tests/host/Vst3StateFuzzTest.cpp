@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace tamberlune::hosttest;
 
@@ -88,6 +90,21 @@ std::vector<uint8_t> withStateVersion (std::vector<uint8_t> bytes, uint8_t versi
     return bytes;
 }
 
+/** The plug-in's part of a state followed by the wrapper's trailer with no private data,
+    its size field saying that the part is `missing` bytes longer than it is (a size
+    below zero, taken as an unsigned number). */
+std::vector<uint8_t> withTrailerSize (std::vector<uint8_t> bytes, uint64_t missing)
+{
+    static constexpr char magic[] = "JUCEPrivateData";
+    const uint64_t zero = 0, size = uint64_t { 0 } - missing;
+    const auto at = bytes.size();
+    bytes.resize (at + 16);
+    std::memcpy (bytes.data() + at, &zero, 8);
+    std::memcpy (bytes.data() + at + 8, &size, 8);
+    bytes.insert (bytes.end(), magic, magic + std::strlen (magic));
+    return bytes;
+}
+
 // The host learns whether the plug-in took a state: whatever is refused (damaged,
 // cut short, of another kind or version) answers kResultFalse and changes nothing.
 TEST_F (Vst3ModuleReads, SetStateReportsWhetherTheStateWasTaken)
@@ -109,6 +126,8 @@ TEST_F (Vst3ModuleReads, SetStateReportsWhetherTheStateWasTaken)
         { "cut before the trailer", cut (trailerStart - 1), Steinberg::kResultFalse },
         { "ten bytes", cut (10), Steinberg::kResultFalse },
         { "a damaged trailer size", withBitFlipped (original, sizeField * 8 + 3), Steinberg::kResultFalse },
+        { "a cut tree whose trailer size claims the missing bytes", withTrailerSize (cut (trailerStart - 1000), 1000),
+          Steinberg::kResultFalse },
         { "a tree of another kind", { std::begin (foreignTree), std::end (foreignTree) }, Steinberg::kResultFalse },
         { "another state version", withStateVersion (original, 2), Steinberg::kResultFalse },
         { "no bytes", {}, Steinberg::kResultFalse },
@@ -412,4 +431,167 @@ TEST_F (Vst3ModuleReads, ABlockLargerThanPreparedIsRefusedWithSilence)
     }
 
     expectInstanceIntact();
+}
+
+namespace
+{
+/** A host's stream that moves at most `piece` bytes in each read or write, and answers
+    getStreamSize with `sizeAnswer` (or does not offer ISizeableStream when it is
+    notSizeable). A write stops at `capacity` bytes: a full stream takes nothing more. */
+class PiecewiseStream final : public Steinberg::IBStream, public Steinberg::ISizeableStream
+{
+public:
+    static constexpr Steinberg::int64 notSizeable = -2;
+
+    PiecewiseStream (std::vector<uint8_t> initialBytes, size_t largestPiece, Steinberg::int64 answer)
+        : bytes (std::move (initialBytes)),
+          piece (largestPiece),
+          sizeAnswer (answer)
+    {
+    }
+
+    std::vector<uint8_t> bytes;
+    size_t capacity = SIZE_MAX;
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numRead) override
+    {
+        const auto count = std::min ({ (size_t) std::max (numBytes, 0), piece, bytes.size() - position });
+        std::memcpy (buffer, bytes.data() + position, count);
+        position += count;
+        if (numRead != nullptr)
+            *numRead = (Steinberg::int32) count;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numWritten) override
+    {
+        const auto room = capacity > position ? capacity - position : 0;
+        const auto count = std::min ({ (size_t) std::max (numBytes, 0), piece, room });
+        bytes.resize (std::max (bytes.size(), position + count));
+        std::memcpy (bytes.data() + position, buffer, count);
+        position += count;
+        if (numWritten != nullptr)
+            *numWritten = (Steinberg::int32) count;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        const auto base = mode == kIBSeekSet   ? 0
+                          : mode == kIBSeekCur ? (Steinberg::int64) position
+                                               : (Steinberg::int64) bytes.size();
+        if (base + pos < 0 || base + pos > (Steinberg::int64) bytes.size())
+            return Steinberg::kInvalidArgument;
+        position = (size_t) (base + pos);
+        if (result != nullptr)
+            *result = base + pos;
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
+    {
+        *pos = (Steinberg::int64) position;
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override
+    {
+        size = sizeAnswer;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kResultFalse; }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
+    {
+        const auto is = [&iid] (const Steinberg::TUID other)
+        { return std::memcmp (iid, other, sizeof (Steinberg::TUID)) == 0; };
+        *object = nullptr;
+        if (is (Steinberg::IBStream_iid) || is (Steinberg::FUnknown_iid))
+            *object = static_cast<Steinberg::IBStream*> (this);
+        else if (is (Steinberg::ISizeableStream_iid) && sizeAnswer != notSizeable)
+            *object = static_cast<Steinberg::ISizeableStream*> (this);
+        return *object != nullptr ? Steinberg::kResultOk : Steinberg::kNoInterface;
+    }
+
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    size_t position = 0;
+    size_t piece;
+    Steinberg::int64 sizeAnswer;
+};
+} // namespace
+
+// Hosts hand a state over in pieces of their own size, and some say "unknown" with a
+// size of -1: every valid state is taken whole, whatever the pieces and the size said.
+TEST_F (Vst3JoinedInstance, AStateIsTakenWholeWhateverPiecesAndSizeTheHostsStreamGives)
+{
+    instance.controller->setParamNormalized (idOf ("Drive"), 0.8);
+    instance.controller->setParamNormalized (idOf ("Program"), 3.0 / 9.0);
+    const auto edited = instance.getState();
+    ASSERT_NE (edited, original);
+    const auto whole = (Steinberg::int64) edited.size();
+    struct Case
+    {
+        size_t piece;
+        Steinberg::int64 sizeAnswer;
+    };
+    const Case cases[] = {
+        { 1, whole },     { 7, whole }, { 1000, whole }, { edited.size() - 1, whole },        { edited.size(), whole },
+        { SIZE_MAX, -1 }, { 7, -1 },    { SIZE_MAX, 0 }, { 7, PiecewiseStream::notSizeable },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("pieces of " + (c.piece == SIZE_MAX ? "any size" : std::to_string (c.piece)) + ", size said "
+                      + (c.sizeAnswer == PiecewiseStream::notSizeable ? "never" : std::to_string (c.sizeAnswer)));
+        ASSERT_EQ (instance.setState (original), Steinberg::kResultTrue);
+        PiecewiseStream stream { edited, c.piece, c.sizeAnswer };
+        EXPECT_EQ (instance.component->setState (&stream), Steinberg::kResultTrue);
+        EXPECT_EQ (instance.getState(), edited);
+    }
+}
+
+// A stream of unknown size (-1) is read to the cap, like one that says no size, and
+// a larger state is refused without reading it all.
+TEST_F (Vst3ModuleReads, AnOversizedStateOfUnknownSizeIsRefusedAtTheCap)
+{
+    constexpr size_t largestState = size_t { 1 } << 20;
+    auto bytes = original;
+    bytes.resize (largestState + 1, 0x5a);
+    PiecewiseStream stream { std::move (bytes), 4096, -1 };
+    EXPECT_EQ (instance.component->setState (&stream), Steinberg::kResultFalse);
+    Steinberg::int64 read = 0;
+    stream.tell (&read);
+    EXPECT_LE ((size_t) read, largestState + 65536);
+    EXPECT_EQ (instance.getState(), original);
+}
+
+// A host's stream that takes the bytes in pieces gets the whole state; one that fills
+// up before the end makes getState fail, never report a cut state as saved.
+TEST_F (Vst3ModuleReads, AStateIsSavedWholeInPiecesOrTheSaveFails)
+{
+    struct Case
+    {
+        size_t piece, capacity;
+        Steinberg::tresult expected;
+    };
+    const Case cases[] = {
+        { 1, SIZE_MAX, Steinberg::kResultOk },    { 100, SIZE_MAX, Steinberg::kResultOk },
+        { 1000, SIZE_MAX, Steinberg::kResultOk }, { SIZE_MAX, 1000, Steinberg::kResultFalse },
+        { 100, 100, Steinberg::kResultFalse },    { 1, original.size() - 1, Steinberg::kResultFalse },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("pieces of " + (c.piece == SIZE_MAX ? "any size" : std::to_string (c.piece)) + ", room for "
+                      + (c.capacity == SIZE_MAX ? "all" : std::to_string (c.capacity)));
+        PiecewiseStream stream { {}, c.piece, PiecewiseStream::notSizeable };
+        stream.capacity = c.capacity;
+        EXPECT_EQ (instance.component->getState (&stream), c.expected);
+        if (c.expected == Steinberg::kResultOk)
+        {
+            EXPECT_EQ (stream.bytes, original);
+        }
+    }
 }
