@@ -14,17 +14,24 @@ function(tamberlune_own_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A folder of the build tree that holds the given folders of the source tree at
-# their places from the root (as links), for a target's include path: with it,
-# "engine/dsp/Biquad.h" is found and no header outside those folders is. Made
-# again at every configure.
+# A folder of the build tree that holds the headers of the given folders of the
+# source tree at their places from the root, for a target's include path: with it,
+# "engine/dsp/Biquad.h" is found and no header outside those folders is. Its
+# folders are real folders and only its headers are links, so ".." after a folder
+# ("engine/dsp/../lane/...") stays inside the view and finds nothing the view does
+# not hold. Made again at every configure, and the build configures again when a
+# header is added or removed.
 function(tamberlune_include_view out name)
   set(view ${CMAKE_BINARY_DIR}/include-views/${name})
+  file(REMOVE_RECURSE ${view})
   foreach(folder IN LISTS ARGN)
-    get_filename_component(parent ${view}/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(REMOVE ${view}/${folder})
-    file(CREATE_LINK ${TAMBERLUNE_ROOT}/${folder} ${view}/${folder} SYMBOLIC)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${TAMBERLUNE_ROOT}
+      ${TAMBERLUNE_ROOT}/${folder}/*.h ${TAMBERLUNE_ROOT}/${folder}/*.hpp ${TAMBERLUNE_ROOT}/${folder}/*.inc)
+    foreach(header IN LISTS headers)
+      get_filename_component(parent ${view}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${TAMBERLUNE_ROOT}/${header} ${view}/${header} SYMBOLIC)
+    endforeach()
   endforeach()
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
