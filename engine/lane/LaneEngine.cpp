@@ -5,6 +5,7 @@
 #include "engine/dsp/Oversampler.h"
 #include "engine/dsp/Prefetch.h"
 #include "engine/dsp/ShaperBank.h"
+#include "engine/parameters/ParameterChoices.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,12 @@
 
 namespace tamberlune
 {
+// The shaper numbers the qualities as the parameter's choice does.
+static_assert (JilesAthertonShaper::liveQuality == choiceIndex (Quality::live)
+               && JilesAthertonShaper::designQuality == choiceIndex (Quality::design)
+               && JilesAthertonShaper::mixQuality == choiceIndex (Quality::mix)
+               && JilesAthertonShaper::masterQuality == choiceIndex (Quality::master));
+
 namespace
 {
 // The oversamplers delay by 52.5 base samples at 8x; four more samples at the
@@ -91,24 +98,19 @@ LaneEngine::~LaneEngine() = default;
 
 int LaneEngine::latencyForQuality (int quality) noexcept
 {
-    switch (quality)
+    switch (qualityAt (quality))
     {
-        case 0: return 0;
-        case 2: return 45;
-        case 3: return 53;
-        default: return 30;
+        case Quality::live: return 0;
+        case Quality::mix: return 45;
+        case Quality::master: return 53;
+        case Quality::design: break;
     }
+    return 30;
 }
 
 int LaneEngine::oversamplingForQuality (int quality) noexcept
 {
-    switch (quality)
-    {
-        case 0: return 1;
-        case 2: return 4;
-        case 3: return 8;
-        default: return 2;
-    }
+    return oversamplingFactor (qualityAt (quality));
 }
 
 int LaneEngine::getTailSamples() const noexcept
