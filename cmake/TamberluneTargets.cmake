@@ -10,8 +10,11 @@ target_include_directories(tamberlune_test_support INTERFACE ${TAMBERLUNE_ROOT})
 target_compile_definitions(tamberlune_test_support INTERFACE TAMBERLUNE_VERSION="${PROJECT_VERSION}")
 
 # Warnings of our own code are errors; JUCE's own sources are never built with this.
+# Clang also finds code that nothing calls: member functions of classes only one
+# file sees, templates nothing instantiates, and private fields nothing reads.
 function(tamberlune_own_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    $<$<CXX_COMPILER_ID:Clang>:-Wunused-member-function -Wunused-template -Wunused-private-field>)
 endfunction()
 
 # A folder of the build tree that holds the headers of the given folders of the

@@ -94,8 +94,6 @@ public:
     float getBiasOffset() const noexcept { return biasOffset; }
     float getDriveGain() const noexcept { return driveGain; }
     float getOutputGain() const noexcept { return outputGain; }
-    float getGrainScale() const noexcept { return grainScale; }
-    bool isGrainOn() const noexcept { return smoothers[barkhausenSmoother].getCurrent() != 0.0f; }
     ChannelState& channelState (int channel) noexcept { return channel == 0 ? left : right; }
     GrainGenerator& grainGenerator (int channel) noexcept { return channel == 0 ? noiseLeft : noiseRight; }
     const ChannelState& getLeftState() const noexcept { return left; }
@@ -104,8 +102,6 @@ public:
     {
         return smoothers[static_cast<std::size_t> (index)];
     }
-    std::uint32_t getNoiseStateLeft() const noexcept { return noiseLeft.getState(); }
-    std::uint32_t getNoiseStateRight() const noexcept { return noiseRight.getState(); }
 
 private:
     void stepSmoothers() noexcept;

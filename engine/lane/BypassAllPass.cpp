@@ -128,9 +128,4 @@ void BypassAllPass::process (float* ch0, float* ch1, int n) noexcept
                 section = {};
 }
 
-void BypassAllPass::clearChannel (int channel) noexcept
-{
-    if (channel >= 0 && channel < 2)
-        sections[static_cast<size_t> (channel)].fill ({});
-}
 } // namespace tamberlune

@@ -21,7 +21,7 @@ namespace tamberlune
     the input passes unchanged until it rises above that threshold again, when the sections start
     from their clear states. That is the all-passes' own output there, to within -300 dB.
 
-    Audio thread: setSplit, process, clearChannel, and reset (the lane resets a set of lanes the
+    Audio thread: setSplit, process and reset (the lane resets a set of lanes the
     router stopped playing there; the host's reset runs while no block is processed). prepare runs
     while no block is processed. Nothing allocates; states that turn non-finite are cleared at the
     end of a block. */
@@ -44,8 +44,6 @@ public:
 
     /** Runs n samples of two channels in place. */
     void process (float* ch0, float* ch1, int n) noexcept;
-
-    void clearChannel (int channel) noexcept;
 
 private:
     struct Section

@@ -205,7 +205,6 @@ void LaneEngine::reset()
     crossfadeTowardsLight = false;
     bypassAllPass.reset();
     bypassPosition = 0;
-    restartPending = false;
     lastPath = Path::none;
     resting = false;
     unheardStart = false;
@@ -215,25 +214,6 @@ void LaneEngine::resetUnheard()
 {
     reset();
     unheardStart = prepared;
-}
-
-void LaneEngine::clearSecondChannel() noexcept
-{
-    if (! prepared)
-        return;
-    splitter.resetChannel (1);
-    bypassAllPass.clearChannel (1);
-    rawDelay[1].reset();
-    dryDelay[1].reset();
-    for (int b = 0; b < numBands; ++b)
-    {
-        bandDelay[b][1].reset();
-        oversampledAlign[b][1].reset();
-        // The shapers keep a magnetisation per channel; the second one would replay as an offset.
-        shapers[b]->reset();
-    }
-    restartPending = true;
-    resting = false;
 }
 
 void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
@@ -274,7 +254,6 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     bypassPosition = other.bypassPosition;
     bypassEnd = other.bypassEnd;
     fadeLength = other.fadeLength;
-    restartPending = other.restartPending;
     unheardStart = false;
     lastPath = other.lastPath;
     freshStart = other.freshStart;
@@ -448,7 +427,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
     // A silent block that repeats the path of the one before may bring the lane to rest: keep the
     // states to compare. A delay that holds one value puts out the same wherever its ring stands.
     const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0 && settled
-                               && ! restartPending && delaysHoldOneValue();
+                               && delaysHoldOneValue();
     if (restCandidate)
     {
         restSnapshot.beginCapture();
@@ -771,10 +750,6 @@ void LaneEngine::keepDcBlockerFilled (int n) noexcept
 
 void LaneEngine::primeBandPaths() noexcept
 {
-    // A cleared channel starts the DC blocker again; otherwise it was kept filled.
-    if (restartPending)
-        dcBlocker.reset();
-    restartPending = false;
     // Just reset: the band paths hold silence already.
     if (std::exchange (unheardStart, false))
         return;
@@ -856,7 +831,7 @@ void LaneEngine::beginFullPath (int n, ShaperBank& bank) noexcept
     dcBlockWeight.setTarget (parameters.dcBlock ? 1.0f : 0.0f);
     if (lastPath != Path::full)
         dcBlockWeight.jumpTo (dcBlockWeight.getTarget()); // the full path was not heard: nothing to fade
-    if (lastPath != Path::full || restartPending)
+    if (lastPath != Path::full)
         primeBandPaths();
     else
         for (int b = 0; b < numBands; ++b)
