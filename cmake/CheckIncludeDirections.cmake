@@ -18,10 +18,11 @@
 #   tests/engine                  engine and the test helpers
 #
 # An include is followed whatever its spelling: quoted or angle-bracketed, from
-# the root, beside the including file (relative paths included) or by its file
-# name alone. A test's include of a test helper (a file under tests/) counts with
-# everything that helper includes, so a test of ui_pro cannot reach the product
-# through one.
+# the root, beside the including file (relative paths included), by its file name
+# alone, or through ".." after the path of an allowed folder ("engine/dsp/../lane/"
+# reaches engine/lane). A test's include of a test helper (a file under tests/)
+# counts with everything that helper includes, so a test of ui_pro cannot reach the
+# product through one. An include through a macro cannot be followed and is refused.
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source tree>")
@@ -99,10 +100,17 @@ endfunction()
 # First every file's includes of our own headers: "spelled|target" for each.
 foreach(file IN LISTS files)
   get_filename_component(directory ${file} DIRECTORY)
-  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   set("includes_of_${file}" "")
   set("juce_of_${file}" "")
   foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      # A macro names the header: the include cannot be followed, so it is not allowed.
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" named "${line}")
+      message("${file}: \"#include ${named}\" names its header through a macro")
+      math(EXPR violations "${violations} + 1")
+      continue()
+    endif()
     string(REGEX MATCH "([\"<])([^\">]+)[\">]" spelled "${line}")
     set(opening "${CMAKE_MATCH_1}")
     set(included "${CMAKE_MATCH_2}")
@@ -126,6 +134,8 @@ foreach(file IN LISTS files)
         list(GET "located_${name}" 0 target)
       endif()
     endif()
+    # "engine/dsp/../lane/X.h" is engine/lane's header, whatever folder it climbs out of.
+    cmake_path(NORMAL_PATH target)
     if(target STREQUAL "" OR target MATCHES "^\\.\\./")
       continue()
     endif()

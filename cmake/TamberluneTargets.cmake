@@ -10,28 +10,37 @@ target_include_directories(tamberlune_test_support INTERFACE ${TAMBERLUNE_ROOT})
 target_compile_definitions(tamberlune_test_support INTERFACE TAMBERLUNE_VERSION="${PROJECT_VERSION}")
 
 # Warnings of our own code are errors; JUCE's own sources are never built with this.
+# Clang also finds code that nothing calls: member functions of classes only one
+# file sees, templates nothing instantiates, and private fields nothing reads.
 function(tamberlune_own_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror
+    $<$<CXX_COMPILER_ID:Clang>:-Wunused-member-function -Wunused-template -Wunused-private-field>)
 endfunction()
 
-# A folder of the build tree that holds the given folders of the source tree at
-# their places from the root (as links), for a target's include path: with it,
-# "engine/dsp/Biquad.h" is found and no header outside those folders is. Made
-# again at every configure.
+# A folder of the build tree that holds the headers of the given folders of the
+# source tree at their places from the root, for a target's include path: with it,
+# "engine/dsp/Biquad.h" is found and no header outside those folders is. Its
+# folders are real folders and only its headers are links, so ".." after a folder
+# ("engine/dsp/../lane/...") stays inside the view and finds nothing the view does
+# not hold. Made again at every configure, and the build configures again when a
+# header is added or removed.
 function(tamberlune_include_view out name)
   set(view ${CMAKE_BINARY_DIR}/include-views/${name})
+  file(REMOVE_RECURSE ${view})
   foreach(folder IN LISTS ARGN)
-    get_filename_component(parent ${view}/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(REMOVE ${view}/${folder})
-    file(CREATE_LINK ${TAMBERLUNE_ROOT}/${folder} ${view}/${folder} SYMBOLIC)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${TAMBERLUNE_ROOT}
+      ${TAMBERLUNE_ROOT}/${folder}/*.h ${TAMBERLUNE_ROOT}/${folder}/*.hpp ${TAMBERLUNE_ROOT}/${folder}/*.inc)
+    foreach(header IN LISTS headers)
+      get_filename_component(parent ${view}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${TAMBERLUNE_ROOT}/${header} ${view}/${header} SYMBOLIC)
+    endforeach()
   endforeach()
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
 
-# The static libraries a target links, itself included, however deep: the ones a
-# shared library must take whole to hold all of the target's code.
-function(tamberlune_static_closure out target)
+# Every target a target links, itself included, however deep.
+function(tamberlune_link_closure out target)
   set(seen "")
   set(pending ${target})
   while(pending)
@@ -55,6 +64,13 @@ function(tamberlune_static_closure out target)
     endif()
     list(APPEND pending ${links})
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The static libraries a target links, itself included, however deep: the ones a
+# shared library must take whole to hold all of the target's code.
+function(tamberlune_static_closure out target)
+  tamberlune_link_closure(seen ${target})
   set(result "")
   foreach(item IN LISTS seen)
     get_target_property(aliased ${item} ALIASED_TARGET)
@@ -140,13 +156,15 @@ endfunction()
 # a library's differ from a program's), so building one test program costs them
 # once, not another test program. A program whose flags do not fit fails to build,
 # rather than reading the headers again unnoticed.
-function(tamberlune_precompile_juce_headers target)
-  set(holder tamberlune_precompiled_test_headers)
+# Test programs on other code than the plug-in's (ui_pro's) get a holder of their own,
+# made with what they link (BASE).
+function(tamberlune_precompile_juce_headers target holder)
+  set(base ${ARGN})
   if(NOT TARGET ${holder})
-    set(main ${CMAKE_BINARY_DIR}/precompiled-test-headers/main.cpp)
+    set(main ${CMAKE_BINARY_DIR}/${holder}/main.cpp)
     file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
     add_executable(${holder} ${main})
-    target_link_libraries(${holder} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest)
+    target_link_libraries(${holder} PRIVATE ${base} GTest::gtest)
     target_precompile_headers(${holder} PRIVATE
       <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
     tamberlune_own_target(${holder})
@@ -174,21 +192,31 @@ endfunction()
 # A GoogleTest program on the plug-in's shared code (JUCE's modules are not
 # compiled again), with a main that runs inside a JUCE GUI initialiser.
 #   tamberlune_add_juce_test(name SOURCES ... [INCLUDES ...] [LIBRARIES ...]
-#                            [LABELS ...] [RESOURCE_LOCK lock] [SERIAL] [MAIN own-main.cpp])
+#                            [LABELS ...] [RESOURCE_LOCK lock] [SERIAL] [MAIN own-main.cpp] [UI_PRO])
 # SERIAL: its tests run alone (real X input: another test's window could take the focus).
+# UI_PRO: a test of the component library: it builds on ui_pro and JUCE alone
+# (tamberlune_ui_pro_test_base, tests/ui_pro/CMakeLists.txt), not on the plug-in.
 # No unity batches here: test fixtures live in anonymous namespaces, which a batch
 # turns into -Wsubobject-linkage errors.
 function(tamberlune_add_juce_test name)
-  cmake_parse_arguments(arg "SERIAL" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL;UI_PRO" "RESOURCE_LOCK;MAIN" "SOURCES;INCLUDES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_MAIN})
-  target_link_libraries(${name} PRIVATE tamberlune_shared tamberlune_test_support GTest::gtest ${arg_LIBRARIES})
+  if(arg_UI_PRO)
+    set(base tamberlune_ui_pro_test_base)
+    set(holder tamberlune_precompiled_ui_pro_test_headers)
+    set_property(GLOBAL APPEND PROPERTY TAMBERLUNE_UI_PRO_TEST_PROGRAMS ${name})
+  else()
+    set(base tamberlune_shared tamberlune_test_support)
+    set(holder tamberlune_precompiled_test_headers)
+  endif()
+  target_link_libraries(${name} PRIVATE ${base} GTest::gtest ${arg_LIBRARIES})
   if(NOT arg_MAIN)
     target_link_libraries(${name} PRIVATE tamberlune_juce_test_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${arg_INCLUDES})
   tamberlune_own_target(${name})
   if(TAMBERLUNE_PRECOMPILED_HEADERS)
-    tamberlune_precompile_juce_headers(${name})
+    tamberlune_precompile_juce_headers(${name} ${holder} ${base})
   endif()
   set(properties "")
   if(arg_LABELS)

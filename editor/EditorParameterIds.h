@@ -4,6 +4,7 @@
 // The parameter IDs the editor binds its controls to, all taken from the parameter
 // table, so that a renamed parameter fails to compile here rather than leaving a
 // control unbound.
+#include "engine/parameters/ParameterChoices.h"
 #include "engine/parameters/ParameterIds.h"
 #include "ui_pro/controls/EffectEditorScaffold.h"
 
@@ -16,7 +17,7 @@ inline quarnwell::ui_pro::controls::EffectEditorScaffold::ParameterIds scaffoldP
     scaffoldIds.masterBypassId = ids::bypass;
     scaffoldIds.linkId = ids::link;
     scaffoldIds.stereoModeId = ids::stereoMode;
-    scaffoldIds.midSideChoiceIndex = 1;
+    scaffoldIds.midSideChoiceIndex = choiceIndex (StereoMode::midSide);
     scaffoldIds.laneABypassId = ids::laneABypass;
     scaffoldIds.laneBBypassId = ids::laneBBypass;
     scaffoldIds.inGainLinkId = ids::inGainLink;

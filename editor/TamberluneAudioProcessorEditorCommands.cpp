@@ -196,8 +196,9 @@ void TamberluneAudioProcessorEditor::setChoiceParameter (const juce::String& par
     if (parameter == nullptr)
         return;
 
-    const int lastIndex = parameterID == "quality" ? 3 : 1;
-    const float value = (float) juce::jlimit (0, lastIndex, index) / (float) lastIndex;
+    // A choice's range runs from its first index to its last.
+    const auto& range = parameter->getNormalisableRange();
+    const float value = parameter->convertTo0to1 (juce::jlimit (range.start, range.end, (float) index));
 
     tamberluneProcessor.getCore().getUndoManager().beginNewTransaction ("Change parameter");
     parameter->beginChangeGesture();

@@ -6,6 +6,7 @@
 
 #include "editor/ProductInfo.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "engine/parameters/ParameterChoices.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 
@@ -22,6 +23,16 @@ constexpr float meterFloorDb = -96.0f;
 constexpr int monoTickThreshold = 5;
 constexpr double fallbackSampleRate = 48000.0;
 constexpr juce::uint32 inputMeterGrey = 0xFF5D666Bu;
+
+// The oversampling control's qualities are the parameter's, index for index.
+constexpr bool sameIndex (controls::OversamplingQuality shown, tamberlune::Quality quality)
+{
+    return static_cast<int> (shown) == tamberlune::choiceIndex (quality);
+}
+static_assert (sameIndex (controls::OversamplingQuality::Live, tamberlune::Quality::live)
+               && sameIndex (controls::OversamplingQuality::Design, tamberlune::Quality::design)
+               && sameIndex (controls::OversamplingQuality::Mix, tamberlune::Quality::mix)
+               && sameIndex (controls::OversamplingQuality::Master, tamberlune::Quality::master));
 } // namespace
 
 float TamberluneAudioProcessorEditor::meterDbToGain (float dB)
@@ -63,23 +74,14 @@ void TamberluneAudioProcessorEditor::setUpFooter()
     oversamplingControl.setCallbacks (
         { [this]
           {
-              auto* quality = tamberluneProcessor.getValueTreeState().getRawParameterValue ("quality");
-              if (quality == nullptr)
-                  return controls::OversamplingQuality::Live;
-              switch ((int) (quality->load() + 0.5f))
-              {
-                  case 0: return controls::OversamplingQuality::Live;
-                  case 2: return controls::OversamplingQuality::Mix;
-                  case 3: return controls::OversamplingQuality::Master;
-                  default: return controls::OversamplingQuality::Design;
-              }
+              // No parameter reads as index 0, Live.
+              const auto quality = tamberlune::qualityAt (getChoiceParameter (tamberlune::ids::quality));
+              return static_cast<controls::OversamplingQuality> (tamberlune::choiceIndex (quality));
           },
           [this] (controls::OversamplingQuality quality)
           {
-              int index = static_cast<int> (quality);
-              if (index != 0 && index != 2)
-                  index = index == 3 ? 3 : 1;
-              setChoiceParameter ("quality", index);
+              const auto chosen = tamberlune::qualityAt (static_cast<int> (quality));
+              setChoiceParameter (tamberlune::ids::quality, tamberlune::choiceIndex (chosen));
           },
           [] { return true; } });
 
@@ -107,7 +109,7 @@ void TamberluneAudioProcessorEditor::layOutFooter()
         meterStrips[lane].setBounds (plate.getRight() - columnWidth, plate.getY(), columnWidth, plate.getHeight());
     }
     meterStrips[0].setVisible (true);
-    meterStrips[1].setVisible (! getBoolParameter ("link"));
+    meterStrips[1].setVisible (! getBoolParameter (tamberlune::ids::link));
 
     const auto& footer = style::footerBarTokens();
     const int meterTop = footer.y - footerLift + 4;
@@ -133,7 +135,7 @@ void TamberluneAudioProcessorEditor::refreshTelemetry (bool withCpuLoad)
         nextOutputMode (tamberluneProcessor.getTotalNumOutputChannels(), meters.outputSideDb.get(), monoTicks);
     outputModeControl.setMode (mode);
 
-    const bool linked = getBoolParameter ("link");
+    const bool linked = getBoolParameter (tamberlune::ids::link);
     const auto gainOf = [this] (float dB) { return audioIdle ? 0.0f : meterDbToGain (dB); };
     const float in1 = gainOf (meters.lane1InputDb.get());
     const float out1 = gainOf (meters.lane1OutputDb.get());
@@ -148,8 +150,9 @@ void TamberluneAudioProcessorEditor::refreshTelemetry (bool withCpuLoad)
 
 void TamberluneAudioProcessorEditor::refreshMeterColours()
 {
-    const bool linked = getBoolParameter ("link");
-    const bool midSide = getChoiceParameter ("stereoMode") == 1;
+    const bool linked = getBoolParameter (tamberlune::ids::link);
+    const bool midSide =
+        tamberlune::stereoModeAt (getChoiceParameter (tamberlune::ids::stereoMode)) == tamberlune::StereoMode::midSide;
     const auto grey = juce::Colour (inputMeterGrey);
     const auto lane1 = style::colourFor (static_cast<style::AccentColorRole> (laneAccentRole (linked, midSide, 0)));
     const auto lane2 = style::colourFor (static_cast<style::AccentColorRole> (laneAccentRole (linked, midSide, 1)));

@@ -7,6 +7,7 @@
 #include "editor/LaneOuterPanel.h"
 #include "editor/ProductControlArea.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "engine/parameters/ParameterChoices.h"
 #include "ui_pro/style/DesignTokens.h"
 
 #include <iterator>
@@ -255,7 +256,8 @@ void TamberluneAudioProcessorEditor::layoutControlAreaRow (juce::Rectangle<int> 
 void TamberluneAudioProcessorEditor::refreshLaneAppearance()
 {
     const bool linked = getBoolParameter (tamberlune::ids::link);
-    const bool midSide = getChoiceParameter (tamberlune::ids::stereoMode) == 1;
+    const bool midSide =
+        tamberlune::stereoModeAt (getChoiceParameter (tamberlune::ids::stereoMode)) == tamberlune::StereoMode::midSide;
 
     for (int lane = 0; lane < numLanes; ++lane)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/lane/BlockLevelMeter.h"
 #include "engine/parameters/FactoryPresets.h"
+#include "engine/parameters/ParameterChoices.h"
 #include "engine/core/StateBlobValidator.h"
 #include "engine/settings/SettingsScopeManager.h"
 
@@ -137,7 +138,7 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     const auto& cache = core.getCache();
     const bool link = cache.link;
-    const bool midSide = cache.stereoMode == 1;
+    const bool midSide = tamberlune::stereoModeAt (cache.stereoMode) == tamberlune::StereoMode::midSide;
     const bool measured = n > 0 && numChannels > 0;
     const auto channel = [&buffer, numChannels] (int c)
     { return c < numChannels ? buffer.getReadPointer (c) : nullptr; };
@@ -165,12 +166,21 @@ void TamberluneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& b
 
 juce::AudioProcessorParameter* TamberluneAudioProcessor::getBypassParameter() const
 {
-    return core.getValueTreeState().getParameter ("bypass");
+    return core.getValueTreeState().getParameter (tamberlune::ids::bypass);
 }
 
 void TamberluneAudioProcessor::setQualityFromEngineMode (quarnwell::engine::settings::EngineMode mode)
 {
-    if (auto* quality = core.getValueTreeState().getParameter ("quality"))
+    // The modes are the qualities, index for index.
+    static_assert (quarnwell::engine::settings::toIndex (quarnwell::engine::settings::EngineMode::Live)
+                       == tamberlune::choiceIndex (tamberlune::Quality::live)
+                   && quarnwell::engine::settings::toIndex (quarnwell::engine::settings::EngineMode::Design)
+                          == tamberlune::choiceIndex (tamberlune::Quality::design)
+                   && quarnwell::engine::settings::toIndex (quarnwell::engine::settings::EngineMode::Mix)
+                          == tamberlune::choiceIndex (tamberlune::Quality::mix)
+                   && quarnwell::engine::settings::toIndex (quarnwell::engine::settings::EngineMode::Master)
+                          == tamberlune::choiceIndex (tamberlune::Quality::master));
+    if (auto* quality = core.getValueTreeState().getParameter (tamberlune::ids::quality))
     {
         // Following the per-user mode is not an edit of this instance: no undo step.
         const tamberlune::TamberluneCore::ScopedNonUserWrite notTheUser (core);
@@ -313,10 +323,10 @@ quarnwell::engine::FooterTelemetry TamberluneAudioProcessor::getFooterTelemetry(
     telemetry.cpuLoad = static_cast<float> (loadMeasurer.getLoadAsPercentage());
     telemetry.latencySamples = getLatencySamples();
     telemetry.sampleRate = sampleRate;
-    if (auto* quality = core.getValueTreeState().getParameter ("quality"))
+    if (auto* quality = core.getValueTreeState().getParameter (tamberlune::ids::quality))
     {
         const auto index = static_cast<int> (quality->convertFrom0to1 (quality->getValue()));
-        telemetry.oversamplingFactor = 1 << juce::jlimit (0, 3, index);
+        telemetry.oversamplingFactor = tamberlune::oversamplingFactor (tamberlune::qualityAt (index));
     }
     return telemetry;
 }

@@ -11,7 +11,9 @@ in quotes or angle brackets) as a quoted path from the tree root, for example
 headers stay as they are. Running it again changes nothing.
 
 --check changes no file: it prints the include lines that are not spelled from
-the root yet and fails when there is one. Without it the script prints how many
+the root yet and fails when there is one. A path that climbs out of a folder
+("engine/dsp/../lane/X.h") is not spelled from the root. An include whose header
+a macro names is printed and fails the run, with or without --check. Without it the script prints how many
 include lines of ours it found, how many were spelled otherwise before, and
 fails when an include could name more than one of our headers (it is left as
 it was then).
@@ -29,6 +31,8 @@ HEADER_ENDINGS = (".h", ".hpp", ".inc")
 PLANTED_TREE = re.compile(r"^tests/support/[^/]+-trees?(/|$)")
 
 INCLUDE = re.compile(r'^(?P<lead>\s*#\s*include\s*)(?P<open>["<])(?P<path>[^">]+)(?P<close>[">])(?P<rest>.*)$')
+# An include whose header a macro names: it cannot be spelled from the root.
+MACRO_INCLUDE = re.compile(r'^\s*#\s*include\s+(?P<macro>[A-Za-z_]\w*)')
 
 
 def own_files(root):
@@ -49,6 +53,10 @@ def resolve(spelled, including_file, headers, headers_by_name):
     """The header of ours that an include names, its ambiguity, or None."""
     if spelled in headers:
         return spelled, []
+    # "engine/dsp/../lane/X.h" names engine/lane's header.
+    climbed = os.path.normpath(spelled).replace(os.sep, "/")
+    if climbed in headers:
+        return climbed, []
     beside = os.path.normpath(os.path.join(os.path.dirname(including_file), spelled)).replace(os.sep, "/")
     if beside in headers:
         return beside, []
@@ -80,6 +88,7 @@ def main(arguments):
     own_includes = 0
     spelled_otherwise = 0
     ambiguous = 0
+    macro_includes = 0
     for file in files:
         path = os.path.join(root, file)
         with open(path, encoding="utf-8", newline="") as handle:
@@ -88,6 +97,11 @@ def main(arguments):
         for index, line in enumerate(lines):
             match = INCLUDE.match(line)
             if not match:
+                through_macro = MACRO_INCLUDE.match(line)
+                if through_macro:
+                    print(f"{file}:{index + 1}: #include {through_macro.group('macro')} names its header "
+                          "through a macro; spell the header from the root")
+                    macro_includes += 1
                 continue
             spelled = match.group("path")
             target, candidates = resolve(spelled, file, headers, headers_by_name)
@@ -114,7 +128,7 @@ def main(arguments):
     verb = "are" if check_only else "were"
     print(f"{own_includes} includes of our own headers in {len(files)} files; "
           f"{spelled_otherwise} {verb} not spelled from the tree root")
-    if ambiguous or (check_only and spelled_otherwise):
+    if ambiguous or macro_includes or (check_only and spelled_otherwise):
         return 1
     return 0
 

@@ -83,7 +83,6 @@ public:
     void resetOutput() noexcept;
 
     const Result& getLastResult() const noexcept { return lastResult; }
-    const float* getScaledMagnitudes() const noexcept { return scaled.data(); }
     bool isPrepared() const noexcept { return prepared; }
     double getSampleRate() const noexcept { return sampleRate; }
     std::size_t getFftSize() const noexcept { return fftSize; }

@@ -33,8 +33,6 @@ public:
         int end = 0;
     };
 
-    const BinRange* getRanges() const noexcept { return ranges.data(); }
-
 private:
     double sampleRate = 0.0;
     std::size_t fftSize = 0;

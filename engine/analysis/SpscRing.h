@@ -50,9 +50,6 @@ public:
         readIndex.store (0, std::memory_order_release);
     }
 
-    std::size_t getCapacity() const noexcept { return storage.size(); }
-    std::size_t getUsableLimit() const noexcept { return usableLimit; }
-
     //==============================================================================
     // Producer side.
 

@@ -190,7 +190,6 @@ private:
     void wishFlush() noexcept;
     void startFlushTimerIfPending();
     void updateCachedValue (int index, float plainValue) noexcept;
-    float cachedPlainValue (int index) const noexcept;
     bool isPairLinked (int pair) const noexcept;
     void mirrorPair (int pair, float normalised, int writtenIndex) noexcept;
     /** Both members of the pair hold the value: mirroring it would change nothing. */

@@ -18,7 +18,6 @@ public:
 
     /** Clamped to 0 … maxDelay. */
     void setDelay (int samples) noexcept;
-    int getDelay() const noexcept { return delay; }
 
     /** Clears the history. */
     void reset() noexcept;

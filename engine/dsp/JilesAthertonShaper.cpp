@@ -118,9 +118,9 @@ int JilesAthertonShaper::factorForQuality (int q) noexcept
 {
     switch (q)
     {
-        case 0: return 1;
-        case 2: return 4;
-        case 3: return 8;
+        case liveQuality: return 1;
+        case mixQuality: return 4;
+        case masterQuality: return 8;
         default: return 2;
     }
 }
@@ -226,7 +226,7 @@ float JilesAthertonShaper::processSample (float x, float& mIrr, float& m, float&
     float mIrrNew;
     const float k1 = slopeAt (hPrev, mIrr);
     const float k2 = slopeAt (hPrev + dH / 2.0f, clampM (mIrr + dH / 2.0f * k1));
-    if (quality >= 2)
+    if (stepsInFourthOrder (quality))
     {
         const float k3 = slopeAt (hPrev + dH / 2.0f, clampM (mIrr + dH / 2.0f * k2));
         const float k4 = slopeAt (hPrev + dH, clampM (mIrr + dH * k3));

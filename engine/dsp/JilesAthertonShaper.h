@@ -70,7 +70,18 @@ public:
     float processSample (float x, float& mIrr, float& m, float& hPrev) const noexcept;
     float irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept;
 
-    /** Oversampling factor of a quality: 0 -> 1, 1 -> 2, 2 -> 4, 3 -> 8, anything else -> 2. */
+    /** The qualities, numbered as the lane's choice index (the lane checks that they agree). */
+    enum QualityIndex : int
+    {
+        liveQuality = 0,
+        designQuality = 1,
+        mixQuality = 2,
+        masterQuality = 3
+    };
+    /** Mix and Master step the model in fourth order (Runge-Kutta), the others by the midpoint rule. */
+    static constexpr bool stepsInFourthOrder (int quality) noexcept { return quality >= mixQuality; }
+
+    /** Oversampling factor of a quality: Live 1, Design 2, Mix 4, Master 8, anything else 2. */
     static int factorForQuality (int quality) noexcept;
     /** Time constant of an amount's glide: drive 30 ms, bias 150 ms, the others 50 ms. */
     static float smoothingSeconds (int smoother) noexcept;
@@ -83,8 +94,6 @@ public:
     float getBiasOffset() const noexcept { return biasOffset; }
     float getDriveGain() const noexcept { return driveGain; }
     float getOutputGain() const noexcept { return outputGain; }
-    float getGrainScale() const noexcept { return grainScale; }
-    bool isGrainOn() const noexcept { return smoothers[barkhausenSmoother].getCurrent() != 0.0f; }
     ChannelState& channelState (int channel) noexcept { return channel == 0 ? left : right; }
     GrainGenerator& grainGenerator (int channel) noexcept { return channel == 0 ? noiseLeft : noiseRight; }
     const ChannelState& getLeftState() const noexcept { return left; }
@@ -93,8 +102,6 @@ public:
     {
         return smoothers[static_cast<std::size_t> (index)];
     }
-    std::uint32_t getNoiseStateLeft() const noexcept { return noiseLeft.getState(); }
-    std::uint32_t getNoiseStateRight() const noexcept { return noiseRight.getState(); }
 
 private:
     void stepSmoothers() noexcept;

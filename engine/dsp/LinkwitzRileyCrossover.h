@@ -21,7 +21,6 @@ public:
     void reset() noexcept;
 
     double getSampleRate() const noexcept { return sampleRate; }
-    double getFrequencyHz() const noexcept { return frequencyHz; }
     bool isPrepared() const noexcept { return prepared; }
     const Biquad& getLowSection (int index) const noexcept { return index == 0 ? lowA : lowB; }
     const Biquad& getHighSection (int index) const noexcept { return index == 0 ? highA : highB; }

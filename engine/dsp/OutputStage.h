@@ -22,7 +22,6 @@ public:
     float getMixTarget() const noexcept { return mixTarget; }
     float getGainTarget() const noexcept { return gainTarget; }
     const OnePoleSmoother& getMixSmoother() const noexcept { return mixSmoother; }
-    const OnePoleSmoother& getGainSmoother() const noexcept { return gainSmoother; }
 
 private:
     OnePoleSmoother mixSmoother;

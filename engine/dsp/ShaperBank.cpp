@@ -66,7 +66,7 @@ void ShaperBank::process (int n) noexcept
 
     const int quality = channels[0].shaper->getQuality();
     job.factor = JilesAthertonShaper::factorForQuality (quality);
-    job.rungeKutta = quality >= 2;
+    job.rungeKutta = JilesAthertonShaper::stepsInFourthOrder (quality);
     job.numLanes = numChannels;
     for (int lane = 0; lane < ShaperKernelJob::maxLanes; ++lane)
     {

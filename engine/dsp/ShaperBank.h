@@ -34,7 +34,6 @@ public:
 
     /** Asks for an instruction set; one the processor lacks falls back to SSE2. */
     void setInstructionSet (InstructionSet requested) noexcept;
-    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
 
     /** Forgets the channels of the previous block. */
     void clear() noexcept;

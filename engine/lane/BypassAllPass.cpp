@@ -66,12 +66,6 @@ void BypassAllPass::process (float* ch0, float* ch1, int n, const std::array<Cha
     }
 }
 
-void BypassAllPass::clearChannel (int channel) noexcept
-{
-    if (channel >= 0 && channel < 2)
-        sections[static_cast<size_t> (channel)].fill ({});
-}
-
 void BypassAllPass::continueChannel (int channel, const BypassAllPass& other, int fromChannel) noexcept
 {
     if (channel >= 0 && channel < 2 && fromChannel >= 0 && fromChannel < 2)

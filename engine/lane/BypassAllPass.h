@@ -18,7 +18,7 @@ namespace tamberlune
     the input passes unchanged until it rises above that threshold again, when the sections start
     from their clear states. That is the all-passes' own output there, to within -300 dB.
 
-    Audio thread: process, clearChannel, continueChannel, and reset (the lane resets a set of lanes the router
+    Audio thread: process, continueChannel and reset (the lane resets a set of lanes the router
     stopped playing there; the host's reset runs while no block is processed). Nothing allocates;
     states that turn non-finite are cleared at the end of a block. */
 class BypassAllPass
@@ -37,8 +37,6 @@ public:
     /** Runs n samples in place at the given tunings (per channel); ch1 may be null when only
         channel 0 carries signal. */
     void process (float* ch0, float* ch1, int n, const std::array<ChannelTunings, 2>& tunings) noexcept;
-
-    void clearChannel (int channel) noexcept;
 
     /** Takes over the states of `fromChannel` of `other` as `channel`. */
     void continueChannel (int channel, const BypassAllPass& other, int fromChannel) noexcept;

@@ -5,6 +5,7 @@
 #include "engine/dsp/Oversampler.h"
 #include "engine/dsp/Prefetch.h"
 #include "engine/dsp/ShaperBank.h"
+#include "engine/parameters/ParameterChoices.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +16,12 @@
 
 namespace tamberlune
 {
+// The shaper numbers the qualities as the parameter's choice does.
+static_assert (JilesAthertonShaper::liveQuality == choiceIndex (Quality::live)
+               && JilesAthertonShaper::designQuality == choiceIndex (Quality::design)
+               && JilesAthertonShaper::mixQuality == choiceIndex (Quality::mix)
+               && JilesAthertonShaper::masterQuality == choiceIndex (Quality::master));
+
 namespace
 {
 // The oversamplers delay by 52.5 base samples at 8x; four more samples at the
@@ -91,24 +98,19 @@ LaneEngine::~LaneEngine() = default;
 
 int LaneEngine::latencyForQuality (int quality) noexcept
 {
-    switch (quality)
+    switch (qualityAt (quality))
     {
-        case 0: return 0;
-        case 2: return 45;
-        case 3: return 53;
-        default: return 30;
+        case Quality::live: return 0;
+        case Quality::mix: return 45;
+        case Quality::master: return 53;
+        case Quality::design: break;
     }
+    return 30;
 }
 
 int LaneEngine::oversamplingForQuality (int quality) noexcept
 {
-    switch (quality)
-    {
-        case 0: return 1;
-        case 2: return 4;
-        case 3: return 8;
-        default: return 2;
-    }
+    return oversamplingFactor (qualityAt (quality));
 }
 
 int LaneEngine::getTailSamples() const noexcept
@@ -201,7 +203,6 @@ void LaneEngine::reset()
     crossfadeCount = 0;
     crossfadeTowardsLight = false;
     bypassPosition = 0;
-    restartPending = false;
     lastPath = Path::none;
     resting = false;
     unheardStart = false;
@@ -211,24 +212,6 @@ void LaneEngine::resetUnheard()
 {
     reset();
     unheardStart = prepared;
-}
-
-void LaneEngine::clearSecondChannel() noexcept
-{
-    if (! prepared)
-        return;
-    splitter.resetChannel (1);
-    rawDelay[1].reset();
-    dryDelay[1].reset();
-    for (int b = 0; b < numBands; ++b)
-    {
-        bandDelay[b][1].reset();
-        oversampledAlign[b][1].reset();
-        // The shapers keep a magnetisation per channel; the second one would replay as an offset.
-        shapers[b]->reset();
-    }
-    restartPending = true;
-    resting = false;
 }
 
 void LaneEngine::continueSplitFrom (int channel, const LaneEngine& other, int fromChannel) noexcept
@@ -276,7 +259,6 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     bypassPosition = other.bypassPosition;
     bypassEnd = other.bypassEnd;
     fadeLength = other.fadeLength;
-    restartPending = other.restartPending;
     unheardStart = false;
     lastPath = other.lastPath;
     freshStart = other.freshStart;
@@ -450,7 +432,7 @@ bool LaneEngine::beginBlock (const float* in1, const float* in2, float* out1, fl
     // A silent block that repeats the path of the one before may bring the lane to rest: keep the
     // states to compare. A delay that holds one value puts out the same wherever its ring stands.
     const bool restCandidate = restWhenSilent && silentInput && lastPath != Path::none && crossfadeCount <= 0 && settled
-                               && ! restartPending && delaysHoldOneValue();
+                               && delaysHoldOneValue();
     if (restCandidate)
     {
         restSnapshot.beginCapture();
@@ -769,10 +751,6 @@ void LaneEngine::keepDcBlockerFilled (int n) noexcept
 
 void LaneEngine::primeBandPaths() noexcept
 {
-    // A cleared channel starts the DC blocker again; otherwise it was kept filled.
-    if (restartPending)
-        dcBlocker.reset();
-    restartPending = false;
     // Just reset: the band paths hold silence already.
     if (std::exchange (unheardStart, false))
         return;
@@ -854,7 +832,7 @@ void LaneEngine::beginFullPath (int n, ShaperBank& bank) noexcept
     dcBlockWeight.setTarget (parameters.dcBlock ? 1.0f : 0.0f);
     if (lastPath != Path::full)
         dcBlockWeight.jumpTo (dcBlockWeight.getTarget()); // the full path was not heard: nothing to fade
-    if (lastPath != Path::full || restartPending)
+    if (lastPath != Path::full)
         primeBandPaths();
     else
         for (int b = 0; b < numBands; ++b)

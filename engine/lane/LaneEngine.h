@@ -111,10 +111,6 @@ public:
         crossover move does. For a lane that starts to play the channels two lanes played. */
     void continueSplitFrom (int channel, const LaneEngine& other, int fromChannel) noexcept;
 
-    /** Clears the second channel's history before a caller that ran the lane on one
-        channel starts feeding it two again, so nothing old plays out of it. */
-    void clearSecondChannel() noexcept;
-
     /** Takes over the running state of another lane prepared alike (split, delays, smoothers,
         magnetisation, fades, parameters), so that from the next block on it continues that lane's
         sound, but at `quality`: the band oversamplers start again at the new factor with their
@@ -250,8 +246,7 @@ private:
     int fadeLength = 64;                // crossfadeSeconds in samples
     int bypassPosition = 0;             // 0 the processed signal … bypassEnd the raw input in the split's phase
     int bypassEnd = 0;
-    bool restartPending = false; // a channel was cleared: prime the band paths again
-    bool unheardStart = false;   // reset for an unheard start: the band history is silence, nothing to prime
+    bool unheardStart = false; // reset for an unheard start: the band history is silence, nothing to prime
     Path lastPath = Path::none;
 
     StateSnapshot restSnapshot; // the states before a silent block

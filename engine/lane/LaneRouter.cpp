@@ -2,6 +2,7 @@
 
 #include "engine/dsp/OutputGuard.h"
 #include "engine/dsp/Prefetch.h"
+#include "engine/parameters/ParameterChoices.h"
 
 #include <algorithm>
 #include <array>
@@ -228,7 +229,9 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         float* outRight = mono ? unusedRight.data() : channels[1] + start;
         const Routing routing =
             mono ? Routing::mono
-                 : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
+                 : (cache.link ? Routing::linked
+                               : (stereoModeAt (cache.stereoMode) == StereoMode::midSide ? Routing::midSide
+                                                                                         : Routing::unlinked));
 
         const bool asked = steer (routing, quality);
         if (! handingOver)

@@ -106,21 +106,6 @@ void ThreeBandSplitter::Sections::clear() noexcept
             stage.fill (0.0f);
 }
 
-void ThreeBandSplitter::Sections::clearStages (size_t from, size_t to) noexcept
-{
-    for (auto* states : { &s1, &s2 })
-        for (size_t stage = from; stage < to; ++stage)
-            (*states)[stage].fill (0.0f);
-}
-
-void ThreeBandSplitter::Sections::clearChannel (int channel) noexcept
-{
-    const auto lane = static_cast<size_t> (channel);
-    for (auto* states : { &s1, &s2 })
-        for (auto& stage : *states)
-            stage[lane] = stage[lane + 2] = 0.0f;
-}
-
 bool ThreeBandSplitter::Sections::isFinite() const noexcept
 {
     for (const auto* states : { &s1, &s2 })
@@ -325,14 +310,6 @@ void ThreeBandSplitter::reset() noexcept
     active.clear();
     phaseFollower.reset();
     arrive(); // cleared sections hold nothing to ring out, so they retune at once
-}
-
-void ThreeBandSplitter::resetChannel (int channel) noexcept
-{
-    if (channel < 0 || channel >= maxChannels)
-        return;
-    active.clearChannel (channel);
-    phaseFollower.clearChannel (channel);
 }
 
 void ThreeBandSplitter::continueChannel (int channel, const ThreeBandSplitter& other, int fromChannel) noexcept

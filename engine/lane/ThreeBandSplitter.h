@@ -43,7 +43,7 @@ namespace tamberlune
 
     Both channels run side by side in one vector loop (x86 SSE).
 
-    Audio thread: setFrequencies, process, resetChannel, continueChannel (the
+    Audio thread: setFrequencies, process, continueChannel (the
     router hands two lanes' channels to a linked pair), and reset (the lane
     resets a set of lanes the router stopped playing there; the host's reset
     runs while no block is processed). prepare runs while no block is
@@ -77,9 +77,6 @@ public:
     /** The frequencies to split at from now on (see the class comment for how they are reached). */
     void setFrequencies (float lowMidHz, float midHighHz) noexcept;
 
-    /** The frequencies last asked for. */
-    float getLowMidHz() const noexcept { return targetLowMidHz; }
-    float getMidHighHz() const noexcept { return targetMidHighHz; }
     /** Where a channel's split stands now (the frequencies last asked for, within the biquad
         limit, once arrived). */
     float getAppliedLowMidHz (int channel = 0) const noexcept { return active.lowMid[index (channel)].hz; }
@@ -99,9 +96,6 @@ public:
     /** Clears every state (the second input's all-passes too) and ends a running glide at its
         target. */
     void reset() noexcept;
-
-    /** Clears one channel's states, leaving the other running. */
-    void resetChannel (int channel) noexcept;
 
     /** Bilinear-matched section coefficients; the frequency is clamped like a biquad's
         (1 Hz … min (20 kHz, 0.45 of the Nyquist frequency)). */
@@ -124,8 +118,6 @@ private:
         std::array<Tuning, maxChannels> lowMid, midHigh; // per channel
 
         void clear() noexcept;
-        void clearStages (size_t from, size_t to) noexcept;
-        void clearChannel (int channel) noexcept;
         bool isFinite() const noexcept;
         bool isClear() const noexcept;
         bool isBelow (float threshold) const noexcept;

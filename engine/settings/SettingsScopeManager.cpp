@@ -92,12 +92,6 @@ void SettingsScopeManager::setPendingDefaultOptions (const juce::PropertiesFile:
         pendingDefaultOptions() = options;
 }
 
-void SettingsScopeManager::clearPendingDefaultOptions()
-{
-    const std::lock_guard<std::mutex> lock (instanceMutex());
-    pendingDefaultOptions().reset();
-}
-
 void SettingsScopeManager::setScope (int newScope)
 {
     if (scope.exchange (newScope) == newScope)
@@ -222,13 +216,6 @@ void SettingsScopeManager::checkForExternalChange()
 void SettingsScopeManager::setOptionsOverride (const juce::PropertiesFile::Options& options)
 {
     optionsOverride = options;
-    reopenAfterChange();
-    rewatch();
-}
-
-void SettingsScopeManager::clearOptionsOverride()
-{
-    optionsOverride.reset();
     reopenAfterChange();
     rewatch();
 }

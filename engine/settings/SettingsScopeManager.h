@@ -57,7 +57,6 @@ public:
 
     /** Options for the first instance, given before it exists; ignored once it does. */
     static void setPendingDefaultOptions (const juce::PropertiesFile::Options& options);
-    static void clearPendingDefaultOptions();
 
     int getScope() const noexcept { return scope.load(); }
     void setScope (int newScope);
@@ -82,7 +81,6 @@ public:
     void checkForExternalChange();
 
     void setOptionsOverride (const juce::PropertiesFile::Options& options);
-    void clearOptionsOverride();
 
     /** Where settings of the current scope would be stored, in order of preference. */
     std::vector<juce::PropertiesFile::Options> getCandidateOptions (const juce::PropertiesFile::Options& base) const;

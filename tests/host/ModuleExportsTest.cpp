@@ -1,8 +1,8 @@
 // What each built module offers the dynamic linker: its entry points and nothing
 // else. Every further symbol costs a host's load (a larger symbol table, and the
 // module cannot be unloaded while it holds a unique one) and can bind to another
-// module's copy of the same name in the host's process. And what a scan's load
-// brings with it: none of the libraries that only the editor uses.
+// module's copy of the same name in the host's process. And what a load needs: a
+// missing library fails the load, as for any module, and never ends the host.
 
 #include "tests/host/PlainVst3Module.h"
 
@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -117,38 +119,70 @@ TEST (ModuleExports, EachModuleExportsItsEntryPointsAlone)
     }
 }
 
-TEST (ModuleExports, LoadingAModuleLoadsNoLibraryOfTheEditorsFontsOrPictures)
+TEST (ModuleExports, AModuleWhoseLibraryIsMissingFailsToLoadAndLeavesTheHostRunning)
 {
-    const char* const editorLibraries[] = { "libpng16.so.16", "libjpeg.so.62", "libfontconfig.so.1",
-                                            "libfreetype.so.6" };
+    // The libraries the editor's fonts and pictures use are ordinary needed libraries:
+    // a copy of the module that names one the machine lacks is refused by the dynamic
+    // linker at load, where a host can report it, instead of failing at first use.
+    struct Row
+    {
+        const char* library;
+        const char* missing; // the same length, so that the copy stays a valid module
+    };
+    const Row rows[] = {
+        { "libpng16.so.16", "libpngXX.so.16" },
+        { "libjpeg.so.62", "libjpeX.so.62" },
+        { "libfontconfig.so.1", "libfontconfiX.so.1" },
+        { "libfreetype.so.6", "libfreetypX.so.6" },
+    };
+
+    char folderTemplate[] = "/tmp/tamberlune-missing-library-XXXXXX";
+    const char* folder = mkdtemp (folderTemplate);
+    ASSERT_NE (folder, nullptr);
 
     for (const auto& [module, path] :
          { std::pair { "VST3", vst3BinaryPath() }, std::pair { "CLAP", clapBinaryPath() } })
     {
-        SCOPED_TRACE (module);
+        std::ifstream original (path, std::ios::binary);
+        const std::string bytes ((std::istreambuf_iterator<char> (original)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE (bytes.empty()) << path;
 
-        // In a child: this process must not keep the module (or what it loads).
-        const auto child = fork();
-        ASSERT_NE (child, -1);
-
-        if (child == 0)
+        for (const auto& row : rows)
         {
-            if (dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr)
-                _exit (100);
+            SCOPED_TRACE (std::string (module) + ", " + row.library);
+            ASSERT_EQ (std::strlen (row.library), std::strlen (row.missing));
 
-            for (int i = 0; i < (int) std::size (editorLibraries); ++i)
-                if (dlopen (editorLibraries[i], RTLD_LAZY | RTLD_NOLOAD) != nullptr)
-                    _exit (1 + i);
+            // Every mention of the library, its name in the needed list included, names
+            // the missing one.
+            const std::string name (row.library, std::strlen (row.library) + 1); // with its terminator
+            std::string copy = bytes;
+            std::size_t renamed = 0;
+            for (auto at = copy.find (name); at != std::string::npos; at = copy.find (name, at + 1), ++renamed)
+                copy.replace (at, name.size() - 1, row.missing);
+            ASSERT_GT (renamed, 0u) << "the module does not name " << row.library;
 
-            _exit (0);
+            const std::string copyPath = std::string (folder) + "/" + module + "-" + row.library + ".so";
+            std::ofstream (copyPath, std::ios::binary) << copy;
+
+            // In a child: this process must not keep the module (or what it loads).
+            const auto child = fork();
+            ASSERT_NE (child, -1);
+            if (child == 0)
+            {
+                if (dlopen (copyPath.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr)
+                    _exit (1);
+                const char* error = dlerror();
+                _exit (error != nullptr && std::strstr (error, row.missing) != nullptr ? 0 : 2);
+            }
+
+            int status = 0;
+            ASSERT_EQ (waitpid (child, &status, 0), child);
+            ASSERT_TRUE (WIFEXITED (status)) << "the load ended the host's process";
+            EXPECT_NE (WEXITSTATUS (status), 1) << "the module loaded without " << row.library;
+            EXPECT_EQ (WEXITSTATUS (status), 0) << "the load failed, but not for " << row.missing;
+            std::remove (copyPath.c_str());
         }
-
-        int status = 0;
-        ASSERT_EQ (waitpid (child, &status, 0), child);
-        ASSERT_TRUE (WIFEXITED (status));
-        const auto code = WEXITSTATUS (status);
-        ASSERT_NE (code, 100) << "the module does not load: " << path;
-        EXPECT_EQ (code, 0) << (code > 0 && code <= (int) std::size (editorLibraries) ? editorLibraries[code - 1] : "?")
-                            << " came with the module";
     }
+
+    rmdir (folder);
 }

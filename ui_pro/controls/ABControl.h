@@ -49,7 +49,6 @@ public:
 
     int getActiveSlotIndex() const noexcept { return activeSlot; }
     bool isSwitchEnabled() const noexcept { return switchEnabled; }
-    int getHoveredSegment() const noexcept { return hoveredSegment; }
 
     static juce::Rectangle<int> getSegmentABounds() { return { 0, 0, 28, 32 }; }
     static juce::Rectangle<int> getSeparatorBounds() { return { 28, 0, 14, 32 }; }

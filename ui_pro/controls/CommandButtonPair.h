@@ -24,8 +24,6 @@ public:
     /** 1 or 2 for a point inside that button, 0 elsewhere (also in the gap). */
     int buttonAt (juce::Point<int> position) const;
 
-    int getHoveredButton() const noexcept { return hoveredButton; }
-
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;

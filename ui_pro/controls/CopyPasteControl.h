@@ -44,8 +44,6 @@ public:
         return callbacks.pasteTooltip ? callbacks.pasteTooltip() : juce::String ("Paste");
     }
 
-    juce::Rectangle<int> getCopyButtonBounds() const { return getButtonBounds (1); }
-    juce::Rectangle<int> getPasteButtonBounds() const { return getButtonBounds (2); }
     juce::Rectangle<int> getPreferredBounds() const { return { 0, 0, getWidth(), getHeight() }; }
 
     juce::Rectangle<int> getButtonBounds (int which) const override;

@@ -73,7 +73,6 @@ public:
     void setLabelTextStyle (TextStyle style);
     void setValueTextStyle (TextStyle style);
     TextStyle getLabelTextStyle() const noexcept { return labelStyle; }
-    TextStyle getValueTextStyle() const noexcept { return valueStyle; }
 
     /** Negative gaps are ignored. */
     void setLabelGap (int gap);

@@ -70,7 +70,6 @@ public:
     void hidePopup();
     bool isPopupOpen() const noexcept { return popupOpen; }
     Popup* getPopup() const noexcept { return popup.get(); }
-    bool isButtonHovered() const noexcept { return buttonHovered; }
 
     /** Chooses a row as a click would; false when it cannot be chosen or nobody listens. */
     bool selectItem (int index);

@@ -116,7 +116,6 @@ public:
         handle's line and a box on its band and its mix line; where no such place
         exists it stays where it would be without them. */
     void setKeepClearAreas (std::vector<juce::Rectangle<float>> areas);
-    const std::vector<juce::Rectangle<float>>& getKeepClearAreas() const noexcept { return keepClear; }
     /** Called after a tag or mix box moved, appeared or vanished, so that an owner
         can redraw what it uncovered. */
     std::function<void()> onMarksMoved;

@@ -114,7 +114,6 @@ public:
     void setScale (float newScale);
 
     SpectrumChartVisibility getVisibility() const noexcept { return visibility; }
-    const SpectrumChartTraceConfig& getTraceConfig() const noexcept { return traceConfig; }
     const std::vector<SpectrumChartExtraTrace>& getExtraTraces() const noexcept { return extraTraces; }
     style::AccentColorRole getAccentRole() const noexcept { return accentRole; }
     float getScale() const noexcept { return scale; }

@@ -38,8 +38,6 @@ public:
     juce::String getUndoTooltip() const { return callbacks.undoTooltip ? callbacks.undoTooltip() : juce::String(); }
     juce::String getRedoTooltip() const { return callbacks.redoTooltip ? callbacks.redoTooltip() : juce::String(); }
 
-    juce::Rectangle<int> getUndoButtonBounds() const { return getButtonBounds (1); }
-    juce::Rectangle<int> getRedoButtonBounds() const { return getButtonBounds (2); }
     juce::Rectangle<int> getPreferredBounds() const { return { 0, 0, getWidth(), getHeight() }; }
 
     juce::Rectangle<int> getButtonBounds (int which) const override;

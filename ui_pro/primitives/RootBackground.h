@@ -32,7 +32,6 @@ public:
         (paintBackdrop) paints it, as it is what lies behind that picture.
         The kept picture is built there all the same. Empty by default. */
     void setPicturedArea (juce::Rectangle<int> area) noexcept { pictured = area; }
-    juce::Rectangle<int> getPicturedArea() const noexcept { return pictured; }
 
 private:
     void paintBackground (juce::Graphics& g);

@@ -1,0 +1,4 @@
+#pragma once
+
+#define WRONG_HEADER "engine/lane/LaneEngine.h"
+#include WRONG_HEADER

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "ui_pro/../engine/lane/MeterLevels.h"
