@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tamberlune
@@ -105,13 +107,26 @@ TamberluneCore::~TamberluneCore()
 void TamberluneCore::warmUpListeners()
 {
     // JUCE's listener lists make their iteration bookkeeping on their first call: have it
-    // made here, on the message thread, so that the first change of a parameter on the
+    // made here, while the instance is made, so that the first change of a parameter on the
     // audio thread (host automation, a partner settled in a format's flush) allocates
-    // nothing. The values stay as they are; the link rules do not run.
-    const ScopedOwnWrite ownWrite (links);
-    for (auto* parameter : tableParameters)
-        if (parameter != nullptr)
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // nothing. The values stay as they are; the link rules do not run. It is done on a
+    // helper thread: on the message thread the same notifications would start the parameter
+    // tree's timer, and a new instance would post a message with nothing to do.
+    const auto notifyEveryParameter = [this]
+    {
+        const ScopedOwnWrite ownWrite (links);
+        for (auto* parameter : tableParameters)
+            if (parameter != nullptr)
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    };
+    try
+    {
+        std::thread (notifyEveryParameter).join();
+    }
+    catch (const std::system_error&)
+    {
+        notifyEveryParameter();
+    }
 }
 
 uint32_t TamberluneCore::drawSeed (bool& ok)
