@@ -55,12 +55,6 @@ TamberluneAudioProcessor::TamberluneAudioProcessor()
     engineMode.onModeChanged = [this] (quarnwell::engine::settings::EngineMode mode)
     { setQualityFromEngineMode (mode); };
 
-    // Linked writes left pending off the message thread are collected through the module's
-    // settings watch, which looks on a thread of its own and wakes the message thread only
-    // when some are: an idle instance costs the host no wake-ups.
-    quarnwell::engine::settings::SettingsFileWatch::setPendingWork (&tamberlune::TamberluneCore::hasWishedFlushes,
-                                                                    &tamberlune::TamberluneCore::collectWishedFlushes);
-
     settingsScope->setProductName ("Tamberlune");
 
     // The host (and the editor's footer) hear of a new latency on the message thread only.

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tamberlune
@@ -48,51 +49,7 @@ constexpr CacheStore cacheStores[] = { TAMBERLUNE_PARAMETERS (TAMBERLUNE_CACHE_S
 #undef TAMBERLUNE_CACHE_STORE
 static_assert (std::size (cacheStores) == numParameters);
 
-// Per thread and per core: while a core writes parameters on its own (carrying out
-// linked writes, replaying undo steps) that thread's notifications must not mirror
-// again, but another thread (host automation) must still mirror its own writes.
-thread_local const TamberluneCore* coreWritingOnItsOwn = nullptr;
-// Per thread and per core: writes that are not the user's own.
-thread_local const TamberluneCore* coreInNonUserWrite = nullptr;
-
-// Set on a thread once it is known to be the message thread (where the core is made,
-// where its timer runs), so a write can tell without a lock whether it may start the
-// flush timer itself. Never set on an audio thread.
-thread_local bool knownMessageThread = false;
-
-// Set, without a lock, by a write that left linked writes pending off the message
-// thread; taken by collectWishedFlushes.
-std::atomic<bool> flushWished { false };
-
-void noteMessageThread()
-{
-    if (! knownMessageThread)
-        knownMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-}
-
-// Every core of the module, for collectWishedFlushes. Registration happens as cores
-// are made and destroyed; no file or other slow work is ever done under this lock.
-struct CoreRegistry
-{
-    std::mutex mutex;
-    std::vector<TamberluneCore*> cores;
-};
-
-CoreRegistry& registry()
-{
-    static CoreRegistry instance;
-    return instance;
-}
-
-struct ScopedOwnWrite
-{
-    explicit ScopedOwnWrite (const TamberluneCore* core) noexcept : previous (coreWritingOnItsOwn)
-    {
-        coreWritingOnItsOwn = core;
-    }
-    ~ScopedOwnWrite() { coreWritingOnItsOwn = previous; }
-    const TamberluneCore* previous;
-};
+using ScopedOwnWrite = LinkedWrites::ScopedOwnWrite;
 } // namespace
 
 TamberluneCore::ScopedUserStep::ScopedUserStep (TamberluneCore& core, const juce::String& name) : owner (core)
@@ -106,14 +63,14 @@ TamberluneCore::ScopedUserStep::~ScopedUserStep()
 }
 
 TamberluneCore::ScopedNonUserWrite::ScopedNonUserWrite (const TamberluneCore& core) noexcept
-    : previous (coreInNonUserWrite)
+    : owner (core),
+      previous (core.nonUserWriter.exchange (std::this_thread::get_id()))
 {
-    coreInNonUserWrite = &core;
 }
 
 TamberluneCore::ScopedNonUserWrite::~ScopedNonUserWrite()
 {
-    coreInNonUserWrite = previous;
+    owner.nonUserWriter.store (previous);
 }
 
 TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
@@ -121,22 +78,12 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     : parameters (processor, nullptr, "Parameters", createParameterLayout()),
       steps (*this, undoManager)
 {
-    pairOfIndex.fill (-1);
     for (size_t i = 0; i < numParameters; ++i)
     {
         tableParameters[i] = parameters.getParameter (parameterIds[i]);
         if (tableParameters[i] != nullptr)
             idAddresses[i] = tableParameters[i]->paramID.toRawUTF8();
     }
-    for (size_t p = 0; p < numLinkedPairs; ++p)
-    {
-        pairIndices[p] = { parameterIndex (linkedParameterPairs[p].lane1),
-                           parameterIndex (linkedParameterPairs[p].lane2) };
-        for (const int member : pairIndices[p])
-            if (member >= 0 && pairOfIndex[(size_t) member] < 0)
-                pairOfIndex[(size_t) member] = (int) p;
-    }
-
     cache.resetToDefaults();
     masterSeed = fallbackSeed;
     defaultState = parameters.copyState();
@@ -149,20 +96,10 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     const auto seed = drawSeed (ok);
     if (ok)
         masterSeed = seed;
-
-    noteMessageThread();
-    const std::lock_guard<std::mutex> lock (registry().mutex);
-    registry().cores.push_back (this);
 }
 
 TamberluneCore::~TamberluneCore()
 {
-    {
-        const std::lock_guard<std::mutex> lock (registry().mutex);
-        auto& cores = registry().cores;
-        cores.erase (std::remove (cores.begin(), cores.end(), this), cores.end());
-    }
-    stopTimer();
     steps.detach();
     removeParameterListeners();
 }
@@ -170,13 +107,26 @@ TamberluneCore::~TamberluneCore()
 void TamberluneCore::warmUpListeners()
 {
     // JUCE's listener lists make their iteration bookkeeping on their first call: have it
-    // made here, on the message thread, so that the first change of a parameter on the
+    // made here, while the instance is made, so that the first change of a parameter on the
     // audio thread (host automation, a partner settled in a format's flush) allocates
-    // nothing. The values stay as they are; the link rules do not run.
-    const ScopedOwnWrite ownWrite (this);
-    for (auto* parameter : tableParameters)
-        if (parameter != nullptr)
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // nothing. The values stay as they are; the link rules do not run. It is done on a
+    // helper thread: on the message thread the same notifications would start the parameter
+    // tree's timer, and a new instance would post a message with nothing to do.
+    const auto notifyEveryParameter = [this]
+    {
+        const ScopedOwnWrite ownWrite (links);
+        for (auto* parameter : tableParameters)
+            if (parameter != nullptr)
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    };
+    try
+    {
+        std::thread (notifyEveryParameter).join();
+    }
+    catch (const std::system_error&)
+    {
+        notifyEveryParameter();
+    }
 }
 
 uint32_t TamberluneCore::drawSeed (bool& ok)
@@ -257,12 +207,12 @@ bool TamberluneCore::isPairLinked (int pair) const noexcept
 
 bool TamberluneCore::isWritingOnItsOwn() const noexcept
 {
-    return coreWritingOnItsOwn == this;
+    return links.isWritingOnItsOwn();
 }
 
 bool TamberluneCore::isNonUserWrite() const noexcept
 {
-    return coreInNonUserWrite == this;
+    return nonUserWriter.load() == std::this_thread::get_id();
 }
 
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
@@ -278,107 +228,36 @@ void TamberluneCore::parameterChanged (const juce::String& parameterID, float ne
         return;
 
     const bool on = newValue >= 0.5f;
-    const auto copyLane1 = [this] (int pair)
-    {
-        const int lane1 = pairIndices[(size_t) pair][0];
-        if (lane1 >= 0 && tableParameters[(size_t) lane1] != nullptr)
-            mirrorPair (pair, tableParameters[(size_t) lane1]->getValue(), lane1);
-    };
-
     switch (index)
     {
         case linkIndex:
             if (on)
                 for (int pair = 0; pair < (int) numLinkedPairs; ++pair)
-                    copyLane1 (pair);
+                    links.copyLane1 (pair);
             return;
         case inGainLinkIndex:
             if (on)
-                copyLane1 (inputGainPair);
+                links.copyLane1 (inputGainPair);
             return;
         case outGainLinkIndex:
             if (on)
-                copyLane1 (outputTrimPair);
+                links.copyLane1 (outputTrimPair);
             return;
         default: break;
     }
 
-    const int pair = pairOfIndex[(size_t) index];
+    const int pair = links.pairOf (index);
     if (pair >= 0 && isPairLinked (pair))
         if (auto* written = tableParameters[(size_t) index])
-            mirrorPair (pair, written->getValue(), index);
-}
-
-bool TamberluneCore::pairHolds (int pair, float normalised) const noexcept
-{
-    for (const int member : pairIndices[(size_t) pair])
-        if (member < 0 || tableParameters[(size_t) member] == nullptr
-            || ! juce::exactlyEqual (tableParameters[(size_t) member]->getValue(), normalised))
-            return false;
-    return true;
-}
-
-void TamberluneCore::mirrorPair (int pair, float normalised, int writtenIndex) noexcept
-{
-    // A pair that already holds the value (the write is the mirror of its partner's, or
-    // repeats it) has nothing to hand on: no store, and no notification for the host.
-    if (pairHolds (pair, normalised))
-        return;
-    // Stored without locks and without notifying anyone: the partner's value and cache
-    // field follow at once, its listeners (the host's among them) in flushLinkedWrites.
-    auto& state = pairStates[(size_t) pair];
-    state.normalised.store (normalised);
-    for (const int member : pairIndices[(size_t) pair])
-    {
-        if (member < 0 || member == writtenIndex)
-            continue;
-        if (auto* parameter = tableParameters[(size_t) member])
-        {
-            static_cast<juce::AudioProcessorParameter*> (parameter)->setValue (normalised);
-            updateCachedValue (member, parameter->convertFrom0to1 (parameter->getValue()));
-            notificationPending[(size_t) member].store (true);
-        }
-    }
-    state.dirty.store (true);
-    anyPending.store (true);
-    wishFlush();
-}
-
-void TamberluneCore::wishFlush() noexcept
-{
-    // Only the message thread may start the timer; everywhere else the pending flag is
-    // the wish: the format's flush or the next collection takes it.
-    if (knownMessageThread)
-        startFlushTimerIfPending();
-    else
-        flushWished.store (true);
-}
-
-bool TamberluneCore::hasWishedFlushes() noexcept
-{
-    return flushWished.load();
-}
-
-void TamberluneCore::startFlushTimerIfPending()
-{
-    if ((anyPending.load() || latencyNews.load()) && ! isTimerRunning())
-        startTimer (linkFlushIntervalMs);
-}
-
-void TamberluneCore::timerCallback()
-{
-    flushTimerCallbacks.fetch_add (1);
-    knownMessageThread = true;
-    flushOnMessageThread();
-
-    // A write that comes after this check leaves a wish behind, as while the timer is off.
-    if (! anyPending.load() && ! latencyNews.load())
-        stopTimer();
+            links.mirror (pair, written->getValue(), index);
 }
 
 void TamberluneCore::flushOnMessageThread()
 {
-    flushLinkedWrites();
+    // A message thread that JUCE runs itself is no thread of the host's: flushing there
+    // would race the host's own controller calls, which carry these writes out themselves.
+    if (juce::Thread::getCurrentThread() == nullptr)
+        flushLinkedWrites();
     if (latencyNews.exchange (false) && onLatencyChanged)
         onLatencyChanged (latencyForHost.load());
 }
@@ -390,88 +269,13 @@ void TamberluneCore::noteLatency() noexcept
     {
         latencyForHost.store (latency);
         latencyNews.store (true);
-        wishFlush(); // the module's settings watch sees the wish and has it collected
+        messageThreadFlush.request();
     }
-}
-
-void TamberluneCore::collectWishedFlushes()
-{
-    noteMessageThread();
-    if (! knownMessageThread)
-        return;
-
-    flushWished.store (false);
-    const std::lock_guard<std::mutex> lock (registry().mutex);
-    for (auto* core : registry().cores)
-        core->startFlushTimerIfPending();
 }
 
 void TamberluneCore::flushLinkedWrites()
 {
-    if (! anyPending.exchange (false))
-        return;
-
-    const ScopedOwnWrite ownWrite (this);
-    for (size_t p = 0; p < numLinkedPairs; ++p)
-    {
-        auto& state = pairStates[p];
-        if (! state.dirty.exchange (false))
-            continue;
-        const auto& members = pairIndices[p];
-        auto* first = members[0] >= 0 ? tableParameters[(size_t) members[0]] : nullptr;
-        auto* second = members[1] >= 0 ? tableParameters[(size_t) members[1]] : nullptr;
-        if (first == nullptr || second == nullptr)
-            continue;
-
-        // Two threads that wrote the two members at once may have left them apart:
-        // the value written last wins on both.
-        if (isPairLinked ((int) p) && ! juce::exactlyEqual (first->getValue(), second->getValue()))
-        {
-            const float settled = state.normalised.load();
-            for (const int member : members)
-            {
-                static_cast<juce::AudioProcessorParameter*> (tableParameters[(size_t) member])->setValue (settled);
-                notificationPending[(size_t) member].store (true);
-            }
-        }
-        for (const int member : members)
-        {
-            notifyPending (member);
-            resyncCachedValue (member);
-        }
-    }
-}
-
-void TamberluneCore::notifyPending (int index)
-{
-    if (notificationPending[(size_t) index].exchange (false))
-        if (auto* parameter = tableParameters[(size_t) index])
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
-}
-
-void TamberluneCore::resyncCachedValue (int index) noexcept
-{
-    // Another thread may write the parameter meanwhile; its own cache store then lands
-    // after ours, or the value read again differs and is stored once more.
-    auto* parameter = tableParameters[(size_t) index];
-    if (parameter == nullptr)
-        return;
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        const float normalised = parameter->getValue();
-        updateCachedValue (index, parameter->convertFrom0to1 (normalised));
-        if (juce::exactlyEqual (parameter->getValue(), normalised))
-            return;
-    }
-}
-
-void TamberluneCore::discardPendingWrites() noexcept
-{
-    for (auto& state : pairStates)
-        state.dirty.store (false);
-    for (auto& pending : notificationPending)
-        pending.store (false);
-    anyPending.store (false);
+    links.flush();
 }
 
 void TamberluneCore::endUserStep()
@@ -483,7 +287,7 @@ void TamberluneCore::endUserStep()
 void TamberluneCore::replayValues (const std::vector<std::pair<int, float>>& values)
 {
     flushLinkedWrites();
-    const ScopedOwnWrite ownWrite (this);
+    const ScopedOwnWrite ownWrite (links);
     for (const auto& [index, normalised] : values)
         if (index >= 0 && index < (int) numParameters)
             if (auto* parameter = tableParameters[(size_t) index])
@@ -584,7 +388,7 @@ bool TamberluneCore::loadState (const juce::ValueTree& state)
     {
     }
     // The restored values stand as they are: partner writes recorded before do not follow.
-    discardPendingWrites();
+    links.discard();
     undoManager.clearUndoHistory();
     return true;
 }
@@ -601,7 +405,7 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
     {
         // One write per parameter, straight from the value it has to the value it gets:
         // the tree holds both lanes, so the link rules stay out, and none of it is a step.
-        const ScopedOwnWrite ownWrite (this);
+        const ScopedOwnWrite ownWrite (links);
         for (size_t i = 0; i < numParameters; ++i)
         {
             auto* parameter = tableParameters[i];
@@ -620,7 +424,7 @@ bool TamberluneCore::replaceParameterTree (const juce::ValueTree& parametersTree
         }
     }
     syncAllParameters();
-    discardPendingWrites();
+    links.discard();
     undoManager.clearUndoHistory();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/LinkedWrites.h"
+#include "engine/core/MessageThreadFlush.h"
 #include "engine/lane/LaneRouter.h"
 #include "engine/parameters/ParameterCache.h"
 #include "engine/parameters/ParameterIds.h"
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace tamberlune
 {
@@ -21,20 +24,20 @@ namespace tamberlune
     Threads: parameterChanged runs on whichever thread sets a parameter (the audio thread
     for automation, the message thread for the editor, a host's controller thread). It
     never calls into another parameter's listeners: a linked partner's value and cache
-    field are stored at once without locks, and the partner's notifications (host, tree,
-    editor) follow in flushLinkedWrites, which the format layers call in their own
-    parameter flushes (the CLAP process and flush calls, a VST3 flush without audio),
+    field are stored at once without locks (LinkedWrites), and the partner's notifications
+    (host, tree, editor) follow in flushLinkedWrites, which the format layers call in their
+    own parameter flushes (the CLAP process and flush calls, a VST3 flush without audio),
     and the core itself before saving, before undo and redo and when a user step ends.
     The audio path (process) never notifies anyone: it only stores. What is left pending,
-    and news of the audio path's latency, reach the message thread through the core's
-    timer, which runs only while there is news: a write on the message thread starts it;
-    a write or a latency change on any other thread only leaves a wish (an atomic flag,
-    nothing that locks or allocates), which the next collectWishedFlushes picks up (the
-    module's settings watch posts it when hasWishedFlushes).
+    and news of the audio path's latency, reach the message thread through a
+    MessageThreadFlush, which posts only when there is such work: a write on the message
+    thread posts at once; a write or a latency change on any other thread leaves a wish
+    (a flag and a signal, nothing that locks or allocates) for the module's wish courier.
+    No thread-local storage is touched on any path an audio thread takes.
     The undo history records only user steps (see UserStepRecorder);
     writes inside a ScopedNonUserWrite, host automation and link mirroring of those are
     never recorded. */
-class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
+class TamberluneCore : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     explicit TamberluneCore (juce::AudioProcessor& processor);
@@ -58,25 +61,20 @@ public:
         but never from inside a parameter listener; cheap when nothing is pending. */
     void flushLinkedWrites();
 
-    /** Message thread: starts the flush timer of every core with linked writes left
-        pending by a thread other than the message thread. Cheap when none are. */
-    static void collectWishedFlushes();
-
-    /** Message thread: what the flush timer does. Flushes the linked writes, then hands
-        a latency the audio path applied since the last call to onLatencyChanged. */
+    /** Message thread: what the posted flush does. Flushes the linked writes, then hands
+        a latency the audio path applied since the last call to onLatencyChanged. On a
+        message thread that JUCE runs itself (a VST3 host that offers no run loop calls
+        the controller from a thread of its own), the linked writes are left for the
+        host's own calls (its parameter flush, a state save): there they cannot race the
+        host's controller calls. */
     void flushOnMessageThread();
 
     /** Called on the message thread (from flushOnMessageThread) with the audio path's latency
         in samples when it differs from the last one handed over or set by prepare. */
     std::function<void (int)> onLatencyChanged;
 
-    /** Whether a thread other than the message thread left linked writes pending since
-        the last collectWishedFlushes. Any thread, lock-free: for a watcher that wakes
-        the message thread only when there is something to collect. */
-    static bool hasWishedFlushes() noexcept;
-
-    /** How many times the flush timer has run (a diagnostic: idle instances stay at 0). */
-    int getFlushTimerCallbackCount() const noexcept { return flushTimerCallbacks.load(); }
+    /** How many times the posted flush has run (a diagnostic: idle and new cores stay at 0). */
+    int getMessageThreadFlushCount() const noexcept { return messageThreadFlush.getRunCount(); }
 
     /** Flushes the linked writes first, so the saved tree holds the linked values. */
     juce::ValueTree saveState();
@@ -123,7 +121,8 @@ public:
         ~ScopedNonUserWrite();
 
     private:
-        const TamberluneCore* previous;
+        const TamberluneCore& owner;
+        std::thread::id previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedNonUserWrite)
     };
 
@@ -136,8 +135,6 @@ public:
     static constexpr uint32_t fallbackSeed = 0x10000u;
     /** The undo history keeps this many user steps; older ones are dropped first. */
     static constexpr int maxUndoSteps = 30;
-    /** How often the message thread carries out pending linked writes, while there are some. */
-    static constexpr int linkFlushIntervalMs = 20;
 
     /** Prepares both lanes (sub-blocks of at most 2048 samples). */
     void prepare (double sampleRate, int maxBlockSize);
@@ -178,27 +175,25 @@ public:
 private:
     friend class UserStepRecorder;
 
-    struct PairState
+    /** The core's side of its linked writes: cache fields, link switches, the flush request. */
+    struct LinkHost final : LinkedWrites::Host
     {
-        std::atomic<float> normalised { 0.0f };
-        std::atomic<bool> dirty { false };
+        explicit LinkHost (TamberluneCore& c) : core (c) {}
+        void storeCachedValue (int index, float plainValue) noexcept override
+        {
+            core.updateCachedValue (index, plainValue);
+        }
+        bool isPairLinked (int pair) const noexcept override { return core.isPairLinked (pair); }
+        void flushWanted() noexcept override { core.messageThreadFlush.request(); }
+        TamberluneCore& core;
     };
 
-    void timerCallback() override;
     void noteLatency() noexcept;
     void warmUpListeners();
-    void wishFlush() noexcept;
-    void startFlushTimerIfPending();
     void updateCachedValue (int index, float plainValue) noexcept;
     bool isPairLinked (int pair) const noexcept;
-    void mirrorPair (int pair, float normalised, int writtenIndex) noexcept;
-    /** Both members of the pair hold the value: mirroring it would change nothing. */
-    bool pairHolds (int pair, float normalised) const noexcept;
     /** The table index of a parameter ID, or -1. */
     int indexOfId (const juce::String& parameterID) const noexcept;
-    void notifyPending (int index);
-    void resyncCachedValue (int index) noexcept;
-    void discardPendingWrites() noexcept;
     void restoreParameterValuesFromTree();
     static void replaceNonFiniteValues (juce::ValueTree& parametersTree, const juce::ValueTree& defaults);
     static uint32_t drawSeed (bool& ok);
@@ -220,16 +215,16 @@ private:
     // Where each parameter's ID text lies: the listeners are handed the parameter's own ID, so its
     // index is found among these few contiguous pointers instead of by comparing texts.
     std::array<const char*, numParameters> idAddresses {};
-    std::array<int, numParameters> pairOfIndex {};
-    std::array<std::array<int, 2>, numLinkedPairs> pairIndices {};
-    std::array<PairState, numLinkedPairs> pairStates;
-    std::array<std::atomic<bool>, numParameters> notificationPending {};
-    std::atomic<bool> anyPending { false };
     std::atomic<int> latencyForHost { 0 };
     std::atomic<bool> latencyNews { false };
-    std::atomic<int> flushTimerCallbacks { 0 };
+    // The thread whose writes are not the user's own (see ScopedNonUserWrite); empty for none.
+    mutable std::atomic<std::thread::id> nonUserWriter {};
 
     UserStepRecorder steps;
+    LinkHost linkHost { *this };
+    LinkedWrites links { tableParameters, linkHost };
+    // Last: destroyed first, so a posted flush never reaches a core being taken apart.
+    MessageThreadFlush messageThreadFlush { [this] { flushOnMessageThread(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneCore)
 };

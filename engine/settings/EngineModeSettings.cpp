@@ -173,7 +173,9 @@ void EngineModeSettings::reload()
 
 void EngineModeSettings::notifyListeners()
 {
-    listeners.notify (getMode());
+    // A change made while the listeners are being told (by one of them, or read from the
+    // file meanwhile) is told in the next pass with its own mode: the last change wins.
+    listeners.notifyLatest ([this] { return std::make_tuple (getMode()); });
 }
 
 } // namespace quarnwell::engine::settings

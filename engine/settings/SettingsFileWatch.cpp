@@ -19,13 +19,13 @@ namespace quarnwell::engine::settings
 
 namespace
 {
-std::atomic<bool (*)() noexcept> pendingWorkProbe { nullptr };
-std::atomic<void (*)()> pendingWorkCall { nullptr };
-
 #if TAMBERLUNE_SETTINGS_INOTIFY
 // Everything that makes a file or a folder on the way to it something else.
 constexpr std::uint32_t changeEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM
                                        | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+// Those after which what a path names may be another file or folder: watched anew.
+constexpr std::uint32_t pathEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 /** The nearest folder at or above the file's parent that exists, or nothing. */
 juce::File nearestExistingFolder (const juce::File& file)
@@ -56,12 +56,6 @@ std::shared_ptr<SettingsFileWatch> SettingsFileWatch::getShared()
     auto made = std::make_shared<SettingsFileWatch>();
     current = made;
     return made;
-}
-
-void SettingsFileWatch::setPendingWork (bool (*hasWork)() noexcept, void (*doWork)()) noexcept
-{
-    pendingWorkCall.store (doWork);
-    pendingWorkProbe.store (hasWork);
 }
 
 SettingsFileWatch::SettingsFileWatch()
@@ -165,7 +159,9 @@ void SettingsFileWatch::wake() noexcept
 
 void SettingsFileWatch::run()
 {
-    auto nextFallbackCheck = juce::Time::getMillisecondCounter() + (juce::uint32) fallbackIntervalMs;
+#if TAMBERLUNE_SETTINGS_INOTIFY
+    threadId.store ((int) ::gettid());
+#endif
 
     for (;;)
     {
@@ -189,11 +185,16 @@ void SettingsFileWatch::run()
             rewatch (current);
 
 #if TAMBERLUNE_SETTINGS_INOTIFY
+        // Without inotify the stamps are compared now and then; with it the thread sleeps
+        // until a file, a folder on the way to one, or a caller (add, remove, stop) wakes it.
         pollfd descriptors[] = { { wakeFd, POLLIN, 0 }, { notifyFd, POLLIN, 0 } };
-        const auto ready = ::poll (descriptors, notifyFd >= 0 ? 2 : 1, pendingWorkIntervalMs);
+        const auto ready = ::poll (descriptors, notifyFd >= 0 ? 2 : 1, notifyFd >= 0 ? -1 : fallbackIntervalMs);
 
         if (ready < 0 && errno != EINTR)
             return;
+
+        if (ready > 0)
+            wakeUps.fetch_add (1);
 
         if (ready > 0 && (descriptors[0].revents & POLLIN) != 0)
         {
@@ -203,37 +204,65 @@ void SettingsFileWatch::run()
 
         if (ready > 0 && notifyFd >= 0 && (descriptors[1].revents & POLLIN) != 0)
         {
-            drainNotifications();
             filesMayHaveChanged = true;
-            // A folder on the way may have been made or removed: watch anew.
-            rewatch (current);
-        }
-#else
-        std::this_thread::sleep_for (std::chrono::milliseconds (pendingWorkIntervalMs));
-#endif
 
-        if (notifyFd < 0 && juce::Time::getMillisecondCounter() >= nextFallbackCheck)
-        {
-            filesMayHaveChanged = true;
-            nextFallbackCheck = juce::Time::getMillisecondCounter() + (juce::uint32) fallbackIntervalMs;
+            // A folder on the way may have been made or removed, or a watched file replaced:
+            // watch anew. Watching what is watched already changes nothing and queues nothing.
+            if (drainNotifications())
+                rewatch (current);
         }
+
+        if (notifyFd < 0)
+            filesMayHaveChanged = true;
+#else
+        std::this_thread::sleep_for (std::chrono::milliseconds (fallbackIntervalMs));
+        filesMayHaveChanged = true;
+#endif
 
         if (filesMayHaveChanged)
             compareStamps (current);
-
-        postPendingWork();
     }
 }
 
-void SettingsFileWatch::drainNotifications() noexcept
+bool SettingsFileWatch::drainNotifications() noexcept
 {
+    bool pathsMoved = false;
+
 #if TAMBERLUNE_SETTINGS_INOTIFY
     alignas (inotify_event) char buffer[4096];
 
-    while (::read (notifyFd, buffer, sizeof (buffer)) > 0)
+    for (;;)
     {
+        const auto got = ::read (notifyFd, buffer, sizeof (buffer));
+
+        if (got <= 0)
+            break;
+
+        for (ssize_t offset = 0; offset + (ssize_t) sizeof (inotify_event) <= got;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
+            offset += (ssize_t) sizeof (inotify_event) + (ssize_t) event->len;
+
+            if ((event->mask & IN_IGNORED) != 0)
+            {
+                // The kernel dropped a watch of ours (its file or folder went away): forget it
+                // and watch what is there now. A watch removed on purpose was forgotten already.
+                const auto kept = std::find (watchDescriptors.begin(), watchDescriptors.end(), event->wd);
+
+                if (kept != watchDescriptors.end())
+                {
+                    watchDescriptors.erase (kept);
+                    pathsMoved = true;
+                }
+            }
+
+            if ((event->mask & pathEvents) != 0)
+                pathsMoved = true;
+        }
     }
 #endif
+
+    return pathsMoved;
 }
 
 void SettingsFileWatch::rewatch (const std::vector<std::shared_ptr<Entry>>& watched)
@@ -242,17 +271,16 @@ void SettingsFileWatch::rewatch (const std::vector<std::shared_ptr<Entry>>& watc
     if (notifyFd < 0)
         return;
 
-    for (const auto descriptor : watchDescriptors)
-        ::inotify_rm_watch (notifyFd, descriptor);
+    // Adding a watch for what is watched already gives its descriptor back: only the
+    // descriptors of what is no longer wanted are removed (each removal queues one event).
+    std::vector<int> wanted;
 
-    watchDescriptors.clear();
-
-    const auto watchPath = [this] (const juce::File& path)
+    const auto watchPath = [this, &wanted] (const juce::File& path)
     {
         const auto descriptor = ::inotify_add_watch (notifyFd, path.getFullPathName().toRawUTF8(), changeEvents);
 
-        if (descriptor >= 0)
-            watchDescriptors.push_back (descriptor);
+        if (descriptor >= 0 && std::find (wanted.begin(), wanted.end(), descriptor) == wanted.end())
+            wanted.push_back (descriptor);
     };
 
     for (const auto& entry : watched)
@@ -265,6 +293,12 @@ void SettingsFileWatch::rewatch (const std::vector<std::shared_ptr<Entry>>& watc
         if (entry->file.exists())
             watchPath (entry->file);
     }
+
+    for (const auto descriptor : watchDescriptors)
+        if (std::find (wanted.begin(), wanted.end(), descriptor) == wanted.end())
+            ::inotify_rm_watch (notifyFd, descriptor);
+
+    watchDescriptors = std::move (wanted);
 #else
     juce::ignoreUnused (watched);
 #endif
@@ -303,27 +337,6 @@ void SettingsFileWatch::post (const std::shared_ptr<Entry>& entry)
 
     if (! sent)
         entry->posted.store (false);
-}
-
-void SettingsFileWatch::postPendingWork()
-{
-    auto* const hasWork = pendingWorkProbe.load();
-
-    if (hasWork == nullptr || ! hasWork() || workPosted->exchange (true))
-        return;
-
-    posts.fetch_add (1);
-    const auto sent = juce::MessageManager::callAsync (
-        [flag = workPosted]
-        {
-            flag->store (false);
-
-            if (auto* doWork = pendingWorkCall.load())
-                doWork();
-        });
-
-    if (! sent)
-        workPosted->store (false);
 }
 
 } // namespace quarnwell::engine::settings

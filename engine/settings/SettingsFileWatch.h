@@ -29,9 +29,11 @@ namespace quarnwell::engine::settings
     the way readSettingsFileBytes reads them: never waiting, at most
     maxSettingsFileBytes.
 
-    The thread also serves module-wide work that other threads leave behind without
-    waking anyone (setPendingWork): every pendingWorkIntervalMs it asks whether there
-    is some and, only then, posts the work to the message thread.
+    The thread sleeps until something changes: a notification that only says a
+    watched file was written leaves the watches as they are; only when a path may
+    name another file or folder (made, deleted, moved, or a watch the kernel dropped)
+    are the watches set anew, and then only those no longer wanted are removed, so a
+    change never starts a round of further wake-ups.
 
     Threads: add and remove from any thread; callbacks run on the message thread.
     After remove returns the callback never runs again (a running one is waited for,
@@ -44,17 +46,11 @@ class SettingsFileWatch
 public:
     using Callback = std::function<void()>;
 
-    /** How often the thread looks for pending work, and compares the stamps without inotify. */
-    static constexpr int pendingWorkIntervalMs = 100;
+    /** How often the stamps are compared where there is no inotify. */
     static constexpr int fallbackIntervalMs = 250;
 
     /** The module-wide instance, shared by everyone who holds one of these handles. */
     static std::shared_ptr<SettingsFileWatch> getShared();
-
-    /** Plain functions for module-wide work: hasWork (any thread, must not lock or block)
-        is asked by the watch thread; doWork runs on the message thread when it said yes.
-        Null (the default) for either turns the check off. Any thread. */
-    static void setPendingWork (bool (*hasWork)() noexcept, void (*doWork)()) noexcept;
 
     SettingsFileWatch();
     ~SettingsFileWatch();
@@ -66,10 +62,13 @@ public:
     /** Stops the watch with this id; 0 or an unknown id does nothing. */
     void remove (int id);
 
-    /** Test hooks: how many times the thread posted to the message thread, and whether
-        it runs on inotify. */
+    /** Test hooks: how many times the thread posted to the message thread, whether it
+        runs on inotify, and how many times it woke up. */
     int getPostCount() const noexcept { return posts.load(); }
     bool usesNotifications() const noexcept { return notifyFd >= 0; }
+    int getWakeUpCount() const noexcept { return wakeUps.load(); }
+    /** Test hook: the kernel's id of the thread (0 until it runs). */
+    int getThreadId() const noexcept { return threadId.load(); }
 
 private:
     /** One watched file, shared with the calls posted for it. */
@@ -86,11 +85,11 @@ private:
 
     void run();
     void wake() noexcept;
-    void drainNotifications() noexcept;
+    /** Reads every queued notification; true when the watches must be set anew. */
+    bool drainNotifications() noexcept;
     void rewatch (const std::vector<std::shared_ptr<Entry>>& entries);
     void compareStamps (const std::vector<std::shared_ptr<Entry>>& entries);
     void post (const std::shared_ptr<Entry>& entry);
-    void postPendingWork();
 
     int notifyFd = -1;
     int wakeFd = -1;
@@ -103,7 +102,8 @@ private:
     int nextId = 1;
 
     std::atomic<int> posts { 0 };
-    std::shared_ptr<std::atomic<bool>> workPosted = std::make_shared<std::atomic<bool>> (false);
+    std::atomic<int> wakeUps { 0 };
+    std::atomic<int> threadId { 0 };
     std::thread thread;
 
     SettingsFileWatch (const SettingsFileWatch&) = delete;

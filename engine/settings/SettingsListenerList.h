@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace quarnwell::engine::settings
@@ -13,7 +14,8 @@ namespace quarnwell::engine::settings
     A notification calls every callback on a copy of the list, so callbacks may add
     or remove listeners while it runs. A request that arrives while a notification
     is running (from a callback or another thread) makes the running one do another
-    pass instead of nesting; at most maxPasses passes are made in all.
+    pass instead of nesting, with the values current when that pass starts
+    (notifyLatest); at most maxPasses passes are made in all.
 */
 template <typename... Args>
 class SettingsListenerList
@@ -53,7 +55,18 @@ public:
         return std::any_of (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; });
     }
 
+    /** Calls every callback with the given values; a repeated pass calls them with the
+        same values. */
     void notify (const Args&... args)
+    {
+        notifyLatest ([&] { return std::tuple<Args...> (args...); });
+    }
+
+    /** Calls every callback with the values readValues gives when the pass starts: a
+        change that arrives while a notification runs is heard with its own values in the
+        repeated pass, so the last change is always the last one heard. */
+    template <typename ReadValues>
+    void notifyLatest (ReadValues readValues)
     {
         {
             const std::lock_guard<std::mutex> lock (mutex);
@@ -67,6 +80,18 @@ public:
             notifying = true;
         }
 
+        // Whatever a callback does (throws included), the next request notifies again.
+        struct EndOfNotification
+        {
+            SettingsListenerList& list;
+            ~EndOfNotification()
+            {
+                const std::lock_guard<std::mutex> lock (list.mutex);
+                list.notifying = false;
+                list.notifyAgain = false;
+            }
+        } end { *this };
+
         for (int pass = 1;; ++pass)
         {
             std::vector<Entry> snapshot;
@@ -77,17 +102,15 @@ public:
                 snapshot = entries;
             }
 
+            const auto values = readValues();
+
             for (const auto& entry : snapshot)
-                entry.callback (args...);
+                std::apply (entry.callback, values);
 
             const std::lock_guard<std::mutex> lock (mutex);
 
             if (! notifyAgain || pass >= maxPasses)
-            {
-                notifying = false;
-                notifyAgain = false;
                 return;
-            }
         }
     }
 

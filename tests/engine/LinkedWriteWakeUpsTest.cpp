@@ -1,9 +1,11 @@
 // An instance wakes the message thread for linked writes only while some are
 // pending: an idle one never, one pending write once, whichever thread wrote it.
 #include "engine/TamberluneAudioProcessor.h"
+#include "tests/engine/SleepingThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -42,13 +44,13 @@ struct PartnerWatcher : juce::AudioProcessorListener
 };
 } // namespace
 
-TEST (LinkedWriteWakeUps, OnlyPendingWritesRunTheFlushTimer)
+TEST (LinkedWriteWakeUps, OnlyPendingWritesRunTheMessageThreadFlush)
 {
     struct Row
     {
         const char* what;
         std::function<void (juce::AudioProcessorParameter&)> write; // writes lane 1's input gain, or nothing
-        int timerCallbacks, partnerNotifications;
+        int flushes, partnerNotifications;
     };
 
     const auto write = [] (juce::AudioProcessorParameter& gain) { gain.setValueNotifyingHost (0.25f); };
@@ -70,9 +72,78 @@ TEST (LinkedWriteWakeUps, OnlyPendingWritesRunTheFlushTimer)
         row.write (*state.getParameter ("inputGain1"));
         dispatchForASecond();
 
-        EXPECT_EQ (processor.getCore().getFlushTimerCallbackCount(), row.timerCallbacks);
+        EXPECT_EQ (processor.getCore().getMessageThreadFlushCount(), row.flushes);
         EXPECT_EQ (watcher.notifications.load(), row.partnerNotifications);
         processor.removeListener (&watcher);
+    }
+}
+
+namespace
+{
+/** Runs every message that is ready on the message thread (this one) and says how many ran. */
+int dispatchWhatIsReady()
+{
+    int messages = 0;
+    while (juce::detail::dispatchNextMessageOnSystemQueue (true))
+        ++messages;
+    return messages;
+}
+} // namespace
+
+// A new instance, one that idles prepared, and one whose linked write was carried out post
+// nothing further and leave every thread of the process asleep with no time limit: no timer
+// runs, no thread polls for work, so an idle instance wakes nothing at all.
+TEST (LinkedWriteWakeUps, IdleInstancesLeaveEveryThreadAsleepWithoutATimeout)
+{
+    using tamberlune::testing::eventually;
+
+    struct Row
+    {
+        const char* what;
+        std::function<void (TamberluneAudioProcessor&)> setUp;
+        int messagesRightAfter;
+    };
+
+    const auto write = [] (TamberluneAudioProcessor& p)
+    {
+        p.getValueTreeState().getParameter ("inputGain1")->setValueNotifyingHost (0.25f);
+        while (p.getCore().getMessageThreadFlushCount() == 0)
+            dispatchWhatIsReady();
+    };
+    const Row rows[] = {
+        { "made", [] (auto&) {}, 0 },
+        { "made and prepared", [] (auto& p) { p.prepareToPlay (48000.0, 256); }, 0 },
+        { "a linked write carried out", write, -1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TamberluneAudioProcessor processor;
+        row.setUp (processor);
+        const auto messages = dispatchWhatIsReady();
+        if (row.messagesRightAfter >= 0)
+        {
+            EXPECT_EQ (messages, row.messagesRightAfter) << "nothing was posted";
+        }
+
+        const auto threads = tamberlune::testing::otherThreadsOfThisProcess();
+        for (const auto* name : { "settings watch", "flush wishes" })
+            EXPECT_TRUE (
+                std::any_of (threads.begin(), threads.end(), [name] (const auto& t) { return t.name == name; }))
+                << name << " runs while an instance exists";
+
+        for (const auto& thread : threads)
+        {
+            SCOPED_TRACE (thread.name);
+            EXPECT_TRUE (eventually (
+                [&]
+                {
+                    dispatchWhatIsReady();
+                    return tamberlune::testing::sleepsWithoutTimeout (thread.id);
+                }));
+        }
+        EXPECT_EQ (processor.getCore().getMessageThreadFlushCount(), row.messagesRightAfter >= 0 ? 0 : 1);
     }
 }
 

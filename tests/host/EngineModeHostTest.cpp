@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 
 namespace juce::detail
 {
@@ -149,4 +150,25 @@ TEST (Vst3EngineMode, FollowsTheModeFileAfterAStoppedBlock)
     EXPECT_TRUE (hosted.blocksUntilQualityIs ("Mix", Transport::stopped, 5000)) << hosted.qualityText();
     EXPECT_EQ (hosted.gestures->begins.load(), 2);
     EXPECT_EQ (hosted.gestures->ends.load(), 2);
+}
+
+// Changes that follow one another quickly (live, master, live) each reach "quality", and
+// the last one stays: none is lost while the one before is still being handed on.
+TEST (Vst3EngineMode, ChangesInQuickSuccessionAllArriveAndTheLastStays)
+{
+    HostedEngineMode hosted;
+    ASSERT_NE (hosted.plugin, nullptr);
+    ASSERT_NE (hosted.quality, nullptr);
+    hosted.block (Transport::stopped);
+
+    const std::pair<const char*, const char*> steps[] = { { "live", "Live" },
+                                                          { "master", "Master" },
+                                                          { "live", "Live" } };
+    for (const auto& [token, text] : steps)
+    {
+        SCOPED_TRACE (token);
+        hosted.writeModeFile (token);
+        EXPECT_TRUE (hosted.blocksUntilQualityIs (text, Transport::stopped, 5000)) << hosted.qualityText();
+    }
+    EXPECT_EQ (hosted.gestures->begins.load(), 3);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 using namespace quarnwell::engine::settings;
@@ -227,4 +228,40 @@ TEST_F (EngineModeFileTest, ANotificationFromInsideAListenerRepeatsThePassAtMost
     calls = 0;
     settings.notifyListeners();
     EXPECT_EQ (calls, 11) << "a capped notification leaves nothing behind";
+}
+
+// Changes that come while the listeners are hearing of one (a listener's own, or a file read
+// in a nested message loop) are heard in order, each with its own mode: the last one is the
+// one everybody ends with, however quickly the changes follow each other.
+TEST_F (EngineModeFileTest, AChangeDuringANotificationIsHeardWithItsOwnModeAndLast)
+{
+    EngineModeSettings settings (file);
+    settings.addListener (
+        [&] (EngineMode mode)
+        {
+            heard.push_back (mode);
+            if (mode == EngineMode::Master)
+                settings.setMode (EngineMode::Live);
+        });
+
+    settings.setMode (EngineMode::Master);
+    EXPECT_EQ (heard, (std::vector<EngineMode> { EngineMode::Master, EngineMode::Live }));
+    EXPECT_EQ (settings.getMode(), EngineMode::Live);
+}
+
+// A listener that fails leaves the notification usable: the next change is heard.
+TEST_F (EngineModeFileTest, AListenerThatThrowsDoesNotSilenceLaterChanges)
+{
+    EngineModeSettings settings (file);
+    settings.addListener (
+        [&] (EngineMode mode)
+        {
+            heard.push_back (mode);
+            if (heard.size() == 1)
+                throw std::runtime_error ("listener failed");
+        });
+
+    EXPECT_THROW (settings.setMode (EngineMode::Master), std::runtime_error);
+    settings.setMode (EngineMode::Live);
+    EXPECT_EQ (heard, (std::vector<EngineMode> { EngineMode::Master, EngineMode::Live }));
 }

@@ -4,11 +4,13 @@
 #include "engine/settings/EngineModeSettings.h"
 #include "engine/settings/SettingsFileWatch.h"
 #include "engine/settings/SettingsScopeManager.h"
+#include "tests/engine/SleepingThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -139,6 +141,63 @@ TEST_F (SettingsFileWatchTest, PostsOnlyWhenAFileChanged)
     dispatchUntil ([] { return false; }, 600);
     EXPECT_EQ (changes, 2);
     EXPECT_EQ (watch.getPostCount(), 2);
+}
+
+// The thread sleeps without a timeout while nothing changes, and again after every kind of
+// change: a change costs a few wake-ups and never starts a round of its own (the kernel's
+// notice that a removed watch is gone must not wake a thread that then removes and adds
+// its watches again).
+TEST_F (SettingsFileWatchTest, SleepsWithoutATimeoutBeforeAndAfterEveryChange)
+{
+    using tamberlune::testing::eventually;
+    using tamberlune::testing::sleepsWithoutTimeout;
+
+    // A folder of the test's own above the watched file's, so that no other program's
+    // files wake the watch while its folder is missing.
+    const auto settingsFolder = folder.getChildFile ("settings");
+    const auto watched = settingsFolder.getChildFile ("drovemark-enginemode.json");
+    ASSERT_TRUE (folder.createDirectory());
+    SettingsFileWatch watch;
+    ASSERT_TRUE (watch.usesNotifications());
+    int changes = 0;
+    watch.add (watched, [&] { ++changes; });
+    ASSERT_TRUE (eventually ([&] { return watch.getThreadId() != 0; }));
+    const auto asleep = [&] { return sleepsWithoutTimeout (watch.getThreadId()); };
+    ASSERT_TRUE (eventually (asleep)) << "no change yet";
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+
+    const Row rows[] = {
+        { "made with its folder", [&] { writeAtTheSameSecond (watched, R"({"engineMode": "mix"})"); } },
+        { "replaced by a rename, as the engine mode writes it",
+          [&]
+          {
+              const auto temporary = watched.getSiblingFile (watched.getFileName() + ".tmp");
+              ASSERT_TRUE (temporary.replaceWithText (R"({"engineMode": "master"})"));
+              ASSERT_TRUE (temporary.moveFileTo (watched));
+          } },
+        { "written in place",
+          [&] { std::ofstream (watched.getFullPathName().toStdString()) << R"({"engineMode": "live"})"; } },
+        { "removed with its folder", [&] { ASSERT_TRUE (settingsFolder.deleteRecursively()); } },
+        { "made again", [&] { writeAtTheSameSecond (watched, R"({"engineMode": "prod"})"); } },
+        { "deleted", [&] { ASSERT_TRUE (watched.deleteFile()); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto wakeUpsBefore = watch.getWakeUpCount();
+        const auto changesBefore = changes;
+        row.change();
+
+        ASSERT_TRUE (dispatchUntil ([&] { return changes == changesBefore + 1; }));
+        EXPECT_TRUE (eventually (asleep));
+        EXPECT_LE (watch.getWakeUpCount() - wakeUpsBefore, 8);
+    }
 }
 
 // A removed watch is never called again, even for a change it had already posted.
