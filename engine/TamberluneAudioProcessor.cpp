@@ -121,6 +121,12 @@ void TamberluneAudioProcessor::reset()
 
 void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processBlockWithChanges (buffer, nullptr);
+}
+
+void TamberluneAudioProcessor::processBlockWithChanges (juce::AudioBuffer<float>& buffer,
+                                                        tamberlune::TimedParameterChanges* changes)
+{
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
@@ -137,7 +143,7 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (measured)
         tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
 
-    core.process (buffer);
+    core.process (buffer, false, changes);
 
     if (measured)
         tamberlune::BlockLevelMeter::measureOutput (meters, channel (0), channel (1), n, link, midSide);

@@ -43,6 +43,9 @@ public:
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    /** processBlock with the host's parameter changes at their sample positions (null: none):
+        each takes effect on its own sample (see tamberlune::TimedParameterChanges). Audio thread. */
+    void processBlockWithChanges (juce::AudioBuffer<float>& buffer, tamberlune::TimedParameterChanges* changes);
     /** The host's own bypass: the input, delayed by the latency the host compensates. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;

@@ -639,7 +639,8 @@ void TamberluneCore::reset()
     lanes.reset();
 }
 
-void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed,
+                              TimedParameterChanges* changes) noexcept
 {
     if (! lanes.isPrepared())
     {
@@ -647,7 +648,7 @@ void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypasse
         return;
     }
     lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
-                   getMasterSeed(), hostBypassed);
+                   getMasterSeed(), hostBypassed, changes);
     noteLatency();
 }
 } // namespace tamberlune

@@ -200,7 +200,7 @@ LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, co
 }
 
 void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                          std::uint32_t seed, bool hostBypassed) noexcept
+                          std::uint32_t seed, bool hostBypassed, TimedParameterChanges* changes) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -212,9 +212,17 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         return;
     }
 
-    for (int start = 0; start < numSamples; start += maxBlockSize)
+    for (int start = 0, m = 0; start < numSamples; start += m)
     {
-        const int m = std::min (numSamples - start, maxBlockSize);
+        m = std::min (numSamples - start, maxBlockSize);
+        if (changes != nullptr)
+        {
+            // The changes due before the next minimumSpacing samples take effect now; the sub-block
+            // ends where the next one falls.
+            const int next = changes->applyChangesBefore (start + TimedParameterChanges::minimumSpacing);
+            if (next < start + m)
+                m = std::max (next, start + TimedParameterChanges::minimumSpacing) - start;
+        }
         auto first = makeLaneParameters (cache, seed);
         first.bypass = first.bypass || hostBypassed;
         // The lane plays any other quality as Design.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/lane/LaneEngine.h"
+#include "engine/lane/TimedParameterChanges.h"
 #include "engine/parameters/ParameterCache.h"
 #include "engine/dsp/ShaperBank.h"
 
@@ -70,9 +71,11 @@ public:
     /** Processes channels 0 and 1 of the block in place; further channels are not touched.
         Unprepared, it clears the first two channels. hostBypassed runs both lanes as if
         "bypass" were on, so they fade into and out of the host's bypass and keep their
-        delays running through it. */
+        delays running through it. With changes, the block is cut where the host's changes fall
+        (see TimedParameterChanges) and each takes effect on its own sample; the cache is read
+        after the changes due at each sub-block's start are applied. */
     void process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                  std::uint32_t seed, bool hostBypassed = false) noexcept;
+                  std::uint32_t seed, bool hostBypassed = false, TimedParameterChanges* changes = nullptr) noexcept;
 
     /** Hands both lanes their records now, so that latency and tail reflect the
         current parameters before the first block. */
