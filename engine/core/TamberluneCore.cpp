@@ -1,5 +1,8 @@
 #include "engine/core/TamberluneCore.h"
 
+#include "engine/core/CachedChoiceParameter.h"
+#include "engine/core/FiniteBoolParameter.h"
+#include "engine/core/FiniteFloatParameter.h"
 #include "engine/dsp/EngineMath.h"
 
 #include <algorithm>
@@ -138,6 +141,7 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     }
 
     cache.resetToDefaults();
+    letParametersStoreInTheCache();
     masterSeed = fallbackSeed;
     defaultState = parameters.copyState();
     addParameterListeners();
@@ -165,6 +169,31 @@ TamberluneCore::~TamberluneCore()
     stopTimer();
     steps.detach();
     removeParameterListeners();
+}
+
+void TamberluneCore::letParametersStoreInTheCache()
+{
+    // From here on each parameter keeps its plain value in its cache field: a change reaches the
+    // lanes with one store, wherever it comes from, and no listener stands on that way.
+    for (size_t i = 0; i < numParameters; ++i)
+    {
+        auto* parameter = tableParameters[i];
+        if (auto* continuous = dynamic_cast<FiniteFloatParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<float> (i))
+                continuous->storeValueIn (*field);
+        }
+        else if (auto* toggle = dynamic_cast<FiniteBoolParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<bool> (i))
+                toggle->storeValueIn (*field);
+        }
+        else if (auto* choice = dynamic_cast<CachedChoiceParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<int> (i))
+                choice->storeIndexIn (*field);
+        }
+    }
 }
 
 void TamberluneCore::warmUpListeners()
@@ -267,10 +296,10 @@ bool TamberluneCore::isNonUserWrite() const noexcept
 
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    // The parameter has stored its value in the cache itself; what is left are the link rules.
     const int index = indexOfId (parameterID);
     if (index < 0)
         return;
-    updateCachedValue (index, newValue);
 
     // The core's own writes (linked writes, undo and redo) mirror nothing: a replayed
     // step holds the values of every parameter it touched, partners included.

@@ -188,6 +188,7 @@ private:
 
     void timerCallback() override;
     void noteLatency() noexcept;
+    void letParametersStoreInTheCache();
     void warmUpListeners();
     void wishFlush() noexcept;
     void startFlushTimerIfPending();
