@@ -81,6 +81,10 @@ public:
         current parameters before the first block. */
     void takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
 
+    /** Both lanes' records from the cache, in one pass over the parameter table: lane 2's is
+        lane 1's with the lane-2 parameters and a derived seed. */
+    static void makeLaneRecords (const ParameterCache& cache, std::uint32_t seed, LaneParameters& first,
+                                 LaneParameters& second) noexcept;
     /** Lane 1's record from the cache. */
     static LaneParameters makeLaneParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
     /** Lane 2's record: lane 1's with the lane-2 parameters and a derived seed. */
@@ -153,12 +157,12 @@ private:
     void attachSinks() noexcept;
 
     void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
-                 const LaneParameters& first, const ParameterCache& cache) noexcept;
+                 const LaneParameters& first, const LaneParameters& second) noexcept;
     void runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
                     const LaneParameters& first) noexcept;
     /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
     void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
-                  float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                  float* outRight, int n, const LaneParameters& firstParameters, const LaneParameters& secondParameters,
                   bool midSide) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
