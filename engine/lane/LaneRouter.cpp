@@ -149,8 +149,7 @@ constexpr bool takes (LaneSlot slot) noexcept
 }
 
 #define TAMBERLUNE_CHECK_SLOT(field, type, name, range, initial, texts, lane, slot, ...)                               \
-    static_assert (takes<type> (TAMBERLUNE_LANE_SLOT (slot)), "the slot of \"" #field "\" takes another kind of "      \
-                                                                                      "value");
+    static_assert (takes<type> (TAMBERLUNE_LANE_SLOT (slot)), "another kind of value than its slot takes: " #field);
 TAMBERLUNE_PARAMETERS (TAMBERLUNE_CHECK_SLOT)
 #undef TAMBERLUNE_CHECK_SLOT
 
