@@ -121,12 +121,6 @@ void TamberluneAudioProcessor::reset()
 
 void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    processBlockWithChanges (buffer, nullptr);
-}
-
-void TamberluneAudioProcessor::processBlockWithChanges (juce::AudioBuffer<float>& buffer,
-                                                        tamberlune::TimedParameterChanges* changes)
-{
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
@@ -143,7 +137,7 @@ void TamberluneAudioProcessor::processBlockWithChanges (juce::AudioBuffer<float>
     if (measured)
         tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
 
-    core.process (buffer, false, changes);
+    core.process (buffer, false, timedChanges);
 
     if (measured)
         tamberlune::BlockLevelMeter::measureOutput (meters, channel (0), channel (1), n, link, midSide);

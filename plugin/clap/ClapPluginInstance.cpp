@@ -203,6 +203,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     // The host's events take effect at their sample: our processor applies them as its lanes reach
     // them; another processor gets each chunk's events before the chunk.
     TimedEvents events (*this, data.in_events);
+    if (linkedWriter != nullptr)
+        linkedWriter->setTimedChanges (&events);
 
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
@@ -240,15 +242,13 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         blockBuffer.setDataToReferTo (channels, 2, (int) frames);
         events.offset = start;
 
+        if (linkedWriter == nullptr)
+            events.applyBefore (start + frames);
+
         if (processor->isSuspended())
             blockBuffer.clear();
-        else if (linkedWriter != nullptr)
-            linkedWriter->processBlockWithChanges (blockBuffer, &events);
         else
-        {
-            events.applyBefore (start + frames);
             processor->processBlock (blockBuffer, midi);
-        }
 
         // What the lanes did not reach (a suspended or unprepared processor) still counts.
         events.applyBefore (start + frames);
@@ -256,6 +256,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     }
 
     events.applyBefore (std::numeric_limits<uint32_t>::max()); // an empty block's, or any past its end
+    if (linkedWriter != nullptr)
+        linkedWriter->setTimedChanges (nullptr);
 
     for (uint32_t ch = 2; ch < outChannels; ++ch)
         if (out->data32[ch] != nullptr)
