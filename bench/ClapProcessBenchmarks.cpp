@@ -6,14 +6,19 @@
 // Design quality. And a routing switch as a host meets it: "link" or
 // "stereoMode" sent as an event at Master, each block after it in thread CPU
 // time against a steady block; and one event after other work has filled the
-// caches.
+// caches. And the way of a parameter change: one event on a short block, an
+// event every 16 samples, and what the layers add over the lanes at Master.
 #include "plugin/clap/ClapPluginInstance.h"
 #include "bench/SwitchCost.h"
 
 #include <benchmark/benchmark.h>
 
+#include "engine/lane/LaneRouter.h"
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -165,7 +170,8 @@ void runClap (benchmark::State& state, int eventsPerBlock)
     state.SetItemsProcessed ((int64_t) state.iterations() * frames);
 }
 
-// 10 000 host events in one block, over every parameter in turn, each moving its
+// 10 000 host events in one block, over every parameter in turn (second argument 0), over
+// "drive" alone (1) or over every continuous parameter in turn (2), each moving its
 // parameter between two points (a quarter and three quarters of its range): the
 // cost of an event through the layer, the parameter and its listeners.
 void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
@@ -173,12 +179,15 @@ void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
     constexpr int eventsPerBlock = 10000;
     BenchHost bench;
     const auto frames = (uint32_t) state.range (0);
+    const auto chosen = state.range (1);
 
     std::vector<juce::RangedAudioParameter*> targets;
 
     for (auto* p : lastProcessor->getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            targets.push_back (ranged);
+            if (chosen == 0 || (chosen == 1 && ranged->paramID == "drive")
+                || (chosen == 2 && ! ranged->isDiscrete() && ! ranged->isBoolean()))
+                targets.push_back (ranged);
 
     Events events;
     events.values.reserve (eventsPerBlock);
@@ -204,14 +213,14 @@ void BM_ClapProcessWithTenThousandEvents (benchmark::State& state)
 // Master quality, "drive" at 6 dB; the switch toggles "link" (linked pair and two lanes) or
 // "stereoMode" (unlinked, stereo and mid/side). Per block after the switch, the median over the
 // switches against the median steady block of the dearer setting.
-void runSwitch (benchmark::State& state, const char* switched)
+void runSwitch (benchmark::State& state, const char* switched, double first = 0.0, double second = 1.0)
 {
     BenchHost bench;
     const auto frames = (uint32_t) state.range (0);
     Events events;
     ProcessCall call (bench, events, frames);
     const bool linking = juce::String (switched) == "link";
-    double value = linking ? 1.0 : 0.0;
+    double value = linking ? second : first;
     events.values = { valueEvent ("quality", 3.0), valueEvent ("drive", 6.0), valueEvent ("link", linking ? 1.0 : 0.0),
                       valueEvent ("stereoMode", 0.0) };
 
@@ -234,7 +243,7 @@ void runSwitch (benchmark::State& state, const char* switched)
         std::vector<double> before, later;
         for (int i = 0; i < settleBlocks; ++i)
             before.push_back (block());
-        value = 1.0 - value;
+        value = juce::exactlyEqual (value, first) ? second : first;
         events.values = { valueEvent (switched, value) };
         for (size_t i = 0; i < after.size(); ++i)
         {
@@ -289,6 +298,11 @@ void BM_ClapStereoModeSwitch (benchmark::State& state)
 {
     runSwitch (state, "stereoMode");
 }
+// Master and Mix, the two dearest qualities.
+void BM_ClapQualitySwitch (benchmark::State& state)
+{
+    runSwitch (state, "quality", 3.0, 2.0);
+}
 
 void runDirect (benchmark::State& state, int changesPerBlock)
 {
@@ -341,16 +355,182 @@ void BM_ClapProcessWithEightEvents (benchmark::State& state)
 {
     runClap (state, 8);
 }
+
+/** Thread CPU time of one process call, in microseconds. */
+double timedCall (BenchHost& bench, ProcessCall& call)
+{
+    const double start = switchcost::threadMicroseconds();
+    benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &call.process));
+    return switchcost::threadMicroseconds() - start;
+}
+
+// One host event ("drive" or "mix") on a short block after every glide has come to rest, against
+// the steady blocks just before it: what one automation point costs the block that carries it.
+void BM_ClapLoneEvent (benchmark::State& state)
+{
+    BenchHost bench;
+    const auto frames = (uint32_t) state.range (0);
+    const bool drive = state.range (1) == 0;
+    Events events;
+    ProcessCall call (bench, events, frames);
+    const int settleBlocks = (int) (sampleRate * 0.75) / (int) frames; // glides end bit for bit
+    std::vector<double> steady, carrying;
+    bool high = false;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < settleBlocks; ++i)
+        {
+            const double spent = timedCall (bench, call);
+            if (i >= settleBlocks - 32)
+                steady.push_back (spent);
+        }
+        high = ! high;
+        events.values = { valueEvent (drive ? "drive" : "mix", drive ? (high ? 6.0 : 0.0) : (high ? 0.5 : 1.0)) };
+        carrying.push_back (timedCall (bench, call));
+        events.values.clear();
+    }
+    const double steadyMedian = switchcost::median (steady), carryingMedian = switchcost::median (carrying);
+    state.counters["steady_us"] = steadyMedian;
+    state.counters["event_block_us"] = carryingMedian;
+    state.counters["extra_us"] = carryingMedian - steadyMedian;
+    state.counters["event_block_per_steady"] = steadyMedian > 0.0 ? carryingMedian / steadyMedian : 0.0;
+    state.SetLabel (drive ? "drive" : "mix");
+}
+
+// Dense automation: one host event every 16 samples for a second ("drive" along a slow curve, or
+// every continuous parameter in turn), against the second before it without events.
+void BM_ClapEventEvery16Samples (benchmark::State& state)
+{
+    BenchHost bench;
+    constexpr uint32_t frames = maxFrames;
+    constexpr int spacing = 16;
+    const bool rotate = state.range (0) != 0;
+    Events events;
+    ProcessCall call (bench, events, frames);
+    std::vector<juce::RangedAudioParameter*> targets;
+    for (auto* p : lastProcessor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (rotate ? ! ranged->isDiscrete() && ! ranged->isBoolean() : ranged->paramID == "drive")
+                targets.push_back (ranged);
+
+    const int blocksPerSecond = (int) sampleRate / (int) frames;
+    double steadyTotal = 0.0, eventTotal = 0.0;
+    int64_t numEvents = 0, count = 0;
+    for (auto _ : state)
+    {
+        events.values.clear();
+        for (int i = 0; i < blocksPerSecond; ++i) // the previous round's glides come to rest
+            timedCall (bench, call);
+        for (int i = 0; i < blocksPerSecond; ++i)
+            steadyTotal += timedCall (bench, call);
+        for (int i = 0; i < blocksPerSecond; ++i)
+        {
+            events.values.clear();
+            for (uint32_t t = 0; t < frames; t += spacing, ++count)
+            {
+                auto* target = targets[(size_t) count % targets.size()];
+                const float position = 0.5f + 0.25f * std::sin ((float) count * 0.002f);
+                auto e = valueEvent (target->paramID.toRawUTF8(), target->convertFrom0to1 (position));
+                e.header.time = t;
+                events.values.push_back (e);
+            }
+            numEvents += (int64_t) events.values.size();
+            eventTotal += timedCall (bench, call);
+        }
+    }
+    events.values.clear();
+    state.counters["extra_us_per_event"] = numEvents > 0 ? (eventTotal - steadyTotal) / (double) numEvents : 0.0;
+    state.counters["steady_second_ms"] = steadyTotal / 1000.0 / (double) state.iterations();
+    state.SetLabel (rotate ? "every continuous parameter" : "drive");
+}
+
+/** Pink noise (Paul Kellet's economy filter over white noise), about -15 dBFS. */
+std::vector<float> pinkNoise (int length, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> out ((size_t) length);
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+    for (auto& s : out)
+    {
+        const float white = 2.0f * random.nextFloat() - 1.0f;
+        b0 = 0.99765f * b0 + white * 0.0990460f;
+        b1 = 0.96300f * b1 + white * 0.2965164f;
+        b2 = 0.57000f * b2 + white * 1.0526913f;
+        s = 0.1f * (b0 + b1 + b2 + white * 0.1848f);
+    }
+    return out;
+}
+
+// Master quality, "drive" at 12 dB, pink noise in blocks of 512: the router alone (0), the
+// processor's processBlock (1) and the CLAP process call (2), in thread CPU time.
+void BM_MasterThroughTheLayers (benchmark::State& state)
+{
+    const int layer = (int) state.range (0);
+    constexpr int blockSize = (int) maxFrames;
+    const int length = (int) sampleRate;
+    const auto left = pinkNoise (length, 1), right = pinkNoise (length, 2);
+    std::vector<float> workLeft (maxFrames), workRight (maxFrames);
+    float* channels[] = { workLeft.data(), workRight.data() };
+
+    BenchHost bench;
+    Events events;
+    ProcessCall call (bench, events, maxFrames);
+    auto router = std::make_unique<tamberlune::LaneRouter>();
+    auto cache = std::make_unique<tamberlune::ParameterCache>();
+    cache->quality = 3;
+    cache->drive = 12.0f;
+    router->prepare (sampleRate, blockSize);
+    router->takeParameters (*cache, 0x10000u);
+    juce::AudioBuffer<float> buffer (channels, 2, blockSize);
+    juce::MidiBuffer midi;
+    events.values = { valueEvent ("quality", 3.0), valueEvent ("drive", 12.0) };
+    bench.plugin->process (bench.plugin, &call.process);
+    events.values.clear();
+
+    int offset = 0;
+    auto block = [&]
+    {
+        std::copy (left.begin() + offset, left.begin() + offset + blockSize, workLeft.begin());
+        std::copy (right.begin() + offset, right.begin() + offset + blockSize, workRight.begin());
+        std::copy (workLeft.begin(), workLeft.end(), bench.left.begin());
+        std::copy (workRight.begin(), workRight.end(), bench.right.begin());
+        offset = (offset + blockSize) % (length - blockSize);
+        const double start = switchcost::threadMicroseconds();
+        if (layer == 0)
+            router->process (channels, 2, blockSize, *cache, 0x10000u);
+        else if (layer == 1)
+            lastProcessor->processBlock (buffer, midi);
+        else
+            benchmark::DoNotOptimize (bench.plugin->process (bench.plugin, &call.process));
+        return switchcost::threadMicroseconds() - start;
+    };
+    for (int i = 0; i < 200; ++i) // the quality handover and the glides end
+        block();
+    double total = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        total += block();
+        ++blocks;
+    }
+    state.counters["realtime_x"] = total > 0.0 ? (double) blocks * blockSize / sampleRate / (total * 1e-6) : 0.0;
+    state.SetLabel (layer == 0 ? "router" : (layer == 1 ? "processBlock" : "CLAP process"));
+}
 } // namespace
 
 BENCHMARK (BM_ProcessBlockDirect)->Arg (64)->Arg (512);
 BENCHMARK (BM_ProcessBlockDirectWithEightChanges)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcess)->Arg (64)->Arg (512);
 BENCHMARK (BM_ClapProcessWithEightEvents)->Arg (64)->Arg (512);
-BENCHMARK (BM_ClapProcessWithTenThousandEvents)->Arg (512)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ClapProcessWithTenThousandEvents)
+    ->Args ({ 512, 0 })
+    ->Args ({ 512, 1 })
+    ->Args ({ 512, 2 })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK (BM_ClapLinkSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 BENCHMARK (BM_ClapStereoModeSwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
+BENCHMARK (BM_ClapQualitySwitch)->Arg (16)->Arg (64)->Arg (512)->Iterations (24);
 
 // After the switches: its walks through other memory would leave them colder.
 BENCHMARK (BM_ClapEventAfterOtherWork)
@@ -358,5 +538,9 @@ BENCHMARK (BM_ClapEventAfterOtherWork)
     ->Iterations (200)
     ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);
+
+BENCHMARK (BM_ClapLoneEvent)->Args ({ 16, 0 })->Args ({ 16, 1 })->Iterations (40)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ClapEventEvery16Samples)->Arg (0)->Arg (1)->Iterations (6)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MasterThroughTheLayers)->DenseRange (0, 2)->Iterations (4000)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

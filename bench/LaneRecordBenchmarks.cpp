@@ -23,3 +23,18 @@ static void BM_LaneRecordsFromTheCache (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LaneRecordsFromTheCache);
+
+// Both records in the one pass over the table that the router makes for every sub-block.
+static void BM_BothLaneRecordsInOnePass (benchmark::State& state)
+{
+    ParameterCache cache;
+    std::uint32_t seed = 0x10000;
+    tamberlune::LaneParameters first, second;
+    for (auto _ : state)
+    {
+        LaneRouter::makeLaneRecords (cache, seed++, first, second);
+        benchmark::DoNotOptimize (first);
+        benchmark::DoNotOptimize (second);
+    }
+}
+BENCHMARK (BM_BothLaneRecordsInOnePass);

@@ -140,7 +140,7 @@ void TamberluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (measured)
         tamberlune::BlockLevelMeter::measureInput (meters, channel (0), channel (1), n, link, midSide);
 
-    core.process (buffer);
+    core.process (buffer, false, timedChanges);
 
     if (measured)
         tamberlune::BlockLevelMeter::measureOutput (meters, channel (0), channel (1), n, link, midSide);

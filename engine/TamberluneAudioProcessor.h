@@ -46,6 +46,10 @@ public:
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    /** The host's parameter changes at their sample positions in the blocks processBlock runs
+        until this is set to null: each takes effect on its own sample (see
+        tamberlune::TimedParameterChanges). Audio thread, between blocks. */
+    void setTimedChanges (tamberlune::TimedParameterChanges* changes) noexcept { timedChanges = changes; }
     /** The host's own bypass: the input, delayed by the latency the host compensates. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;
@@ -140,6 +144,7 @@ private:
     MeterLevels meters;
     std::atomic<int> processedBlockCount { 0 };
     bool lastStateAccepted = false;
+    tamberlune::TimedParameterChanges* timedChanges = nullptr;
     Vst3HostReports vst3Extensions { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TamberluneAudioProcessor)

@@ -7,7 +7,7 @@ namespace tamberlune
 FiniteBoolParameter::FiniteBoolParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
                                           bool defaultValue, const juce::AudioParameterBoolAttributes& attributes)
     : juce::RangedAudioParameter (parameterID, parameterName, attributes.getAudioProcessorParameterWithIDAttributes()),
-      value (defaultValue ? 1.0f : 0.0f),
+      ownValue (defaultValue),
       defaultNormalised (defaultValue ? 1.0f : 0.0f),
       stringFromBool (attributes.getStringFromValueFunction()),
       boolFromString (attributes.getValueFromStringFunction())
@@ -22,7 +22,13 @@ void FiniteBoolParameter::setValue (float newValue)
 {
     // Held as the step it plays, so what a host reads back is what a saved state keeps.
     if (std::isfinite (newValue))
-        value.store (newValue >= 0.5f ? 1.0f : 0.0f);
+        value->set (newValue >= 0.5f);
+}
+
+void FiniteBoolParameter::storeValueIn (ParameterCache::Field<bool>& field) noexcept
+{
+    field.set (value->get());
+    value = &field;
 }
 
 juce::String FiniteBoolParameter::getText (float normalised, int maximumLength) const

@@ -1,26 +1,31 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/parameters/ParameterCache.h"
 
-#include <atomic>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tamberlune
 {
 /** An on/off parameter that behaves like juce::AudioParameterBool, except that a
     normalised value that is not a finite number (NaN or an infinity, as a format layer
     may pass on from a host's automation) is ignored: the switch keeps its state; and
-    that any other value is held as the step it plays (0 below 0.5, else 1).
+    that any other value is held as the step it plays (0 below 0.5, else 1). Its state
+    lives in the audio thread's parameter cache once storeValueIn has moved it there.
 
-    Threads: getValue and setValue are lock-free and may run on any thread. */
+    Threads: getValue and setValue are lock-free and may run on any thread; storeValueIn
+    runs once, while the parameter is not shared yet (the core's construction). */
 class FiniteBoolParameter final : public juce::RangedAudioParameter
 {
 public:
     FiniteBoolParameter (const juce::ParameterID& parameterID, const juce::String& name, bool defaultValue,
                          const juce::AudioParameterBoolAttributes& attributes);
 
-    bool get() const noexcept { return value.load() >= 0.5f; }
+    bool get() const noexcept { return value->get(); }
 
-    float getValue() const override { return value.load(); }
+    /** From now on the state lives in this field (which takes the current state). */
+    void storeValueIn (ParameterCache::Field<bool>& field) noexcept;
+
+    float getValue() const override { return value->get() ? 1.0f : 0.0f; }
     void setValue (float newValue) override;
     float getDefaultValue() const override { return defaultNormalised; }
     int getNumSteps() const override { return 2; }
@@ -32,7 +37,8 @@ public:
 
 private:
     const juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f };
-    std::atomic<float> value;
+    ParameterCache::Field<bool> ownValue;
+    ParameterCache::Field<bool>* value = &ownValue;
     const float defaultNormalised;
     std::function<juce::String (bool, int)> stringFromBool;
     std::function<bool (const juce::String&)> boolFromString;

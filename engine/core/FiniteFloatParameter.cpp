@@ -9,7 +9,7 @@ FiniteFloatParameter::FiniteFloatParameter (const juce::ParameterID& parameterID
                                             const juce::AudioParameterFloatAttributes& attributes)
     : juce::RangedAudioParameter (parameterID, parameterName, attributes.getAudioProcessorParameterWithIDAttributes()),
       range (valueRange),
-      value (defaultPlain),
+      ownValue (defaultPlain),
       defaultPlainValue (defaultPlain),
       stringFromValue (attributes.getStringFromValueFunction()),
       valueFromString (attributes.getValueFromStringFunction())
@@ -27,7 +27,13 @@ FiniteFloatParameter::FiniteFloatParameter (const juce::ParameterID& parameterID
 void FiniteFloatParameter::setValue (float newValue)
 {
     if (std::isfinite (newValue))
-        value.store (convertFrom0to1 (newValue));
+        value->set (convertFrom0to1 (newValue));
+}
+
+void FiniteFloatParameter::storeValueIn (ParameterCache::Field<float>& field) noexcept
+{
+    field.set (value->get());
+    value = &field;
 }
 
 juce::String FiniteFloatParameter::getText (float normalised, int maximumLength) const

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/parameters/ParameterCache.h"
 
-#include <atomic>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace tamberlune
 {
 /** A continuous parameter that behaves like juce::AudioParameterFloat, except that a
     normalised value that is not a finite number (NaN or an infinity, as a format layer
     may pass on from a host's automation) is ignored: the parameter keeps its value.
+    Its plain value lives in the audio thread's parameter cache once storeValueIn has
+    moved it there: a change reaches the lanes with that one store, no listener between.
 
-    Threads: getValue and setValue are lock-free and may run on any thread; the text
+    Threads: getValue and setValue are lock-free and may run on any thread; storeValueIn
+    runs once, while the parameter is not shared yet (the core's construction); the text
     functions are those given in the attributes. */
 class FiniteFloatParameter final : public juce::RangedAudioParameter
 {
@@ -20,9 +23,12 @@ public:
                           const juce::AudioParameterFloatAttributes& attributes);
 
     /** The plain value. */
-    float get() const noexcept { return value.load(); }
+    float get() const noexcept { return value->get(); }
 
-    float getValue() const override { return convertTo0to1 (value.load()); }
+    /** From now on the value lives in this field (which takes the current value). */
+    void storeValueIn (ParameterCache::Field<float>& field) noexcept;
+
+    float getValue() const override { return convertTo0to1 (value->get()); }
     void setValue (float newValue) override;
     float getDefaultValue() const override { return convertTo0to1 (defaultPlainValue); }
     juce::String getText (float normalised, int maximumLength) const override;
@@ -31,7 +37,8 @@ public:
 
 private:
     const juce::NormalisableRange<float> range;
-    std::atomic<float> value;
+    ParameterCache::Field<float> ownValue;
+    ParameterCache::Field<float>* value = &ownValue;
     const float defaultPlainValue;
     std::function<juce::String (float, int)> stringFromValue;
     std::function<float (const juce::String&)> valueFromString;

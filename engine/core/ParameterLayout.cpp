@@ -1,4 +1,5 @@
 // The parameter layout: the 69 parameters in the order the host sees them.
+#include "engine/core/CachedChoiceParameter.h"
 #include "engine/core/ExactParameterRange.h"
 #include "engine/core/FiniteBoolParameter.h"
 #include "engine/core/FiniteFloatParameter.h"
@@ -53,8 +54,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& i
             juce::StringArray names;
             for (int i = 0; i < info.numChoices(); ++i)
                 names.add (info.range.choiceNames[i]);
-            return std::make_unique<juce::AudioParameterChoice> (pid (info.id), info.name, names,
-                                                                 static_cast<int> (info.defaultValue));
+            return std::make_unique<CachedChoiceParameter> (pid (info.id), info.name, names,
+                                                            static_cast<int> (info.defaultValue));
         }
         case ParameterKind::continuous: break;
     }

@@ -1,5 +1,8 @@
 #include "engine/core/TamberluneCore.h"
 
+#include "engine/core/CachedChoiceParameter.h"
+#include "engine/core/FiniteBoolParameter.h"
+#include "engine/core/FiniteFloatParameter.h"
 #include "engine/dsp/EngineMath.h"
 
 #include <algorithm>
@@ -85,6 +88,7 @@ TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
             idAddresses[i] = tableParameters[i]->paramID.toRawUTF8();
     }
     cache.resetToDefaults();
+    letParametersStoreInTheCache();
     masterSeed = fallbackSeed;
     defaultState = parameters.copyState();
     addParameterListeners();
@@ -102,6 +106,31 @@ TamberluneCore::~TamberluneCore()
 {
     steps.detach();
     removeParameterListeners();
+}
+
+void TamberluneCore::letParametersStoreInTheCache()
+{
+    // From here on each parameter keeps its plain value in its cache field: a change reaches the
+    // lanes with one store, wherever it comes from, and no listener stands on that way.
+    for (size_t i = 0; i < numParameters; ++i)
+    {
+        auto* parameter = tableParameters[i];
+        if (auto* continuous = dynamic_cast<FiniteFloatParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<float> (i))
+                continuous->storeValueIn (*field);
+        }
+        else if (auto* toggle = dynamic_cast<FiniteBoolParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<bool> (i))
+                toggle->storeValueIn (*field);
+        }
+        else if (auto* choice = dynamic_cast<CachedChoiceParameter*> (parameter))
+        {
+            if (auto* field = cache.fieldAt<int> (i))
+                choice->storeIndexIn (*field);
+        }
+    }
 }
 
 void TamberluneCore::warmUpListeners()
@@ -217,10 +246,10 @@ bool TamberluneCore::isNonUserWrite() const noexcept
 
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    // The parameter has stored its value in the cache itself; what is left are the link rules.
     const int index = indexOfId (parameterID);
     if (index < 0)
         return;
-    updateCachedValue (index, newValue);
 
     // The core's own writes (linked writes, undo and redo) mirror nothing: a replayed
     // step holds the values of every parameter it touched, partners included.
@@ -443,7 +472,8 @@ void TamberluneCore::reset()
     lanes.reset();
 }
 
-void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypassed,
+                              TimedParameterChanges* changes) noexcept
 {
     if (! lanes.isPrepared())
     {
@@ -451,7 +481,7 @@ void TamberluneCore::process (juce::AudioBuffer<float>& buffer, bool hostBypasse
         return;
     }
     lanes.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), cache,
-                   getMasterSeed(), hostBypassed);
+                   getMasterSeed(), hostBypassed, changes);
     noteLatency();
 }
 } // namespace tamberlune

@@ -146,8 +146,10 @@ public:
 
     /** Runs the block through the lanes in place; silence while unprepared. While the host
         bypasses the plug-in, the lanes run bypassed (the delayed input) and keep their history.
-        Audio thread: stores only; a new latency is left as a wish for the message thread. */
-    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed = false) noexcept;
+        Audio thread: stores only; a new latency is left as a wish for the message thread.
+        changes, when given, are applied where they fall in the block (see TimedParameterChanges). */
+    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed = false,
+                  TimedParameterChanges* changes = nullptr) noexcept;
 
     /** Lane 1's parameter record from the cache. */
     LaneParameters makeLaneParameters() const noexcept
@@ -189,6 +191,7 @@ private:
     };
 
     void noteLatency() noexcept;
+    void letParametersStoreInTheCache();
     void warmUpListeners();
     void updateCachedValue (int index, float plainValue) noexcept;
     bool isPairLinked (int pair) const noexcept;

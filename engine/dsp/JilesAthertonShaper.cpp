@@ -100,17 +100,14 @@ void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, flo
         noiseLeft.seed (s ^ 0xA341316Cu);
         noiseRight.seed (s ^ 0xC8013EA4u);
     }
-    const float targets[numSmoothers] = {
-        std::clamp (driveDb, -24.0f, 24.0f), std::clamp (bias, -1.0f, 1.0f),  std::clamp (hysteresis, 0.0f, 1.0f),
-        std::clamp (saturation, 0.0f, 1.0f), std::clamp (memory, 0.0f, 1.0f), std::clamp (coupling, 0.0f, 1.0f),
-        std::clamp (barkhausen, 0.0f, 1.0f),
-    };
+    const float amounts[numSmoothers] = { driveDb, bias, hysteresis, saturation, memory, coupling, barkhausen };
     for (std::size_t i = 0; i < smoothers.size(); ++i)
     {
         auto& smoother = smoothers[i];
-        if (! smoother.isInitialised() || ! sameBits (smoother.getTarget(), targets[i]))
+        const float target = std::clamp (amounts[i], amountRanges[i].low, amountRanges[i].high);
+        if (! smoother.isInitialised() || ! sameBits (smoother.getTarget(), target))
             amountsSettled = false;
-        smoother.setTarget (targets[i]);
+        smoother.setTarget (target);
     }
 }
 

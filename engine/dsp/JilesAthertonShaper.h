@@ -39,6 +39,20 @@ public:
         numSmoothers
     };
 
+    /** The range setParameters clamps each amount to, in smoother order (drive in dB). The lanes
+        check, as they compile, that these are the parameter table's ranges. */
+    struct AmountRange
+    {
+        float low, high;
+    };
+    static constexpr std::array<AmountRange, numSmoothers> amountRanges { { { -24.0f, 24.0f },
+                                                                            { -1.0f, 1.0f },
+                                                                            { 0.0f, 1.0f },
+                                                                            { 0.0f, 1.0f },
+                                                                            { 0.0f, 1.0f },
+                                                                            { 0.0f, 1.0f },
+                                                                            { 0.0f, 1.0f } } };
+
     void prepare (float newSampleRate, int maxBlockSize) noexcept;
     void reset() noexcept;
     void setParameters (std::uint32_t seed, int newQuality, float driveDb, float bias, float hysteresis,

@@ -1,5 +1,7 @@
 #include "engine/lane/LaneEngine.h"
 
+#include "engine/lane/ShaperAmountRanges.h"
+
 #include "engine/dsp/JilesAthertonShaper.h"
 #include "engine/dsp/OutputStage.h"
 #include "engine/dsp/Oversampler.h"
@@ -65,9 +67,15 @@ bool sameBits (float a, float b) noexcept
 
 bool sameAmounts (const BandAmounts& a, const BandAmounts& b) noexcept
 {
-    return sameBits (a.drive, b.drive) && sameBits (a.bias, b.bias) && sameBits (a.hysteresis, b.hysteresis)
-           && sameBits (a.saturation, b.saturation) && sameBits (a.memory, b.memory)
-           && sameBits (a.coupling, b.coupling) && sameBits (a.barkhausen, b.barkhausen);
+#define TAMBERLUNE_SAME_AMOUNT(amount) &&sameBits (a.amount, b.amount)
+    return true TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_SAME_AMOUNT);
+#undef TAMBERLUNE_SAME_AMOUNT
+}
+
+void setShaperParameters (JilesAthertonShaper& shaper, const LaneParameters& p, const BandAmounts& a) noexcept
+{
+    shaper.setParameters (p.seed, p.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory, a.coupling,
+                          a.barkhausen);
 }
 
 bool sameParameters (const LaneParameters& a, const LaneParameters& b) noexcept
@@ -321,13 +329,9 @@ void LaneEngine::prefetch (int n, int quality, int numChannels, bool ownShaperBa
 
 void LaneEngine::clampBandGroup (BandAmounts& amounts) noexcept
 {
-    amounts.drive = limits::drive.clamp (amounts.drive);
-    amounts.bias = limits::bias.clamp (amounts.bias);
-    amounts.hysteresis = limits::hysteresis.clamp (amounts.hysteresis);
-    amounts.saturation = limits::saturation.clamp (amounts.saturation);
-    amounts.memory = limits::memory.clamp (amounts.memory);
-    amounts.coupling = limits::coupling.clamp (amounts.coupling);
-    amounts.barkhausen = limits::barkhausen.clamp (amounts.barkhausen);
+#define TAMBERLUNE_CLAMP_AMOUNT(amount) amounts.amount = limits::amount.clamp (amounts.amount);
+    TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_CLAMP_AMOUNT)
+#undef TAMBERLUNE_CLAMP_AMOUNT
 }
 
 void LaneEngine::setParameters (const LaneParameters& newParameters)
@@ -343,13 +347,7 @@ void LaneEngine::setParameters (const LaneParameters& newParameters)
 
     auto mid = p.mid();
     clampBandGroup (mid);
-    p.drive = mid.drive;
-    p.bias = mid.bias;
-    p.hysteresis = mid.hysteresis;
-    p.saturation = mid.saturation;
-    p.memory = mid.memory;
-    p.coupling = mid.coupling;
-    p.barkhausen = mid.barkhausen;
+    p.setMid (mid);
     clampBandGroup (p.low);
     clampBandGroup (p.high);
 
@@ -728,8 +726,7 @@ void LaneEngine::processLightPath (float* out1, float* out2, int n) noexcept
     for (int b = 0; b < numBands; ++b)
     {
         const auto a = bandAmounts (b);
-        shapers[b]->setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation,
-                                   a.memory, a.coupling, a.barkhausen);
+        setShaperParameters (*shapers[b], parameters, a);
         shapers[b]->advanceIdle (n);
     }
     outputStage->setTargets (parameters.mix, parameters.outputTrim);
@@ -780,8 +777,7 @@ void LaneEngine::primeBand (int band) noexcept
 
     auto& shaper = *shapers[band];
     const auto a = bandAmounts (band);
-    shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
-                          a.coupling, a.barkhausen);
+    setShaperParameters (shaper, parameters, a);
     auto& oversampler = *oversamplers[band];
     auto& oversampled = up[band];
     for (int done = 0; done < length;)
@@ -919,8 +915,7 @@ void LaneEngine::upsampleBand (int band, int n) noexcept
 {
     auto& shaper = *shapers[band];
     const auto a = bandAmounts (band);
-    shaper.setParameters (parameters.seed, parameters.quality, a.drive, a.bias, a.hysteresis, a.saturation, a.memory,
-                          a.coupling, a.barkhausen);
+    setShaperParameters (shaper, parameters, a);
     if (! bandShapes (band))
     {
         shaper.advanceIdle (n);

@@ -24,13 +24,10 @@ struct LaneParameters
     float mix = defaults::mix;
     float inputGain = defaults::inputGain1;  // dB
     float outputTrim = defaults::outputTrim; // dB
-    float drive = defaults::drive;           // dB
-    float bias = defaults::bias;
-    float hysteresis = defaults::hysteresis;
-    float saturation = defaults::saturation;
-    float memory = defaults::memory;
-    float coupling = defaults::coupling;
-    float barkhausen = defaults::barkhausen;
+    // The mid band's shaper amounts: drive (dB), bias, hysteresis, saturation, memory, coupling, barkhausen.
+#define TAMBERLUNE_MID_AMOUNT(amount) float amount = defaults::amount;
+    TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_MID_AMOUNT)
+#undef TAMBERLUNE_MID_AMOUNT
     float lowMidHz = defaults::lowMidHz1;
     float midHighHz = defaults::midHighHz1;
     float bandMixLo = defaults::bandMixLo1;
@@ -39,6 +36,35 @@ struct LaneParameters
     BandAmounts low;
     BandAmounts high;
 
-    BandAmounts mid() const noexcept { return { drive, bias, hysteresis, saturation, memory, coupling, barkhausen }; }
+    BandAmounts mid() const noexcept
+    {
+        BandAmounts amounts;
+#define TAMBERLUNE_GET_MID_AMOUNT(amount) amounts.amount = amount;
+        TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_GET_MID_AMOUNT)
+#undef TAMBERLUNE_GET_MID_AMOUNT
+        return amounts;
+    }
+    void setMid (const BandAmounts& amounts) noexcept
+    {
+#define TAMBERLUNE_SET_MID_AMOUNT(amount) amount = amounts.amount;
+        TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_SET_MID_AMOUNT)
+#undef TAMBERLUNE_SET_MID_AMOUNT
+    }
+
+    /** A band's amount (band 0 low, 1 mid, 2 high). */
+    float& amount (int band, ShaperAmount which) noexcept
+    {
+        if (band == 1)
+        {
+            switch (which)
+            {
+#define TAMBERLUNE_MID_AMOUNT_CASE(name)                                                                               \
+    case ShaperAmount::name: return name;
+                TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_MID_AMOUNT_CASE)
+#undef TAMBERLUNE_MID_AMOUNT_CASE
+            }
+        }
+        return (band == 0 ? low : high)[which];
+    }
 };
 } // namespace tamberlune

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 
 namespace tamberlune
 {
@@ -66,129 +67,132 @@ void LaneRouter::attachSinks() noexcept
 
 void LaneRouter::takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept
 {
-    const auto first = makeLaneParameters (cache, seed);
+    LaneParameters first, second;
+    makeLaneRecords (cache, seed, first, second);
     current.lanes[0]->setParameters (first);
-    current.lanes[1]->setParameters (makeSecondLaneParameters (cache, first));
+    current.lanes[1]->setParameters (second);
 }
 
 namespace
 {
-// The members of a lane's record that the parameter table's slot column names. A shaper
-// amount stands in the record once per band: the mid band's are the record's own fields,
-// the low and high bands' are members of low and high.
-struct Member
+// Where a record takes a value of each kind: the switches, the choice and the floats of its
+// slot column. Each call below has a constant slot, so each folds to one store.
+bool& flagIn (LaneParameters& p, LaneSlot slot) noexcept
 {
-    const char* name;
-    float LaneParameters::*field = nullptr; // a float of the record (a mid-band amount too)
-    float BandAmounts::*amount = nullptr;   // a shaper amount, in any band
-    bool LaneParameters::*flag = nullptr;   // a switch
-    int LaneParameters::*choice = nullptr;  // a choice's index
-};
-
-constexpr Member members[] = {
-    { "enabled", nullptr, nullptr, &LaneParameters::enabled },
-    { "bypass", nullptr, nullptr, &LaneParameters::bypass },
-    { "dcBlock", nullptr, nullptr, &LaneParameters::dcBlock },
-    { "quality", nullptr, nullptr, nullptr, &LaneParameters::quality },
-    { "laneBypass", nullptr, nullptr, &LaneParameters::laneBypass },
-    { "mix", &LaneParameters::mix },
-    { "inputGain", &LaneParameters::inputGain },
-    { "outputTrim", &LaneParameters::outputTrim },
-    { "lowMidHz", &LaneParameters::lowMidHz },
-    { "midHighHz", &LaneParameters::midHighHz },
-    { "bandMixLo", &LaneParameters::bandMixLo },
-    { "bandMixMid", &LaneParameters::bandMixMid },
-    { "bandMixHi", &LaneParameters::bandMixHi },
-    { "drive", &LaneParameters::drive, &BandAmounts::drive },
-    { "bias", &LaneParameters::bias, &BandAmounts::bias },
-    { "hysteresis", &LaneParameters::hysteresis, &BandAmounts::hysteresis },
-    { "saturation", &LaneParameters::saturation, &BandAmounts::saturation },
-    { "memory", &LaneParameters::memory, &BandAmounts::memory },
-    { "coupling", &LaneParameters::coupling, &BandAmounts::coupling },
-    { "barkhausen", &LaneParameters::barkhausen, &BandAmounts::barkhausen },
-};
-
-/** Where one table row's value goes in a lane's record. */
-struct Target
-{
-    std::size_t row = 0;
-    const Member* member = nullptr;
-    BandAmounts LaneParameters::*band = nullptr; // low or high for their shaper amounts
-};
-
-constexpr Target targetOf (std::size_t row) noexcept
-{
-    const auto& info = parameterTable[row];
-    const int band = shaperBandOf (info);
-    const char* name = band == 0 ? info.laneSlot + 4 : (band == 2 ? info.laneSlot + 5 : info.laneSlot);
-    for (const auto& member : members)
-        if (detail::sameText (member.name, name))
-            return { row, &member, band == 0 ? &LaneParameters::low : (band == 2 ? &LaneParameters::high : nullptr) };
-    return { row };
+    const auto m = slot.member;
+    return m == LaneMember::bypass       ? p.bypass
+           : m == LaneMember::dcBlock    ? p.dcBlock
+           : m == LaneMember::laneBypass ? p.laneBypass
+                                         : p.enabled;
 }
 
-/** The rows a lane's record takes (the lane column), each with where it goes. */
-struct LaneTargets
+float& floatIn (LaneParameters& p, LaneSlot slot) noexcept
 {
-    std::array<Target, numParameters> targets {};
-    std::size_t count = 0;
-};
-
-constexpr LaneTargets targetsOf (LaneRole lane) noexcept
-{
-    LaneTargets taken;
-    for (std::size_t i = 0; i < numParameters; ++i)
+    switch (slot.member)
     {
-        const auto role = parameterTable[i].lane;
-        if (role == lane || (lane == LaneRole::lane1 && role == LaneRole::both))
-            taken.targets[taken.count++] = targetOf (i);
+        case LaneMember::mix: return p.mix;
+        case LaneMember::inputGain: return p.inputGain;
+        case LaneMember::outputTrim: return p.outputTrim;
+        case LaneMember::lowMidHz: return p.lowMidHz;
+        case LaneMember::midHighHz: return p.midHighHz;
+        case LaneMember::bandMixLo: return p.bandMixLo;
+        case LaneMember::bandMixMid: return p.bandMixMid;
+        case LaneMember::bandMixHi: return p.bandMixHi;
+        case LaneMember::shaperAmount: return p.amount (slot.band, slot.amount);
+        case LaneMember::none:
+        case LaneMember::enabled:
+        case LaneMember::bypass:
+        case LaneMember::dcBlock:
+        case LaneMember::quality:
+        case LaneMember::laneBypass: break; // no float (the table's slots are checked below)
     }
-    return taken;
+    return p.mix;
 }
 
-// Lane 1's record takes the rows of both lanes and its own; lane 2's starts as a copy of it.
-constexpr LaneTargets firstLaneTargets = targetsOf (LaneRole::lane1);
-constexpr LaneTargets secondLaneTargets = targetsOf (LaneRole::lane2);
-
-constexpr bool everyTargetIsAMember (const LaneTargets& taken) noexcept
+void put (LaneParameters& p, LaneSlot slot, bool value) noexcept
 {
-    for (std::size_t n = 0; n < taken.count; ++n)
-        if (taken.targets[n].member == nullptr
-            || (taken.targets[n].band != nullptr && taken.targets[n].member->amount == nullptr))
-            return false;
-    return true;
+    flagIn (p, slot) = value;
 }
-static_assert (everyTargetIsAMember (firstLaneTargets) && everyTargetIsAMember (secondLaneTargets),
-               "a slot of the parameter table names no member of LaneParameters");
 
-void take (LaneParameters& p, const ParameterCache& cache, const LaneTargets& taken) noexcept
+void put (LaneParameters& p, LaneSlot, int value) noexcept
 {
-    for (std::size_t n = 0; n < taken.count; ++n)
+    p.quality = value; // the one choice a record takes
+}
+
+void put (LaneParameters& p, LaneSlot slot, float value) noexcept
+{
+    floatIn (p, slot) = value;
+}
+
+/** Which kind of value a slot takes: the rows of the table must give it that kind. */
+template <typename T>
+constexpr bool takes (LaneSlot slot) noexcept
+{
+    switch (slot.member)
     {
-        const auto& target = taken.targets[n];
-        const auto& member = *target.member;
-        if (target.row >= numSwitchParameters)
-        {
-            const float value = cache.floatField (target.row - numSwitchParameters)->get();
-            (target.band != nullptr ? (p.*target.band).*member.amount : p.*member.field) = value;
-        }
-        else if (member.flag != nullptr)
-        {
-            p.*member.flag = cache.plainValue (target.row) >= 0.5f;
-        }
-        else
-        {
-            p.*member.choice = static_cast<int> (cache.plainValue (target.row));
-        }
+        case LaneMember::none: return true;
+        case LaneMember::enabled:
+        case LaneMember::bypass:
+        case LaneMember::dcBlock:
+        case LaneMember::laneBypass: return std::is_same_v<T, bool>;
+        case LaneMember::quality: return std::is_same_v<T, int>;
+        case LaneMember::mix:
+        case LaneMember::inputGain:
+        case LaneMember::outputTrim:
+        case LaneMember::lowMidHz:
+        case LaneMember::midHighHz:
+        case LaneMember::bandMixLo:
+        case LaneMember::bandMixMid:
+        case LaneMember::bandMixHi:
+        case LaneMember::shaperAmount: return std::is_same_v<T, float>;
     }
+    return false;
+}
+
+#define TAMBERLUNE_CHECK_SLOT(field, type, name, range, initial, texts, lane, slot, ...)                               \
+    static_assert (takes<type> (TAMBERLUNE_LANE_SLOT (slot)), "another kind of value than its slot takes: " #field);
+TAMBERLUNE_PARAMETERS (TAMBERLUNE_CHECK_SLOT)
+#undef TAMBERLUNE_CHECK_SLOT
+
+/** One row's value into the records that take it: a row of both lanes into both, a lane's own
+    row into its lane's record. Without a first record, only lane 2's own rows are taken. */
+template <LaneRole role, typename T>
+void take (LaneParameters* first, LaneParameters* second, LaneSlot slot, T value) noexcept
+{
+    if constexpr (role == LaneRole::both || role == LaneRole::lane1)
+        if (first != nullptr)
+            put (*first, slot, value);
+    if constexpr (role == LaneRole::both)
+        if (first != nullptr && second != nullptr)
+            put (*second, slot, value);
+    if constexpr (role == LaneRole::lane2)
+        if (second != nullptr)
+            put (*second, slot, value);
+}
+
+// One pass over the table fills both records.
+void fillRecords (const ParameterCache& cache, LaneParameters* first, LaneParameters* second) noexcept
+{
+#define TAMBERLUNE_TAKE_ROW(field, type, name, range, initial, texts, lane, slot, ...)                                 \
+    take<LaneRole::lane> (first, second, TAMBERLUNE_LANE_SLOT (slot), cache.field.get());
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_TAKE_ROW)
+#undef TAMBERLUNE_TAKE_ROW
 }
 } // namespace
+
+void LaneRouter::makeLaneRecords (const ParameterCache& cache, std::uint32_t seed, LaneParameters& first,
+                                  LaneParameters& second) noexcept
+{
+    fillRecords (cache, &first, &second);
+    first.seed = seed;
+    second.seed = seed ^ secondLaneSeedMask;
+}
 
 LaneParameters LaneRouter::makeLaneParameters (const ParameterCache& c, std::uint32_t seed) noexcept
 {
     LaneParameters p;
     p.seed = seed;
-    take (p, c, firstLaneTargets);
+    fillRecords (c, &p, nullptr);
     return p;
 }
 
@@ -196,12 +200,12 @@ LaneParameters LaneRouter::makeSecondLaneParameters (const ParameterCache& c, co
 {
     auto p = first;
     p.seed = first.seed ^ secondLaneSeedMask;
-    take (p, c, secondLaneTargets);
+    fillRecords (c, nullptr, &p);
     return p;
 }
 
 void LaneRouter::process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                          std::uint32_t seed, bool hostBypassed) noexcept
+                          std::uint32_t seed, bool hostBypassed, TimedParameterChanges* changes) noexcept
 {
     if (channels == nullptr || numChannels <= 0 || numSamples <= 0)
         return;
@@ -213,11 +217,21 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         return;
     }
 
-    for (int start = 0; start < numSamples; start += maxBlockSize)
+    for (int start = 0, m = 0; start < numSamples; start += m)
     {
-        const int m = std::min (numSamples - start, maxBlockSize);
-        auto first = makeLaneParameters (cache, seed);
+        m = std::min (numSamples - start, maxBlockSize);
+        if (changes != nullptr)
+        {
+            // The changes due before the next minimumSpacing samples take effect now; the sub-block
+            // ends where the next one falls.
+            const int next = changes->applyChangesBefore (start + TimedParameterChanges::minimumSpacing);
+            if (next < start + m)
+                m = std::max (next, start + TimedParameterChanges::minimumSpacing) - start;
+        }
+        LaneParameters first, second;
+        makeLaneRecords (cache, seed, first, second);
         first.bypass = first.bypass || hostBypassed;
+        second.bypass = first.bypass;
         // The lane plays any other quality as Design.
         const int quality = limits::quality.choice (first.quality);
 
@@ -236,7 +250,7 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
         const bool asked = steer (routing, quality);
         if (! handingOver)
         {
-            runSet (current, left, inRight, left, outRight, m, first, cache);
+            runSet (current, left, inRight, left, outRight, m, first, second);
             prepareIdleSet();
             continue;
         }
@@ -246,15 +260,15 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
             // incoming set's memory comes into the cache, and the incoming set is made ready to
             // start with the next block.
             prefetchIncoming (m);
-            runSet (current, left, inRight, left, outRight, m, first, cache);
+            runSet (current, left, inRight, left, outRight, m, first, second);
             readyIncoming();
             continue;
         }
 
         // Lanes that hand over to the linked pair move lane 2's split as the pair's second channel does.
-        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, cache,
+        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, second,
                 incoming.routing == Routing::linked);
-        runSet (incoming, left, inRight, left, outRight, m, first, cache);
+        runSet (incoming, left, inRight, left, outRight, m, first, second);
         fade (handoverLeft.data(), left, left, m);
         fade (handoverRight.data(), outRight, outRight, m);
         handoverPosition += m;
@@ -378,17 +392,19 @@ void LaneRouter::finishHandover() noexcept
 }
 
 void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                         int n, const LaneParameters& first, const ParameterCache& cache,
+                         int n, const LaneParameters& first, const LaneParameters& second,
                          bool secondSplitsAsFirst) noexcept
 {
     auto p = first;
     p.quality = set.quality;
+    auto q = second;
+    q.quality = set.quality;
     switch (set.routing)
     {
         case Routing::linked: runLinked (*set.lanes[0], inLeft, inRight, outLeft, outRight, n, p); break;
         case Routing::unlinked:
         case Routing::midSide:
-            runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, cache,
+            runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, q,
                      set.routing == Routing::midSide, secondSplitsAsFirst);
             break;
         case Routing::mono:
@@ -448,7 +464,7 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 
 void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight,
                           float* outLeft, float* outRight, int n, const LaneParameters& firstParameters,
-                          const ParameterCache& cache, bool midSide, bool secondSplitsAsFirst) noexcept
+                          const LaneParameters& secondLaneParameters, bool midSide, bool secondSplitsAsFirst) noexcept
 {
     float* a = laneAInput.data();
     float* b = laneBInput.data();
@@ -458,7 +474,7 @@ void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* in
         b[i] = midSide ? (inLeft[i] - inRight[i]) * 0.5f : inRight[i];
     }
 
-    auto secondParameters = makeSecondLaneParameters (cache, firstParameters);
+    auto secondParameters = secondLaneParameters;
     if (secondSplitsAsFirst)
     {
         secondParameters.lowMidHz = firstParameters.lowMidHz;

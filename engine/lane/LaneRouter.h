@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/lane/LaneEngine.h"
+#include "engine/lane/TimedParameterChanges.h"
 #include "engine/parameters/ParameterCache.h"
 #include "engine/dsp/ShaperBank.h"
 
@@ -70,14 +71,20 @@ public:
     /** Processes channels 0 and 1 of the block in place; further channels are not touched.
         Unprepared, it clears the first two channels. hostBypassed runs both lanes as if
         "bypass" were on, so they fade into and out of the host's bypass and keep their
-        delays running through it. */
+        delays running through it. With changes, the block is cut where the host's changes fall
+        (see TimedParameterChanges) and each takes effect on its own sample; the cache is read
+        after the changes due at each sub-block's start are applied. */
     void process (float* const* channels, int numChannels, int numSamples, const ParameterCache& cache,
-                  std::uint32_t seed, bool hostBypassed = false) noexcept;
+                  std::uint32_t seed, bool hostBypassed = false, TimedParameterChanges* changes = nullptr) noexcept;
 
     /** Hands both lanes their records now, so that latency and tail reflect the
         current parameters before the first block. */
     void takeParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
 
+    /** Both lanes' records from the cache, in one pass over the parameter table: lane 2's is
+        lane 1's with the lane-2 parameters and a derived seed. */
+    static void makeLaneRecords (const ParameterCache& cache, std::uint32_t seed, LaneParameters& first,
+                                 LaneParameters& second) noexcept;
     /** Lane 1's record from the cache. */
     static LaneParameters makeLaneParameters (const ParameterCache& cache, std::uint32_t seed) noexcept;
     /** Lane 2's record: lane 1's with the lane-2 parameters and a derived seed. */
@@ -152,12 +159,12 @@ private:
     /** secondSplitsAsFirst: lane 2 splits at lane 1's frequencies (while the set hands over to the
         linked pair, whose second channel glides there from lane 2's split). */
     void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
-                 const LaneParameters& first, const ParameterCache& cache, bool secondSplitsAsFirst = false) noexcept;
+                 const LaneParameters& first, const LaneParameters& second, bool secondSplitsAsFirst = false) noexcept;
     void runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
                     const LaneParameters& first) noexcept;
     /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
     void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
-                  float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                  float* outRight, int n, const LaneParameters& firstParameters, const LaneParameters& secondLaneParameters,
                   bool midSide, bool secondSplitsAsFirst) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;

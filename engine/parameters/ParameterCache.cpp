@@ -1,5 +1,7 @@
 #include "engine/parameters/ParameterCache.h"
 
+#include <type_traits>
+
 namespace tamberlune
 {
 namespace
@@ -44,6 +46,34 @@ const char* ParameterCache::floatFieldName (std::size_t floatIndex) noexcept
 {
     return floatIndex < numFloatParameters ? floatNames[floatIndex] : nullptr;
 }
+
+namespace
+{
+template <typename T, typename U>
+ParameterCache::Field<T>* ifHolds (ParameterCache::Field<U>& field) noexcept
+{
+    if constexpr (std::is_same_v<T, U>)
+        return &field;
+    else
+        return nullptr;
+}
+} // namespace
+
+template <typename T>
+ParameterCache::Field<T>* ParameterCache::fieldAt (std::size_t tableIndex) noexcept
+{
+    std::size_t index = 0;
+#define TAMBERLUNE_FIELD_AT(field, ...)                                                                                \
+    if (index++ == tableIndex)                                                                                         \
+        return ifHolds<T> (field);
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_FIELD_AT)
+#undef TAMBERLUNE_FIELD_AT
+    return nullptr;
+}
+
+template ParameterCache::Field<bool>* ParameterCache::fieldAt<bool> (std::size_t) noexcept;
+template ParameterCache::Field<int>* ParameterCache::fieldAt<int> (std::size_t) noexcept;
+template ParameterCache::Field<float>* ParameterCache::fieldAt<float> (std::size_t) noexcept;
 
 void ParameterCache::resetToDefaults() noexcept
 {

@@ -7,8 +7,8 @@
 
 namespace tamberlune
 {
-/** Plain-value copy of the parameters for the audio thread. Written by the parameter
-    listener on whichever thread sets a parameter, read by the audio thread once per
+/** The parameters' plain values for the audio thread. Each parameter stores its own value
+    in its field, on whichever thread sets it; the audio thread reads them once per
     sub-block; every field is a relaxed atomic so that reads and writes are whole. */
 struct ParameterCache
 {
@@ -35,6 +35,12 @@ struct ParameterCache
 #define TAMBERLUNE_DECLARE_FIELD(field, type, name, range, initial, ...) Field<type> field { initial };
     TAMBERLUNE_PARAMETERS (TAMBERLUNE_DECLARE_FIELD)
 #undef TAMBERLUNE_DECLARE_FIELD
+
+    /** The field of table index i when it holds a T (bool for a switch, int for a choice, float
+        for a continuous parameter); nullptr otherwise. For a parameter that stores its own value
+        here; any thread. */
+    template <typename T>
+    Field<T>* fieldAt (std::size_t tableIndex) noexcept;
 
     /** The field of the float parameter at table index numSwitchParameters + floatIndex;
         nullptr from numFloatParameters on. */

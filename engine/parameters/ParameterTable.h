@@ -18,9 +18,9 @@
 //           place of a value that is not finite
 //   texts   the text conversions the host shows and parses (ParameterTexts)
 //   lane    which lane records take the value: both, lane1, lane2 or none
-//   slot    the LaneParameters member the lane record fills (none where lane is none);
-//           low.<amount> and high.<amount> for the low and high bands' shaper amounts,
-//           the bare <amount> for the mid band's
+//   slot    where the lane record takes the value: lane (<member>) for a LaneParameters
+//           member, low (<amount>), mid (<amount>) or high (<amount>) for a band's shaper
+//           amount (the mid band's are the record's own fields); none where lane is none
 //   pair    1..29: the linked pair ("link" mirrors lane 1 onto lane 2), in mirroring
 //           order; 0 for no pair
 //
@@ -96,11 +96,64 @@ inline constexpr ParameterRange crossover { 20.0f, 20000.0f, 1000.0f };
 static_assert (std::size (qualityNames) == 4 && std::size (stereoModeNames) == 2);
 } // namespace parameterRanges
 
-/** One knob of a lane's shaper controls: the amount it sets (a BandAmounts member, as
-    the slot column spells a mid-band one), its short label and the group it sits in. */
+/** The seven amounts that steer a band's shaper, in the shaper's order: the one list that
+    BandAmounts, LaneParameters' mid-band fields, the lanes' clamps and the shaper's
+    arguments follow. */
+#define TAMBERLUNE_SHAPER_AMOUNTS(X)                                                                                   \
+    X (drive) X (bias) X (hysteresis) X (saturation) X (memory) X (coupling) X (barkhausen)
+
+enum class ShaperAmount
+{
+#define TAMBERLUNE_AMOUNT_ENUMERATOR(amount) amount,
+    TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_AMOUNT_ENUMERATOR)
+#undef TAMBERLUNE_AMOUNT_ENUMERATOR
+};
+inline constexpr int numShaperAmounts = 0
+#define TAMBERLUNE_COUNT_AMOUNT(amount) +1
+    TAMBERLUNE_SHAPER_AMOUNTS (TAMBERLUNE_COUNT_AMOUNT);
+#undef TAMBERLUNE_COUNT_AMOUNT
+
+/** The members of a lane's record other than the shaper amounts. */
+enum class LaneMember
+{
+    none,
+    enabled,
+    bypass,
+    dcBlock,
+    quality,
+    laneBypass,
+    mix,
+    inputGain,
+    outputTrim,
+    lowMidHz,
+    midHighHz,
+    bandMixLo,
+    bandMixMid,
+    bandMixHi,
+    shaperAmount // the band and amount say which
+};
+
+/** Where a lane's record takes a parameter's value: a member, or a band's shaper amount. */
+struct LaneSlot
+{
+    LaneMember member = LaneMember::none;
+    int band = -1; // 0 low, 1 mid, 2 high for a shaper amount
+    ShaperAmount amount = ShaperAmount::drive;
+
+    static constexpr LaneSlot of (LaneMember m) noexcept { return { m, -1, ShaperAmount::drive }; }
+    static constexpr LaneSlot shaper (int b, ShaperAmount a) noexcept { return { LaneMember::shaperAmount, b, a }; }
+    constexpr bool isShaperAmount() const noexcept { return member == LaneMember::shaperAmount; }
+    constexpr bool operator== (const LaneSlot& other) const noexcept
+    {
+        return member == other.member && (! isShaperAmount() || (band == other.band && amount == other.amount));
+    }
+    constexpr bool operator!= (const LaneSlot& other) const noexcept { return ! (*this == other); }
+};
+
+/** One knob of a lane's shaper controls: the amount it sets, its short label and the group it sits in. */
 struct ShaperKnob
 {
-    const char* amount;
+    ShaperAmount amount;
     const char* label;
     int group;
 };
@@ -108,8 +161,10 @@ struct ShaperKnob
 /** The shaper knobs in the editor's order; a lane shows them in groups 0, 1 and 2, each
     group's knobs in this order, and binds them to the band on show. */
 inline constexpr ShaperKnob shaperKnobs[] = {
-    { "bias", "BIAS", 0 },       { "saturation", "SAT", 0 }, { "memory", "MEM", 0 },      { "drive", "DRIVE", 1 },
-    { "hysteresis", "HYST", 1 }, { "coupling", "COUP", 2 },  { "barkhausen", "BARK", 2 },
+    { ShaperAmount::bias, "BIAS", 0 },       { ShaperAmount::saturation, "SAT", 0 },
+    { ShaperAmount::memory, "MEM", 0 },      { ShaperAmount::drive, "DRIVE", 1 },
+    { ShaperAmount::hysteresis, "HYST", 1 }, { ShaperAmount::coupling, "COUP", 2 },
+    { ShaperAmount::barkhausen, "BARK", 2 },
 };
 inline constexpr int numShaperKnobs = static_cast<int> (std::size (shaperKnobs));
 inline constexpr int numShaperBands = 3; // 0 low, 1 mid, 2 high
@@ -129,76 +184,84 @@ static_assert (shaperKnobGroupsFollowOneAnother());
 
 // clang-format off
 #define TAMBERLUNE_PARAMETERS(X) \
-  /*  field           type   name                 range       initial  texts           lane   slot            pair */ \
-    X (enabled,       bool,  "Enabled",           toggle,     true,    onOff,          both,  enabled,        0) \
-    X (bypass,        bool,  "Bypass",            toggle,     false,   onOff,          both,  bypass,         0) \
-    X (dcBlock,       bool,  "DC Block",          toggle,     true,    onOff,          both,  dcBlock,        0) \
-    X (quality,       int,   "Quality",           quality,    1,       choice,         both,  quality,        0) \
-    X (link,          bool,  "Link L/R",          toggle,     true,    onOff,          none,  none,           0) \
-    X (stereoMode,    int,   "Stereo Mode",       stereoMode, 0,       choice,         none,  none,           0) \
-    X (inGainLink,    bool,  "Input Gain Link",   toggle,     true,    onOff,          none,  none,           0) \
-    X (outGainLink,   bool,  "Output Gain Link",  toggle,     true,    onOff,          none,  none,           0) \
-    X (autoGainIn,    bool,  "Input Auto Gain",   toggle,     false,   onOff,          none,  none,           0) \
-    X (autoGainOut,   bool,  "Output Auto Gain",  toggle,     false,   onOff,          none,  none,           0) \
-    X (laneABypass,   bool,  "Lane 1 Bypass",     toggle,     false,   onOff,          lane1, laneBypass,     10) \
-    X (laneBBypass,   bool,  "Lane 2 Bypass",     toggle,     false,   onOff,          lane2, laneBypass,     10) \
-    X (mix,           float, "Mix",               unit,       1.0f,    percent,        both,  mix,            0) \
-    X (inputGain1,    float, "Input 1",           gain,       0.0f,    decibel,        lane1, inputGain,      1) \
-    X (inputGain2,    float, "Input 2",           gain,       0.0f,    decibel,        lane2, inputGain,      1) \
-    X (outputTrim,    float, "Output Trim",       gain,       0.0f,    decibel,        lane1, outputTrim,     2) \
-    X (outputTrim2,   float, "Output Trim 2",     gain,       0.0f,    decibel,        lane2, outputTrim,     2) \
-    X (drive,         float, "Drive",             gain,       0.0f,    decibel,        lane1, drive,          3) \
-    X (drive2,        float, "Drive 2",           gain,       0.0f,    decibel,        lane2, drive,          3) \
-    X (bias,          float, "Bias",              bipolar,    0.0f,    bipolarPercent, lane1, bias,           4) \
-    X (bias2,         float, "Bias 2",            bipolar,    0.0f,    bipolarPercent, lane2, bias,           4) \
-    X (hysteresis,    float, "Hysteresis",        unit,       0.5f,    percent,        lane1, hysteresis,     5) \
-    X (hysteresis2,   float, "Hysteresis 2",      unit,       0.5f,    percent,        lane2, hysteresis,     5) \
-    X (saturation,    float, "Saturation",        unit,       0.5f,    percent,        lane1, saturation,     6) \
-    X (saturation2,   float, "Saturation 2",      unit,       0.5f,    percent,        lane2, saturation,     6) \
-    X (memory,        float, "Memory",            unit,       0.5f,    percent,        lane1, memory,         7) \
-    X (memory2,       float, "Memory 2",          unit,       0.5f,    percent,        lane2, memory,         7) \
-    X (coupling,      float, "Coupling",          unit,       0.15f,   percent,        lane1, coupling,       8) \
-    X (coupling2,     float, "Coupling 2",        unit,       0.15f,   percent,        lane2, coupling,       8) \
-    X (barkhausen,    float, "Barkhausen",        unit,       0.0f,    percent,        lane1, barkhausen,     9) \
-    X (barkhausen2,   float, "Barkhausen 2",      unit,       0.0f,    percent,        lane2, barkhausen,     9) \
-    X (lowMidHz1,     float, "Low/Mid 1",         crossover,  20.0f,   frequency,      lane1, lowMidHz,       11) \
-    X (lowMidHz2,     float, "Low/Mid 2",         crossover,  20.0f,   frequency,      lane2, lowMidHz,       11) \
-    X (midHighHz1,    float, "Mid/High 1",        crossover,  20000.0f, frequency,     lane1, midHighHz,      12) \
-    X (midHighHz2,    float, "Mid/High 2",        crossover,  20000.0f, frequency,     lane2, midHighHz,      12) \
-    X (bandMixLo1,    float, "Band Mix Lo 1",     unit,       1.0f,    percent,        lane1, bandMixLo,      13) \
-    X (bandMixLo2,    float, "Band Mix Lo 2",     unit,       1.0f,    percent,        lane2, bandMixLo,      13) \
-    X (bandMixMid1,   float, "Band Mix Mid 1",    unit,       1.0f,    percent,        lane1, bandMixMid,     14) \
-    X (bandMixMid2,   float, "Band Mix Mid 2",    unit,       1.0f,    percent,        lane2, bandMixMid,     14) \
-    X (bandMixHi1,    float, "Band Mix Hi 1",     unit,       1.0f,    percent,        lane1, bandMixHi,      15) \
-    X (bandMixHi2,    float, "Band Mix Hi 2",     unit,       1.0f,    percent,        lane2, bandMixHi,      15) \
-    X (biasLo,        float, "Bias Lo",           bipolar,    0.0f,    bipolarPercent, lane1, low.bias,       16) \
-    X (biasLo2,       float, "Bias Lo 2",         bipolar,    0.0f,    bipolarPercent, lane2, low.bias,       16) \
-    X (biasHi,        float, "Bias Hi",           bipolar,    0.0f,    bipolarPercent, lane1, high.bias,      17) \
-    X (biasHi2,       float, "Bias Hi 2",         bipolar,    0.0f,    bipolarPercent, lane2, high.bias,      17) \
-    X (saturationLo,  float, "Saturation Lo",     unit,       0.5f,    percent,        lane1, low.saturation, 18) \
-    X (saturationLo2, float, "Saturation Lo 2",   unit,       0.5f,    percent,        lane2, low.saturation, 18) \
-    X (saturationHi,  float, "Saturation Hi",     unit,       0.5f,    percent,        lane1, high.saturation, 19) \
-    X (saturationHi2, float, "Saturation Hi 2",   unit,       0.5f,    percent,        lane2, high.saturation, 19) \
-    X (memoryLo,      float, "Memory Lo",         unit,       0.5f,    percent,        lane1, low.memory,     20) \
-    X (memoryLo2,     float, "Memory Lo 2",       unit,       0.5f,    percent,        lane2, low.memory,     20) \
-    X (memoryHi,      float, "Memory Hi",         unit,       0.5f,    percent,        lane1, high.memory,    21) \
-    X (memoryHi2,     float, "Memory Hi 2",       unit,       0.5f,    percent,        lane2, high.memory,    21) \
-    X (driveLo,       float, "Drive Lo",          gain,       0.0f,    decibel,        lane1, low.drive,      22) \
-    X (driveLo2,      float, "Drive Lo 2",        gain,       0.0f,    decibel,        lane2, low.drive,      22) \
-    X (driveHi,       float, "Drive Hi",          gain,       0.0f,    decibel,        lane1, high.drive,     23) \
-    X (driveHi2,      float, "Drive Hi 2",        gain,       0.0f,    decibel,        lane2, high.drive,     23) \
-    X (hysteresisLo,  float, "Hysteresis Lo",     unit,       0.5f,    percent,        lane1, low.hysteresis, 24) \
-    X (hysteresisLo2, float, "Hysteresis Lo 2",   unit,       0.5f,    percent,        lane2, low.hysteresis, 24) \
-    X (hysteresisHi,  float, "Hysteresis Hi",     unit,       0.5f,    percent,        lane1, high.hysteresis, 25) \
-    X (hysteresisHi2, float, "Hysteresis Hi 2",   unit,       0.5f,    percent,        lane2, high.hysteresis, 25) \
-    X (couplingLo,    float, "Coupling Lo",       unit,       0.15f,   percent,        lane1, low.coupling,   26) \
-    X (couplingLo2,   float, "Coupling Lo 2",     unit,       0.15f,   percent,        lane2, low.coupling,   26) \
-    X (couplingHi,    float, "Coupling Hi",       unit,       0.15f,   percent,        lane1, high.coupling,  27) \
-    X (couplingHi2,   float, "Coupling Hi 2",     unit,       0.15f,   percent,        lane2, high.coupling,  27) \
-    X (barkhausenLo,  float, "Barkhausen Lo",     unit,       0.0f,    percent,        lane1, low.barkhausen, 28) \
-    X (barkhausenLo2, float, "Barkhausen Lo 2",   unit,       0.0f,    percent,        lane2, low.barkhausen, 28) \
-    X (barkhausenHi,  float, "Barkhausen Hi",     unit,       0.0f,    percent,        lane1, high.barkhausen, 29) \
-    X (barkhausenHi2, float, "Barkhausen Hi 2",   unit,       0.0f,    percent,        lane2, high.barkhausen, 29)
+  /*  field           type   name                range       initial   texts           lane   slot               pair */ \
+    X (enabled,       bool,  "Enabled",          toggle,     true,     onOff,          both,  lane (enabled),    0) \
+    X (bypass,        bool,  "Bypass",           toggle,     false,    onOff,          both,  lane (bypass),     0) \
+    X (dcBlock,       bool,  "DC Block",         toggle,     true,     onOff,          both,  lane (dcBlock),    0) \
+    X (quality,       int,   "Quality",          quality,    1,        choice,         both,  lane (quality),    0) \
+    X (link,          bool,  "Link L/R",         toggle,     true,     onOff,          none,  none,              0) \
+    X (stereoMode,    int,   "Stereo Mode",      stereoMode, 0,        choice,         none,  none,              0) \
+    X (inGainLink,    bool,  "Input Gain Link",  toggle,     true,     onOff,          none,  none,              0) \
+    X (outGainLink,   bool,  "Output Gain Link", toggle,     true,     onOff,          none,  none,              0) \
+    X (autoGainIn,    bool,  "Input Auto Gain",  toggle,     false,    onOff,          none,  none,              0) \
+    X (autoGainOut,   bool,  "Output Auto Gain", toggle,     false,    onOff,          none,  none,              0) \
+    X (laneABypass,   bool,  "Lane 1 Bypass",    toggle,     false,    onOff,          lane1, lane (laneBypass), 10) \
+    X (laneBBypass,   bool,  "Lane 2 Bypass",    toggle,     false,    onOff,          lane2, lane (laneBypass), 10) \
+    X (mix,           float, "Mix",              unit,       1.0f,     percent,        both,  lane (mix),        0) \
+    X (inputGain1,    float, "Input 1",          gain,       0.0f,     decibel,        lane1, lane (inputGain),  1) \
+    X (inputGain2,    float, "Input 2",          gain,       0.0f,     decibel,        lane2, lane (inputGain),  1) \
+    X (outputTrim,    float, "Output Trim",      gain,       0.0f,     decibel,        lane1, lane (outputTrim), 2) \
+    X (outputTrim2,   float, "Output Trim 2",    gain,       0.0f,     decibel,        lane2, lane (outputTrim), 2) \
+    X (drive,         float, "Drive",            gain,       0.0f,     decibel,        lane1, mid (drive),       3) \
+    X (drive2,        float, "Drive 2",          gain,       0.0f,     decibel,        lane2, mid (drive),       3) \
+    X (bias,          float, "Bias",             bipolar,    0.0f,     bipolarPercent, lane1, mid (bias),        4) \
+    X (bias2,         float, "Bias 2",           bipolar,    0.0f,     bipolarPercent, lane2, mid (bias),        4) \
+    X (hysteresis,    float, "Hysteresis",       unit,       0.5f,     percent,        lane1, mid (hysteresis),  5) \
+    X (hysteresis2,   float, "Hysteresis 2",     unit,       0.5f,     percent,        lane2, mid (hysteresis),  5) \
+    X (saturation,    float, "Saturation",       unit,       0.5f,     percent,        lane1, mid (saturation),  6) \
+    X (saturation2,   float, "Saturation 2",     unit,       0.5f,     percent,        lane2, mid (saturation),  6) \
+    X (memory,        float, "Memory",           unit,       0.5f,     percent,        lane1, mid (memory),      7) \
+    X (memory2,       float, "Memory 2",         unit,       0.5f,     percent,        lane2, mid (memory),      7) \
+    X (coupling,      float, "Coupling",         unit,       0.15f,    percent,        lane1, mid (coupling),    8) \
+    X (coupling2,     float, "Coupling 2",       unit,       0.15f,    percent,        lane2, mid (coupling),    8) \
+    X (barkhausen,    float, "Barkhausen",       unit,       0.0f,     percent,        lane1, mid (barkhausen),  9) \
+    X (barkhausen2,   float, "Barkhausen 2",     unit,       0.0f,     percent,        lane2, mid (barkhausen),  9) \
+    X (lowMidHz1,     float, "Low/Mid 1",        crossover,  20.0f,    frequency,      lane1, lane (lowMidHz),   11) \
+    X (lowMidHz2,     float, "Low/Mid 2",        crossover,  20.0f,    frequency,      lane2, lane (lowMidHz),   11) \
+    X (midHighHz1,    float, "Mid/High 1",       crossover,  20000.0f, frequency,      lane1, lane (midHighHz),  12) \
+    X (midHighHz2,    float, "Mid/High 2",       crossover,  20000.0f, frequency,      lane2, lane (midHighHz),  12) \
+    X (bandMixLo1,    float, "Band Mix Lo 1",    unit,       1.0f,     percent,        lane1, lane (bandMixLo),  13) \
+    X (bandMixLo2,    float, "Band Mix Lo 2",    unit,       1.0f,     percent,        lane2, lane (bandMixLo),  13) \
+    X (bandMixMid1,   float, "Band Mix Mid 1",   unit,       1.0f,     percent,        lane1, lane (bandMixMid), 14) \
+    X (bandMixMid2,   float, "Band Mix Mid 2",   unit,       1.0f,     percent,        lane2, lane (bandMixMid), 14) \
+    X (bandMixHi1,    float, "Band Mix Hi 1",    unit,       1.0f,     percent,        lane1, lane (bandMixHi),  15) \
+    X (bandMixHi2,    float, "Band Mix Hi 2",    unit,       1.0f,     percent,        lane2, lane (bandMixHi),  15) \
+    X (biasLo,        float, "Bias Lo",          bipolar,    0.0f,     bipolarPercent, lane1, low (bias),        16) \
+    X (biasLo2,       float, "Bias Lo 2",        bipolar,    0.0f,     bipolarPercent, lane2, low (bias),        16) \
+    X (biasHi,        float, "Bias Hi",          bipolar,    0.0f,     bipolarPercent, lane1, high (bias),       17) \
+    X (biasHi2,       float, "Bias Hi 2",        bipolar,    0.0f,     bipolarPercent, lane2, high (bias),       17) \
+    X (saturationLo,  float, "Saturation Lo",    unit,       0.5f,     percent,        lane1, low (saturation),  18) \
+    X (saturationLo2, float, "Saturation Lo 2",  unit,       0.5f,     percent,        lane2, low (saturation),  18) \
+    X (saturationHi,  float, "Saturation Hi",    unit,       0.5f,     percent,        lane1, high (saturation), 19) \
+    X (saturationHi2, float, "Saturation Hi 2",  unit,       0.5f,     percent,        lane2, high (saturation), 19) \
+    X (memoryLo,      float, "Memory Lo",        unit,       0.5f,     percent,        lane1, low (memory),      20) \
+    X (memoryLo2,     float, "Memory Lo 2",      unit,       0.5f,     percent,        lane2, low (memory),      20) \
+    X (memoryHi,      float, "Memory Hi",        unit,       0.5f,     percent,        lane1, high (memory),     21) \
+    X (memoryHi2,     float, "Memory Hi 2",      unit,       0.5f,     percent,        lane2, high (memory),     21) \
+    X (driveLo,       float, "Drive Lo",         gain,       0.0f,     decibel,        lane1, low (drive),       22) \
+    X (driveLo2,      float, "Drive Lo 2",       gain,       0.0f,     decibel,        lane2, low (drive),       22) \
+    X (driveHi,       float, "Drive Hi",         gain,       0.0f,     decibel,        lane1, high (drive),      23) \
+    X (driveHi2,      float, "Drive Hi 2",       gain,       0.0f,     decibel,        lane2, high (drive),      23) \
+    X (hysteresisLo,  float, "Hysteresis Lo",    unit,       0.5f,     percent,        lane1, low (hysteresis),  24) \
+    X (hysteresisLo2, float, "Hysteresis Lo 2",  unit,       0.5f,     percent,        lane2, low (hysteresis),  24) \
+    X (hysteresisHi,  float, "Hysteresis Hi",    unit,       0.5f,     percent,        lane1, high (hysteresis), 25) \
+    X (hysteresisHi2, float, "Hysteresis Hi 2",  unit,       0.5f,     percent,        lane2, high (hysteresis), 25) \
+    X (couplingLo,    float, "Coupling Lo",      unit,       0.15f,    percent,        lane1, low (coupling),    26) \
+    X (couplingLo2,   float, "Coupling Lo 2",    unit,       0.15f,    percent,        lane2, low (coupling),    26) \
+    X (couplingHi,    float, "Coupling Hi",      unit,       0.15f,    percent,        lane1, high (coupling),   27) \
+    X (couplingHi2,   float, "Coupling Hi 2",    unit,       0.15f,    percent,        lane2, high (coupling),   27) \
+    X (barkhausenLo,  float, "Barkhausen Lo",    unit,       0.0f,     percent,        lane1, low (barkhausen),  28) \
+    X (barkhausenLo2, float, "Barkhausen Lo 2",  unit,       0.0f,     percent,        lane2, low (barkhausen),  28) \
+    X (barkhausenHi,  float, "Barkhausen Hi",    unit,       0.0f,     percent,        lane1, high (barkhausen), 29) \
+    X (barkhausenHi2, float, "Barkhausen Hi 2",  unit,       0.0f,     percent,        lane2, high (barkhausen), 29)
+
+// The slot column as a LaneSlot: TAMBERLUNE_LANE_SLOT (mid (drive)).
+#define TAMBERLUNE_LANE_SLOT(slot) TAMBERLUNE_LANE_SLOT_##slot
+#define TAMBERLUNE_LANE_SLOT_none ::tamberlune::LaneSlot {}
+#define TAMBERLUNE_LANE_SLOT_lane(member) ::tamberlune::LaneSlot::of (::tamberlune::LaneMember::member)
+#define TAMBERLUNE_LANE_SLOT_low(amount) ::tamberlune::LaneSlot::shaper (0, ::tamberlune::ShaperAmount::amount)
+#define TAMBERLUNE_LANE_SLOT_mid(amount) ::tamberlune::LaneSlot::shaper (1, ::tamberlune::ShaperAmount::amount)
+#define TAMBERLUNE_LANE_SLOT_high(amount) ::tamberlune::LaneSlot::shaper (2, ::tamberlune::ShaperAmount::amount)
 
 // For rows given to an X that filters: TAMBERLUNE_IF_FLOAT_<type>(...) keeps its
 // arguments only for a float row.
@@ -217,8 +280,8 @@ struct ParameterRow
     float defaultValue; // plain; a choice's index, 0 or 1 for a switch
     ParameterTexts texts;
     LaneRole lane;
-    const char* laneSlot; // the LaneParameters member, as written in the table ("low.drive")
-    int linkedPair;       // index into linkedParameterPairs, or -1
+    LaneSlot laneSlot; // where a lane's record takes the value
+    int linkedPair;    // index into linkedParameterPairs, or -1
 
     /** A choice's number of entries; 0 for any other kind. */
     constexpr int numChoices() const noexcept
@@ -254,13 +317,6 @@ constexpr bool sameValue (float a, float b) noexcept
     return ! (a < b) && ! (b < a);
 }
 
-constexpr bool startsWith (const char* text, const char* start) noexcept
-{
-    for (; *start != '\0'; ++text, ++start)
-        if (*text != *start)
-            return false;
-    return true;
-}
 } // namespace detail
 
 #define TAMBERLUNE_PARAMETER_SPEC(field, type, name, range, initial, texts, lane, slot, pair)                          \
@@ -271,7 +327,7 @@ constexpr bool startsWith (const char* text, const char* start) noexcept
                    static_cast<float> (initial),                                                                       \
                    ParameterTexts::texts,                                                                              \
                    LaneRole::lane,                                                                                     \
-                   #slot,                                                                                              \
+                   TAMBERLUNE_LANE_SLOT (slot),                                                                        \
                    static_cast<int> (pair) - 1 },
 #define TAMBERLUNE_COUNT_ONE(...) +1
 #define TAMBERLUNE_COUNT_FLOAT(field, type, ...) TAMBERLUNE_IF_FLOAT_##type (+1)
@@ -326,28 +382,19 @@ constexpr std::size_t countLinkedPairs() noexcept
     return countLinkedPairsIn (parameterTable);
 }
 
-/** The band whose shaper a row's slot sets: 0 for "low.<amount>", 2 for "high.<amount>",
-    1 for a bare amount of shaperKnobs (the mid band's); -1 for any other slot. */
+/** The band whose shaper a row's slot sets (0 low, 1 mid, 2 high); -1 for any other slot. */
 constexpr int shaperBandOf (const ParameterRow& row) noexcept
 {
-    const char* slot = row.laneSlot;
-    const int band = detail::startsWith (slot, "low.") ? 0 : (detail::startsWith (slot, "high.") ? 2 : 1);
-    const char* amount = band == 0 ? slot + 4 : (band == 2 ? slot + 5 : slot);
-    for (const auto& knob : shaperKnobs)
-        if (detail::sameText (knob.amount, amount))
-            return band;
-    return -1;
+    return row.laneSlot.isShaperAmount() ? row.laneSlot.band : -1;
 }
 
 /** The shaper knob a row's slot belongs to (its index in shaperKnobs), or -1. */
 constexpr int shaperKnobOf (const ParameterRow& row) noexcept
 {
-    const int band = shaperBandOf (row);
-    if (band < 0)
+    if (! row.laneSlot.isShaperAmount())
         return -1;
-    const char* amount = band == 0 ? row.laneSlot + 4 : (band == 2 ? row.laneSlot + 5 : row.laneSlot);
     for (int k = 0; k < numShaperKnobs; ++k)
-        if (detail::sameText (shaperKnobs[k].amount, amount))
+        if (shaperKnobs[k].amount == row.laneSlot.amount)
             return k;
     return -1;
 }
@@ -423,7 +470,7 @@ constexpr bool parameterRowsAreSound (const std::array<ParameterRow, N>& rows) n
                 return false;
             int members = 0;
             for (const auto& other : rows)
-                if (other.linkedPair == info.linkedPair && detail::sameText (other.laneSlot, info.laneSlot))
+                if (other.linkedPair == info.linkedPair && other.laneSlot == info.laneSlot)
                     members += other.lane == info.lane ? 1 : 16;
             if (members != 17)
                 return false;
@@ -432,7 +479,9 @@ constexpr bool parameterRowsAreSound (const std::array<ParameterRow, N>& rows) n
     for (std::size_t i = 0; i < N; ++i)
     {
         const auto& a = rows[i];
-        if ((a.lane == LaneRole::none) != detail::sameText (a.laneSlot, "none"))
+        if ((a.lane == LaneRole::none) != (a.laneSlot.member == LaneMember::none))
+            return false;
+        if (a.laneSlot.isShaperAmount() && (a.laneSlot.band < 0 || a.laneSlot.band >= numShaperBands))
             return false;
         for (std::size_t j = i + 1; j < N; ++j)
         {
@@ -440,12 +489,12 @@ constexpr bool parameterRowsAreSound (const std::array<ParameterRow, N>& rows) n
             // No two rows fill the same member of one lane's record.
             const bool shareALane = a.lane != LaneRole::none && b.lane != LaneRole::none
                                     && (a.lane == b.lane || a.lane == LaneRole::both || b.lane == LaneRole::both);
-            if (shareALane && detail::sameText (a.laneSlot, b.laneSlot))
+            if (shareALane && a.laneSlot == b.laneSlot)
                 return false;
             // Rows that fill one member (in either lane) or one shaper amount (in any band)
             // share its range, default and texts: the lanes clamp every band and both lanes
             // alike, and the editor shows any band's amount on the same knob.
-            const bool sameMember = a.lane != LaneRole::none && detail::sameText (a.laneSlot, b.laneSlot);
+            const bool sameMember = a.lane != LaneRole::none && a.laneSlot == b.laneSlot;
             const bool sameAmount = shaperKnobOf (a) >= 0 && shaperKnobOf (a) == shaperKnobOf (b);
             if ((sameMember || sameAmount)
                 && (a.kind != b.kind || a.texts != b.texts || ! detail::sameValue (a.range.start, b.range.start)

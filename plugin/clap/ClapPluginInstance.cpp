@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace tamberlune::clap
@@ -222,8 +223,11 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
 
     playHead.setTransport (data.transport);
 
-    if (data.in_events != nullptr)
-        applyInputEvents (*data.in_events);
+    // The host's events take effect at their sample: our processor applies them as its lanes reach
+    // them; another processor gets each chunk's events before the chunk.
+    TimedEvents events (*this, data.in_events);
+    if (linkedWriter != nullptr)
+        linkedWriter->setTimedChanges (&events);
 
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
@@ -259,14 +263,24 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         }
 
         blockBuffer.setDataToReferTo (channels, 2, (int) frames);
+        events.offset = start;
+
+        if (linkedWriter == nullptr)
+            events.applyBefore (start + frames);
 
         if (processor->isSuspended())
             blockBuffer.clear();
         else
             processor->processBlock (blockBuffer, midi);
 
+        // What the lanes did not reach (a suspended or unprepared processor) still counts.
+        events.applyBefore (start + frames);
         midi.clear();
     }
+
+    events.applyBefore (std::numeric_limits<uint32_t>::max()); // an empty block's, or any past its end
+    if (linkedWriter != nullptr)
+        linkedWriter->setTimedChanges (nullptr);
 
     for (uint32_t ch = 2; ch < outChannels; ++ch)
         if (out->data32[ch] != nullptr)
@@ -313,27 +327,54 @@ void ClapPluginInstance::settleLinkedWrites()
         linkedWriter->getCore().flushLinkedWrites();
 }
 
+ClapPluginInstance::TimedEvents::TimedEvents (ClapPluginInstance& instance, const clap_input_events_t* events) noexcept
+    : owner (instance)
+{
+    if (events != nullptr && events->size != nullptr && events->get != nullptr)
+    {
+        list = events;
+        count = events->size (events);
+    }
+}
+
+int ClapPluginInstance::TimedEvents::applyChangesBefore (int sample) noexcept
+{
+    applyBefore (offset + (uint32_t) std::max (sample, 0));
+    if (next >= count)
+        return std::numeric_limits<int>::max();
+    const auto* header = list->get (list, next);
+    const auto time = header != nullptr ? header->time : 0u;
+    return time <= offset ? 0 : (int) std::min<uint32_t> (time - offset, (uint32_t) std::numeric_limits<int>::max());
+}
+
+void ClapPluginInstance::TimedEvents::applyBefore (uint32_t frame) noexcept
+{
+    // CLAP hands events in time order; one out of order is applied when the events before it are.
+    for (; next < count; ++next)
+    {
+        const auto* header = list->get (list, next);
+        if (header != nullptr && header->time >= frame)
+            return;
+        owner.applyInputEvent (header);
+    }
+}
+
 void ClapPluginInstance::applyInputEvents (const clap_input_events_t& events)
 {
-    if (events.size == nullptr || events.get == nullptr)
+    TimedEvents (*this, &events).applyBefore (std::numeric_limits<uint32_t>::max());
+}
+
+void ClapPluginInstance::applyInputEvent (const clap_event_header_t* header)
+{
+    if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID || header->type != CLAP_EVENT_PARAM_VALUE
+        || header->size < sizeof (clap_event_param_value_t))
         return;
 
-    const auto count = events.size (&events);
+    const auto& event = *reinterpret_cast<const clap_event_param_value_t*> (header);
+    const auto index = parameters->indexOf (event.param_id);
 
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const auto* header = events.get (&events, i);
-
-        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID || header->type != CLAP_EVENT_PARAM_VALUE
-            || header->size < sizeof (clap_event_param_value_t))
-            continue;
-
-        const auto& event = *reinterpret_cast<const clap_event_param_value_t*> (header);
-        const auto index = parameters->indexOf (event.param_id);
-
-        if (index >= 0)
-            applyHostValue (index, event.value);
-    }
+    if (index >= 0)
+        applyHostValue (index, event.value);
 }
 
 void ClapPluginInstance::applyHostValue (int parameterIndex, double plainValue)

@@ -20,6 +20,7 @@
 #include "plugin/clap/ClapPlayHead.h"
 #include "plugin/clap/ParameterEventQueue.h"
 #include "engine/core/StateBlobValidator.h"
+#include "engine/lane/TimedParameterChanges.h"
 
 #include <atomic>
 #include <memory>
@@ -111,7 +112,21 @@ private:
     bool guiRequestResize (uint32_t width, uint32_t height);
 
     // events
+    /** [process] The host's events of one process call, applied in time order as the block is
+        processed: the part of the block from `offset` on is the processor's block. */
+    struct TimedEvents final : tamberlune::TimedParameterChanges
+    {
+        TimedEvents (ClapPluginInstance& instance, const clap_input_events_t* events) noexcept;
+        int applyChangesBefore (int sample) noexcept override;
+        /** Applies every event before `frame` of the process call. */
+        void applyBefore (uint32_t frame) noexcept;
+
+        ClapPluginInstance& owner;
+        const clap_input_events_t* list = nullptr;
+        uint32_t count = 0, next = 0, offset = 0;
+    };
     void applyInputEvents (const clap_input_events_t& events);
+    void applyInputEvent (const clap_event_header_t* header);
     void applyHostValue (int parameterIndex, double plainValue);
     void sendPendingEvents (const clap_output_events_t& out);
     /** [process or flush] Tells the host of linked partners that its events moved, as following them. */

@@ -95,6 +95,26 @@ TEST_F (ParameterCore, CacheConvertsChoicesAndKeepsFloatsAsTheyCome)
     core.updateCachedParameter ("noSuchParameter", 1.0f); // ignored
 }
 
+TEST_F (ParameterCore, EveryParameterStoresItsPlainValueInTheCacheWithoutAListener)
+{
+    // No listener stands between a parameter and the audio thread's cache.
+    auto& core = processor.getCore();
+    core.removeParameterListeners();
+    for (size_t i = 0; i < tamberlune::numParameters; ++i)
+    {
+        const auto* id = tamberlune::parameterIds[i];
+        SCOPED_TRACE (id);
+        auto* parameter = processor.getValueTreeState().getParameter (id);
+        ASSERT_NE (parameter, nullptr);
+        const float normalised = parameter->getValue() > 0.5f ? 0.25f : 0.75f;
+        parameter->setValueNotifyingHost (normalised);
+        const float expected = parameter->convertFrom0to1 (parameter->getValue());
+        EXPECT_FLOAT_EQ (cache.plainValue (i), expected);
+        EXPECT_NE (cache.plainValue (i), parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+    core.addParameterListeners();
+}
+
 TEST_F (ParameterCore, TwoThreadsWritingOneLinkedPairBothMirror)
 {
     // One thread stands for the editor's gestures, the other for host automation:

@@ -2,6 +2,7 @@
 // from it: the ID table, the linked pairs, the shaper knobs, the cache and the lanes'
 // parameter records.
 #include "engine/lane/LaneRouter.h"
+#include "engine/lane/ShaperAmountRanges.h"
 #include "engine/parameters/ParameterCache.h"
 #include "engine/parameters/ParameterIds.h"
 #include "tests/support/CachedValues.h"
@@ -244,10 +245,12 @@ TEST (ParameterTable, RulesRefuseEachBrokenTable)
         { "an empty range", [] (Rows& r) { rowOf (r, "mix").range.end = 0.0f; } },
         { "a linked row in both lanes", [] (Rows& r) { rowOf (r, "inputGain1").lane = LaneRole::both; } },
         { "a pair with both members in lane 1", [] (Rows& r) { rowOf (r, "drive2").lane = LaneRole::lane1; } },
-        { "a pair whose members fill different slots", [] (Rows& r) { rowOf (r, "bias2").laneSlot = "low.bias"; } },
-        { "two rows filling one slot", [] (Rows& r) { rowOf (r, "mix").laneSlot = "inputGain"; } },
-        { "a slot for no lane", [] (Rows& r) { rowOf (r, "link").laneSlot = "mix"; } },
-        { "a lane row without a slot", [] (Rows& r) { rowOf (r, "mix").laneSlot = "none"; } },
+        { "a pair whose members fill different slots",
+          [] (Rows& r) { rowOf (r, "bias2").laneSlot = LaneSlot::shaper (0, ShaperAmount::bias); } },
+        { "two rows filling one slot",
+          [] (Rows& r) { rowOf (r, "mix").laneSlot = LaneSlot::of (LaneMember::inputGain); } },
+        { "a slot for no lane", [] (Rows& r) { rowOf (r, "link").laneSlot = LaneSlot::of (LaneMember::mix); } },
+        { "a lane row without a slot", [] (Rows& r) { rowOf (r, "mix").laneSlot = LaneSlot {}; } },
         { "a gap in the pair numbers",
           [] (Rows& r)
           {
@@ -267,11 +270,11 @@ TEST (ParameterTable, RulesRefuseEachBrokenTable)
               rowOf (r, "couplingHi2").defaultValue = 0.2f;
           } },
         { "a lane's member with another default", [] (Rows& r) { rowOf (r, "lowMidHz2").defaultValue = 30.0f; } },
-        { "a shaper knob without its high band",
+        { "a shaper knob without its high band (its rows in a band that is not there)",
           [] (Rows& r)
           {
-              rowOf (r, "memoryHi").laneSlot = "memoryHigh";
-              rowOf (r, "memoryHi2").laneSlot = "memoryHigh";
+              rowOf (r, "memoryHi").laneSlot.band = 3;
+              rowOf (r, "memoryHi2").laneSlot.band = 3;
           } },
     };
     Rows sound = parameterTable;
@@ -282,6 +285,20 @@ TEST (ParameterTable, RulesRefuseEachBrokenTable)
         Rows broken = parameterTable;
         c.breakRows (broken);
         EXPECT_FALSE (parameterRowsAreSound (broken));
+    }
+}
+
+// The shaper clamps each amount to its rows' range: a range widened in the table alone is caught
+// (the lanes make the same check of the real table as they compile).
+TEST (ParameterTable, AWiderAmountRangeThanTheShapersIsRefused)
+{
+    EXPECT_TRUE (shaperTakesTheRangesOf (parameterTable));
+    for (const char* id : { "drive", "driveLo2", "biasHi", "barkhausen2" })
+    {
+        SCOPED_TRACE (id);
+        Rows wider = parameterTable;
+        rowOf (wider, id).range.end += 12.0f;
+        EXPECT_FALSE (shaperTakesTheRangesOf (wider));
     }
 }
 
