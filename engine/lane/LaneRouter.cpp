@@ -239,9 +239,27 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
                  : (cache.link ? Routing::linked : (cache.stereoMode == 1 ? Routing::midSide : Routing::unlinked));
 
         const bool asked = steer (routing, quality);
+        const auto second = makeSecondLaneParameters (cache, first);
+        // While a new routing is on its way, the playing set keeps the settings from before it was
+        // asked for (with the bypass switches as they are) and the new set takes up the new ones:
+        // the fade joins the sound before the change to the sound after it, with nothing between.
+        auto playingFirst = first, playingSecond = second;
+        if (routing != current.routing || (handingOver && incoming.routing != current.routing))
+        {
+            playingFirst = heldFirst;
+            playingSecond = heldSecond;
+            playingFirst.bypass = playingSecond.bypass = first.bypass;
+            playingFirst.laneBypass = first.laneBypass;
+            playingSecond.laneBypass = second.laneBypass;
+        }
+        else
+        {
+            heldFirst = first;
+            heldSecond = second;
+        }
         if (! handingOver)
         {
-            runSet (current, left, inRight, left, outRight, m, first, cache);
+            runSet (current, left, inRight, left, outRight, m, playingFirst, playingSecond);
             prepareIdleSet();
             continue;
         }
@@ -251,13 +269,13 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
             // incoming set's memory comes into the cache, and the incoming set is made ready to
             // start with the next block.
             prefetchIncoming (m);
-            runSet (current, left, inRight, left, outRight, m, first, cache);
+            runSet (current, left, inRight, left, outRight, m, playingFirst, playingSecond);
             readyIncoming();
             continue;
         }
 
-        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, cache);
-        runSet (incoming, left, inRight, left, outRight, m, first, cache);
+        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, playingFirst, playingSecond);
+        runSet (incoming, left, inRight, left, outRight, m, first, second);
         fade (handoverLeft.data(), left, left, m);
         fade (handoverRight.data(), outRight, outRight, m);
         handoverPosition += m;
@@ -405,7 +423,7 @@ void LaneRouter::finishHandover() noexcept
 }
 
 void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                         int n, const LaneParameters& first, const ParameterCache& cache) noexcept
+                         int n, const LaneParameters& first, const LaneParameters& second) noexcept
 {
     auto p = first;
     p.quality = set.quality;
@@ -414,9 +432,13 @@ void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* i
         case Routing::linked: runLinked (*set.lanes[0], inLeft, inRight, outLeft, outRight, n, p); break;
         case Routing::unlinked:
         case Routing::midSide:
-            runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, cache,
+        {
+            auto q = second;
+            q.quality = set.quality;
+            runDual (*set.lanes[0], *set.lanes[1], inLeft, inRight, outLeft, outRight, n, p, q,
                      set.routing == Routing::midSide);
             break;
+        }
         case Routing::mono:
         case Routing::none:
             runSingleChannel (*set.lanes[0], p, inLeft, outLeft, n);
@@ -475,7 +497,7 @@ bool LaneRouter::beginSingleChannel (LaneEngine& lane, const LaneParameters& p, 
 
 void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight,
                           float* outLeft, float* outRight, int n, const LaneParameters& firstParameters,
-                          const ParameterCache& cache, bool midSide) noexcept
+                          const LaneParameters& secondParameters, bool midSide) noexcept
 {
     float* a = laneAInput.data();
     float* b = laneBInput.data();
@@ -487,8 +509,7 @@ void LaneRouter::runDual (LaneEngine& first, LaneEngine& second, const float* in
 
     sharedShapers.clear();
     const bool firstShapes = beginSingleChannel (first, firstParameters, a, laneAOutput.data(), n);
-    const bool secondShapes =
-        beginSingleChannel (second, makeSecondLaneParameters (cache, firstParameters), b, laneBOutput.data(), n);
+    const bool secondShapes = beginSingleChannel (second, secondParameters, b, laneBOutput.data(), n);
     sharedShapers.process (n);
     if (firstShapes)
         first.finishBlock();

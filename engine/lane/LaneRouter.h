@@ -178,12 +178,12 @@ private:
     void attachSinks() noexcept;
 
     void runSet (const LaneSet& set, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
-                 const LaneParameters& first, const ParameterCache& cache) noexcept;
+                 const LaneParameters& first, const LaneParameters& second) noexcept;
     void runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
                     const LaneParameters& first) noexcept;
     /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
     void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
-                  float* outRight, int n, const LaneParameters& firstParameters, const ParameterCache& cache,
+                  float* outRight, int n, const LaneParameters& firstParameters, const LaneParameters& secondParameters,
                   bool midSide) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
@@ -198,7 +198,8 @@ private:
     LaneSet current { Routing::none, 1, { &lanes[0], &lanes[1] }, &setDelays[0] };
     LaneSet incoming { Routing::none, 1, { &lanes[2], &lanes[3] }, &setDelays[1] };
     Sinks firstSinks, secondSinks;
-    ShaperBank sharedShapers; // both lanes' bands in one chain
+    LaneParameters heldFirst, heldSecond; // the records the playing set keeps while a new routing is on its way
+    ShaperBank sharedShapers;             // both lanes' bands in one chain
     std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput, handoverLeft, handoverRight,
         absentRight, unusedRight;
     double sampleRate = 48000.0;
