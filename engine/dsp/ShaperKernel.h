@@ -239,7 +239,9 @@ struct ShaperKernel
         const V m2 = O::add (O::mul (k.c, passTwo), irreversiblePart);
 
         const V rawActivity = O::add (O::mul (O::fill (0.5f), absolute (dH)), O::mul (O::fill (0.05f), absolute (k1)));
-        activity = O::min (O::max (rawActivity, O::fill (0.0f)), O::fill (1.0f));
+        // A field at rest makes no grain, so a constant input (silence with a bias too) comes to rest.
+        const V moving = O::greaterThan (absolute (dH), O::fill (0.0f));
+        activity = O::bitAnd (moving, O::min (O::max (rawActivity, O::fill (0.0f)), O::fill (1.0f)));
 
         // Only a non-finite input makes the new state non-finite; the old state is kept then. Testing
         // for it first keeps the selection off the dependency chain.
