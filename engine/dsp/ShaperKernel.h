@@ -313,8 +313,10 @@ struct ShaperKernel
                     V noiseTerm = O::fill (0.0f);
                     if (grain)
                     {
+                        // Only a field in motion draws grain, so a lane at rest leaves its generator alone.
+                        const V drawing = O::bitAnd (k.grainOn, O::greaterThan (activity, O::fill (0.0f)));
                         const V centred =
-                            O::sub (O::mul (O::fill (2.0f), nextUniform (noise, k.grainOn)), O::fill (1.0f));
+                            O::sub (O::mul (O::fill (2.0f), nextUniform (noise, drawing)), O::fill (1.0f));
                         noiseTerm = O::bitAnd (k.grainOn, O::mul (O::mul (k.grainScale, centred), activity));
                     }
                     O::store (y + j * lanes, limitOutput (O::add (out, noiseTerm)));
