@@ -27,10 +27,13 @@ namespace tamberlune
     latencies, so the fade neither dips nor bends the pitch. A set that waits for a
     longer latency first lets its delay glide out to it at latencyGlideSpeed; after a
     fade to a shorter latency, the new set's delay glides back to none. A glide moves
-    every frequency by less than 6 cents, and only one set plays while it runs. For a quality change the new set starts as a copy of
-    the running lanes at the new oversampling, so it is filled after its latency;
-    for a new routing it starts from silence and plays settleLength samples before
-    the fade. The set that does not play is reset in the first block after it stopped
+    every frequency by less than 6 cents, and only one set plays while it runs.
+    For a quality change the new set starts as a copy of the running lanes at the
+    new oversampling, so it is filled after its latency and its delay, and fades in
+    over qualityFadeLength; for a new routing it starts from silence and plays
+    settleLength samples before the fade. While a new routing is on its way the
+    playing set keeps the settings it had, and the new set takes up the new ones.
+    The set that does not play is reset in the first block after it stopped
     playing, not when a switch needs it. The incoming set starts with the sub-block after
     the one that asks for the change: that one plays the running set alone while what the
     incoming set touches is fetched into the cache and, for a quality change, the running
