@@ -101,4 +101,10 @@ void DcBlocker::reset() noexcept
 {
     std::fill (states.begin(), states.end(), ChannelState {});
 }
+
+void DcBlocker::settleOn (std::uint32_t channel, float value) noexcept
+{
+    if (channel < states.size())
+        states[channel] = { std::isfinite (value) ? value : 0.0f, 0.0f };
+}
 } // namespace tamberlune

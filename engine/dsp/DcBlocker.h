@@ -33,6 +33,8 @@ public:
     /** Filters the block in place. */
     void process (const BlockView& block) noexcept;
     void reset() noexcept;
+    /** The channel's state as if `value` had stood at its input for ever: that value then gives 0. */
+    void settleOn (std::uint32_t channel, float value) noexcept;
     void updateCoefficient() noexcept;
 
     float getCoefficient() const noexcept { return coefficient; }

@@ -239,7 +239,9 @@ struct ShaperKernel
         const V m2 = O::add (O::mul (k.c, passTwo), irreversiblePart);
 
         const V rawActivity = O::add (O::mul (O::fill (0.5f), absolute (dH)), O::mul (O::fill (0.05f), absolute (k1)));
-        activity = O::min (O::max (rawActivity, O::fill (0.0f)), O::fill (1.0f));
+        // A field at rest makes no grain, so a constant input (silence with a bias too) comes to rest.
+        const V moving = O::greaterThan (absolute (dH), O::fill (0.0f));
+        activity = O::bitAnd (moving, O::min (O::max (rawActivity, O::fill (0.0f)), O::fill (1.0f)));
 
         // Only a non-finite input makes the new state non-finite; the old state is kept then. Testing
         // for it first keeps the selection off the dependency chain.
@@ -311,8 +313,10 @@ struct ShaperKernel
                     V noiseTerm = O::fill (0.0f);
                     if (grain)
                     {
+                        // Only a field in motion draws grain, so a lane at rest leaves its generator alone.
+                        const V drawing = O::bitAnd (k.grainOn, O::greaterThan (activity, O::fill (0.0f)));
                         const V centred =
-                            O::sub (O::mul (O::fill (2.0f), nextUniform (noise, k.grainOn)), O::fill (1.0f));
+                            O::sub (O::mul (O::fill (2.0f), nextUniform (noise, drawing)), O::fill (1.0f));
                         noiseTerm = O::bitAnd (k.grainOn, O::mul (O::mul (k.grainScale, centred), activity));
                     }
                     O::store (y + j * lanes, limitOutput (O::add (out, noiseTerm)));

@@ -193,6 +193,7 @@ void LaneEngine::reset()
         }
     }
     dcBlocker.reset();
+    dcBlockerFresh = true;
     tapDcBlocker.reset();
     outputStage->reset();
     inputGain.reset();
@@ -251,6 +252,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     }
     *outputStage = *other.outputStage;
     dcBlocker = other.dcBlocker; // same channel count: the states are copied in place
+    dcBlockerFresh = other.dcBlockerFresh;
     tapDcBlocker = other.tapDcBlocker;
     splitter = other.splitter;
     rawDelay = other.rawDelay;
@@ -740,6 +742,7 @@ void LaneEngine::keepDcBlockerFilled (int n) noexcept
     // turn a low tone's phase for tens of milliseconds.
     if (! parameters.dcBlock)
         return;
+    dcBlockerFresh = false;
     float* channels[2] = { wet[0].data(), wet[1].data() };
     for (int c = 0; c < 2; ++c)
         copySamples (dry[c].data(), channels[c], n);
@@ -760,6 +763,33 @@ void LaneEngine::primeBandPaths() noexcept
     tapDcBlocker.reset();
     for (int b = 0; b < numBands; ++b)
         primeBand (b);
+    settleDcBlockerOnSilence();
+}
+
+void LaneEngine::settleDcBlockerOnSilence() noexcept
+{
+    // A lane that starts on silence with a bias puts out the bias's offset from its first sample:
+    // the DC blocker starts settled on it, as if the lane had always played, so silence gives
+    // silence. The band paths were just primed with the silent history, and the last sample they
+    // gave is the offset each band adds to the wet signal.
+    if (! dcBlockerFresh)
+        return;
+    dcBlockerFresh = false;
+    for (int c = 0; c < numActiveChannels(); ++c)
+        for (int b = 0; b < numBands; ++b)
+        {
+            const auto& history = bandDelay[b][c];
+            if (! history.holdsOneValue() || history.getHeldValue() > 0.0f || history.getHeldValue() < 0.0f)
+                return;
+        }
+    for (int c = 0; c < numActiveChannels(); ++c)
+    {
+        float offset = 0.0f;
+        for (int b = 0; b < numBands; ++b)
+            if (bandShapes (b))
+                offset += bandMixes[static_cast<size_t> (b)].getCurrent() * primedRest[b][c];
+        dcBlocker.settleOn (static_cast<std::uint32_t> (c), offset);
+    }
 }
 
 void LaneEngine::primeBand (int band) noexcept
@@ -804,6 +834,8 @@ void LaneEngine::primeBand (int band) noexcept
             oversampler.downsampleStereo (oversampled[0].data(), oversampled[1].data(), chunk, shaped[0].data(),
                                           shaped[1].data());
         done += chunk;
+        for (int c = 0; c < numChannels; ++c)
+            primedRest[band][c] = shaped[c][static_cast<size_t> (chunk - 1)];
     }
 }
 

@@ -179,6 +179,7 @@ private:
     void keepDcBlockerFilled (int n) noexcept;
     void primeBandPaths() noexcept;
     void primeBand (int band) noexcept;
+    void settleDcBlockerOnSilence() noexcept;
     void takeLightPartner (int n) noexcept;
     void feedTaps (const float* out1, const float* out2, int n) noexcept;
     void setOversampling (int factor) noexcept;
@@ -241,6 +242,8 @@ private:
     std::array<bool, numBands> bandShaped {}; // the band was shaped in the last full-path block
     ParameterGlide dcBlockWeight;             // 1 while "dcBlock" is on, fading to 0 when it goes off
     bool prepared = false;
+    bool dcBlockerFresh = true;                               // the DC blocker has not run since it was cleared
+    std::array<std::array<float, 2>, numBands> primedRest {}; // each band's last primed sample
     int crossfadeCount = 0;
     bool crossfadeTowardsLight = false; // the crossfade between the full and the light path ends at the light one
     int fadeLength = 64;                // crossfadeSeconds in samples

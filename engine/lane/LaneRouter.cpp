@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <type_traits>
 
@@ -17,12 +18,16 @@ void LaneRouter::prepare (double newSampleRate, int newMaxBlockSize)
     maxBlockSize = std::clamp (newMaxBlockSize, 1, maxSubBlockSize);
     settleLength = std::max (1, settleLengthAt (sampleRate));
     handoverFadeLength = std::max (1, handoverFadeLengthAt (sampleRate));
+    qualityFadeLength = std::max (1, qualityFadeLengthAt (sampleRate));
+    fadeLength = handoverFadeLength;
     for (auto* buffer : { &silence, &laneAInput, &laneBInput, &laneAOutput, &laneBOutput, &handoverLeft, &handoverRight,
                           &absentRight, &unusedRight })
         buffer->assign (static_cast<size_t> (maxBlockSize), 0.0f);
 
     for (auto& lane : lanes)
         lane.prepare (static_cast<float> (sampleRate), maxBlockSize);
+    for (auto& delay : setDelays)
+        delay.setSpeed (latencyGlideSpeed);
     prepared = true;
     reset();
 }
@@ -34,14 +39,17 @@ void LaneRouter::reset()
     for (auto& lane : lanes)
         lane.reset();
     handingOver = false;
+    waitingForDelay = false;
+    for (auto& delay : setDelays)
+        delay.reset();
     // Lanes 1 and 2 start again as the first set, with the records the playing set had.
     const auto first = current.lanes[0]->getParameters();
     const auto second = current.lanes[1]->getParameters();
     lanes[0].setParameters (first);
     lanes[1].setParameters (second);
     const int quality = first.quality;
-    current = { Routing::none, quality, { &lanes[0], &lanes[1] } };
-    incoming = { Routing::none, quality, { &lanes[2], &lanes[3] } };
+    current = { Routing::none, quality, { &lanes[0], &lanes[1] }, &setDelays[0] };
+    incoming = { Routing::none, quality, { &lanes[2], &lanes[3] }, &setDelays[1] };
     for (auto* lane : incoming.lanes)
         lane->resetUnheard();
     idleSetReady = true;
@@ -248,9 +256,26 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
                                                                                          : Routing::unlinked));
 
         const bool asked = steer (routing, quality);
+        // While a new routing is on its way, the playing set keeps the settings from before it was
+        // asked for (with the bypass switches as they are) and the new set takes up the new ones:
+        // the fade joins the sound before the change to the sound after it, with nothing between.
+        auto playingFirst = first, playingSecond = second;
+        if (routing != current.routing || (handingOver && incoming.routing != current.routing))
+        {
+            playingFirst = heldFirst;
+            playingSecond = heldSecond;
+            playingFirst.bypass = playingSecond.bypass = first.bypass;
+            playingFirst.laneBypass = first.laneBypass;
+            playingSecond.laneBypass = second.laneBypass;
+        }
+        else
+        {
+            heldFirst = first;
+            heldSecond = second;
+        }
         if (! handingOver)
         {
-            runSet (current, left, inRight, left, outRight, m, first, second);
+            runSet (current, left, inRight, left, outRight, m, playingFirst, playingSecond);
             prepareIdleSet();
             continue;
         }
@@ -260,19 +285,19 @@ void LaneRouter::process (float* const* channels, int numChannels, int numSample
             // incoming set's memory comes into the cache, and the incoming set is made ready to
             // start with the next block.
             prefetchIncoming (m);
-            runSet (current, left, inRight, left, outRight, m, first, second);
+            runSet (current, left, inRight, left, outRight, m, playingFirst, playingSecond);
             readyIncoming();
             continue;
         }
 
         // Lanes that hand over to the linked pair move lane 2's split as the pair's second channel does.
-        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, first, second,
+        runSet (current, left, inRight, handoverLeft.data(), handoverRight.data(), m, playingFirst, playingSecond,
                 incoming.routing == Routing::linked);
         runSet (incoming, left, inRight, left, outRight, m, first, second);
         fade (handoverLeft.data(), left, left, m);
         fade (handoverRight.data(), outRight, outRight, m);
         handoverPosition += m;
-        if (handoverPosition >= fillLength + handoverFadeLength)
+        if (handoverPosition >= fillLength + fadeLength)
             finishHandover();
     }
 
@@ -290,35 +315,54 @@ bool LaneRouter::steer (Routing routing, int quality) noexcept
         current.quality = quality;
         return false;
     }
-    if (! handingOver)
+    if (handingOver)
     {
-        if (current.plays (routing, quality))
+        if (incoming.plays (routing, quality))
             return false;
-        beginHandover (routing, quality);
-        return true;
+        const bool fading = handoverPosition > fillLength;
+        if (fading)
+        {
+            if (current.plays (routing, quality))
+                turnRound();
+            return false; // any other change waits until the running fade has ended
+        }
+        handingOver = false; // nothing of the incoming set was heard yet: start again from here
     }
-    if (incoming.plays (routing, quality))
-        return false;
 
-    const bool fading = handoverPosition > fillLength;
     if (current.plays (routing, quality))
     {
-        if (! fading)
-        {
-            handingOver = false; // nothing of the incoming set was heard yet
-            return false;
-        }
-        // Back to what played before, which never stopped: the fade turns round from the same point.
-        const int faded = handoverPosition - fillLength;
-        std::swap (current, incoming);
-        handoverPosition = fillLength + std::max (handoverFadeLength - faded - 1, 0);
-        attachSinks();
+        waitingForDelay = false;
+        current.delay->setTarget (0.0f); // no other set to line up with
         return false;
     }
-    if (fading)
-        return false; // the change waits until the running fade has ended
+    const float shortfall = latencyShortfall (quality);
+    if (shortfall > 0.0f)
+    {
+        // The set to come is heard later than this one: this one's delay glides out to it first.
+        waitingForDelay = true;
+        waitingQuality = quality;
+        current.delay->setTarget (current.delay->getCurrent() + shortfall);
+        return false;
+    }
+    waitingForDelay = false;
     beginHandover (routing, quality);
     return true;
+}
+
+float LaneRouter::latencyShortfall (int quality) const noexcept
+{
+    return static_cast<float> (LaneEngine::latencyForQuality (quality)
+                               - LaneEngine::latencyForQuality (current.quality))
+           - current.delay->getCurrent();
+}
+
+void LaneRouter::turnRound() noexcept
+{
+    // Back to what played before, which never stopped: the fade turns round from the same point.
+    const int faded = handoverPosition - fillLength;
+    std::swap (current, incoming);
+    handoverPosition = fillLength + std::max (fadeLength - faded - 1, 0);
+    attachSinks();
 }
 
 void LaneRouter::beginHandover (Routing routing, int quality) noexcept
@@ -327,9 +371,20 @@ void LaneRouter::beginHandover (Routing routing, int quality) noexcept
     handoverPosition = 0;
     incoming.routing = routing;
     incoming.quality = quality;
-    // A quality change's new lanes are filled once their latency has passed; lanes that start
-    // from silence play settleLength samples first.
-    fillLength = routing == current.routing ? LaneEngine::latencyForQuality (quality) : settleLength;
+    // Both sets are heard in line while both play: the new one's delay makes up what its latency
+    // lacks of the playing one's as heard, and the playing one's delay holds still.
+    current.delay->setTarget (current.delay->getCurrent());
+    const float heard =
+        static_cast<float> (LaneEngine::latencyForQuality (current.quality)) + current.delay->getCurrent();
+    const float lacking = std::max (heard - static_cast<float> (LaneEngine::latencyForQuality (quality)), 0.0f);
+    incoming.delay->jumpTo (lacking);
+    // A quality change's new lanes are filled once their latency and their delay have passed (and
+    // the delay's interpolation has whole samples to read); lanes that start from silence play
+    // settleLength samples first.
+    fadeLength = routing == current.routing ? qualityFadeLength : handoverFadeLength;
+    fillLength = routing == current.routing
+                     ? LaneEngine::latencyForQuality (quality) + static_cast<int> (std::ceil (lacking)) + 3
+                     : std::max (settleLength, static_cast<int> (std::ceil (lacking)) + 3);
 }
 
 void LaneRouter::readyIncoming() noexcept
@@ -381,6 +436,7 @@ void LaneRouter::prepareIdleSet() noexcept
         return;
     for (auto* lane : incoming.lanes)
         lane->resetUnheard();
+    incoming.delay->reset();
     idleSetReady = true;
 }
 
@@ -388,6 +444,7 @@ void LaneRouter::finishHandover() noexcept
 {
     handingOver = false;
     std::swap (current, incoming);
+    current.delay->setTarget (0.0f); // nothing to line up with any more: back to the set's own latency
     attachSinks();
 }
 
@@ -413,6 +470,7 @@ void LaneRouter::runSet (const LaneSet& set, const float* inLeft, const float* i
             std::copy (outLeft, outLeft + n, outRight);
             break;
     }
+    set.delay->process (outLeft, outRight, n);
 }
 
 void LaneRouter::runLinked (LaneEngine& lane, const float* inLeft, const float* inRight, float* outLeft,
@@ -431,11 +489,11 @@ void LaneRouter::fade (const float* from, const float* to, float* out, int n) co
         const int faded = handoverPosition + i - fillLength;
         if (faded < 0)
             out[i] = from[i];
-        else if (faded >= handoverFadeLength)
+        else if (faded >= fadeLength)
             out[i] = to[i];
         else
         {
-            const float g = static_cast<float> (faded + 1) / static_cast<float> (handoverFadeLength + 1);
+            const float g = static_cast<float> (faded + 1) / static_cast<float> (fadeLength + 1);
             out[i] = from[i] + g * (to[i] - from[i]);
         }
     }

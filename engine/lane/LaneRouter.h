@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/GlidingDelay.h"
 #include "engine/lane/LaneEngine.h"
 #include "engine/lane/TimedParameterChanges.h"
 #include "engine/parameters/ParameterCache.h"
@@ -22,10 +23,18 @@ namespace tamberlune
     audio plays never jumps: the lanes that played go on playing while a second set
     of lanes takes up the new routing or quality on the same input, and once that
     set is filled the output fades linearly from the one to the other over
-    handoverFadeLength samples. For a quality change the new set starts as a copy of
-    the running lanes at the new oversampling, so it is filled after its latency;
-    for a new routing it starts from silence and plays settleLength samples before
-    the fade. The set that does not play is reset in the first block after it stopped
+    handoverFadeLength samples. The two sets are heard in line: each plays through a
+    delay of its own (GlidingDelay) that makes up the difference between their
+    latencies, so the fade neither dips nor bends the pitch. A set that waits for a
+    longer latency first lets its delay glide out to it at latencyGlideSpeed; after a
+    fade to a shorter latency, the new set's delay glides back to none. A glide moves
+    every frequency by less than 6 cents, and only one set plays while it runs.
+    For a quality change the new set starts as a copy of the running lanes at the
+    new oversampling, so it is filled after its latency and its delay, and fades in
+    over qualityFadeLength; for a new routing it starts from silence and plays
+    settleLength samples before the fade. While a new routing is on its way the
+    playing set keeps the settings it had, and the new set takes up the new ones.
+    The set that does not play is reset in the first block after it stopped
     playing, not when a switch needs it. The incoming set starts with the sub-block after
     the one that asks for the change: that one plays the running set alone while what the
     incoming set touches is fetched into the cache and, for a quality change, the running
@@ -54,6 +63,15 @@ public:
     {
         return rate > 0.0 ? static_cast<int> (handoverFadeSeconds * rate + 0.5) : 1;
     }
+    /** Length of the fade of a quality change (1536 samples at 48 kHz): the two sets play in line,
+        so the fade cannot dip, and over this length the new oversampling's shaper takes up its own
+        course of the loop without turning the tone's phase. With the new set's fill, both sets play
+        for less than 35 ms. */
+    static constexpr double qualityFadeSeconds = 1536.0 / 48000.0;
+    static constexpr int qualityFadeLengthAt (double rate) noexcept
+    {
+        return rate > 0.0 ? static_cast<int> (qualityFadeSeconds * rate + 0.5) : 1;
+    }
     /** How long lanes that start from silence play before the fade into them (2048 samples at
         48 kHz): with the fade, both sets play for less than 50 ms at any rate. */
     static constexpr double settleSeconds = 2048.0 / 48000.0;
@@ -61,6 +79,11 @@ public:
     {
         return rate > 0.0 ? static_cast<int> (settleSeconds * rate + 0.5) : 1;
     }
+
+    /** How fast the delay that lines the sets up glides, in samples per sample: 53 samples (the
+        largest latency step) take about 17700 samples, 0.37 s at 48 kHz, and every frequency moves
+        by 5.2 cents while it glides. */
+    static constexpr float latencyGlideSpeed = 0.003f;
 
     /** Prepares the lanes for min(maxBlockSize, 2048) samples. */
     void prepare (double sampleRate, int maxBlockSize);
@@ -93,13 +116,15 @@ public:
     /** The latency of the quality lane 1 applied last (during a quality handover, the new one). */
     int getLatencySamples() const noexcept
     {
-        return handingOver ? LaneEngine::latencyForQuality (incoming.quality) : current.lanes[0]->getLatencySamples();
+        if (handingOver)
+            return LaneEngine::latencyForQuality (incoming.quality);
+        return waitingForDelay ? LaneEngine::latencyForQuality (waitingQuality) : current.lanes[0]->getLatencySamples();
     }
     int getTailSamples() const noexcept { return current.lanes[0]->getTailSamples(); }
     /** Every lane that ran the last block is at rest: silence in gives zeros out without work. */
     bool isResting() const noexcept
     {
-        return ! handingOver && current.lanes[0]->isResting()
+        return ! handingOver && ! waitingForDelay && current.delay->passesThrough() && current.lanes[0]->isResting()
                && (! usesSecondLane (current) || current.lanes[1]->isResting());
     }
     int getSubBlockSize() const noexcept { return maxBlockSize; }
@@ -123,6 +148,7 @@ private:
         Routing routing = Routing::none;
         int quality = 1;
         std::array<LaneEngine*, 2> lanes {};
+        GlidingDelay* delay = nullptr; // lines the set's output up with the other set's
 
         bool plays (Routing r, int q) const noexcept { return routing == r && quality == q; }
     };
@@ -141,6 +167,11 @@ private:
     /** Starts, restarts, turns round or leaves the handover for what this sub-block asks for;
         true when it (re)starts one, whose incoming set then starts with the next sub-block. */
     bool steer (Routing routing, int quality) noexcept;
+    /** How much longer the set that would play `quality` is than the playing set as heard (its
+        latency and its delay); the playing set must be delayed by at least this before the handover. */
+    float latencyShortfall (int quality) const noexcept;
+    /** Back to the set that played before the running fade, from where the fade got to. */
+    void turnRound() noexcept;
     /** A second set of lanes is to take over `routing` at `quality`, from the next block on. */
     void beginHandover (Routing routing, int quality) noexcept;
     /** After the block that asked for the handover: resets the incoming set or, for a quality
@@ -175,19 +206,25 @@ private:
 
     // Two sets of two lanes: the one playing and the one taking over.
     std::array<LaneEngine, 4> lanes;
-    LaneSet current { Routing::none, 1, { &lanes[0], &lanes[1] } };
-    LaneSet incoming { Routing::none, 1, { &lanes[2], &lanes[3] } };
+    std::array<GlidingDelay, 2> setDelays;
+    LaneSet current { Routing::none, 1, { &lanes[0], &lanes[1] }, &setDelays[0] };
+    LaneSet incoming { Routing::none, 1, { &lanes[2], &lanes[3] }, &setDelays[1] };
     Sinks firstSinks, secondSinks;
-    ShaperBank sharedShapers; // both lanes' bands in one chain
+    LaneParameters heldFirst, heldSecond; // the records the playing set keeps while a new routing is on its way
+    ShaperBank sharedShapers;             // both lanes' bands in one chain
     std::vector<float> silence, laneAInput, laneBInput, laneAOutput, laneBOutput, handoverLeft, handoverRight,
         absentRight, unusedRight;
     double sampleRate = 48000.0;
     int maxBlockSize = 512;
     bool prepared = false;
     bool handingOver = false;
+    // A change to a longer latency waits while the playing set's delay glides out to it.
+    bool waitingForDelay = false;
+    int waitingQuality = 1;
     // The set that does not play has been reset for its next start since it last played, so
     // that a handover's first block pays for no reset.
     bool idleSetReady = false;
     int handoverPosition = 0, fillLength = 0, settleLength = 2048, handoverFadeLength = 256;
+    int qualityFadeLength = 1536, fadeLength = 256; // the running handover's fade
 };
 } // namespace tamberlune

@@ -166,8 +166,9 @@ TEST (AudioPath, LatencyFollowsTheQualityLaneOneAppliesAndTheTailIsThreeTenthsOf
     {
         setPlain (p, "quality", static_cast<float> (quality));
         // Long enough for the lanes to hand over to the new quality (a change that comes while
-        // the fade of the one before runs waits for it).
-        auto buffer = noiseBuffer (2, 1024, 0.1f, 6);
+        // the fade of the one before runs waits for it, and a longer latency first waits for the
+        // playing lanes' delay to glide out to it: up to 0.37 s).
+        auto buffer = noiseBuffer (2, 24000, 0.1f, 6);
         processInBlocks (p, buffer, 64);
         EXPECT_EQ (p.getAudioPathLatency(), latency) << quality;
         p.getCore().flushOnMessageThread(); // the host hears of it from the message thread

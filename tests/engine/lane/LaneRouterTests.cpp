@@ -221,7 +221,9 @@ TEST (LaneRouter, TheBlockThatAsksForAChangePlaysTheRunningLanesAlone)
     const Case changes[] = {
         { "link", [] (ParameterCache& c) { c.link = ! c.link.get(); } },
         { "stereoMode", [] (ParameterCache& c) { c.stereoMode = 1 - c.stereoMode.get(); } },
-        { "quality", [] (ParameterCache& c) { c.quality = 3; } },
+        // To a shorter latency, whose handover starts at once (a longer one first lets the playing
+        // set's delay glide out to it, with no second set playing).
+        { "quality", [] (ParameterCache& c) { c.quality = 1; } },
     };
     for (const auto& change : changes)
         for (const int blockSize : { 16, 512 })

@@ -69,9 +69,12 @@ public:
                     const float direction = dH >= 0.0f ? 1.0f : -1.0f;
                     const float slope = irreversibleSlope (s.hPrev, s.mIrr, s.m, direction);
                     const float y = step (up[ch][p], s);
-                    const float activity = std::clamp (0.5f * std::fabs (dH) + 0.05f * std::fabs (slope), 0.0f, 1.0f);
+                    const float activity =
+                        std::fabs (dH) > 0.0f
+                            ? std::clamp (0.5f * std::fabs (dH) + 0.05f * std::fabs (slope), 0.0f, 1.0f)
+                            : 0.0f;
                     float n0 = 0.0f;
-                    if (grain != 0.0f)
+                    if (grain != 0.0f && activity > 0.0f)
                     {
                         std::uint32_t& r = noise[ch];
                         r ^= r << 13;
