@@ -757,29 +757,7 @@ namespace
 constexpr int glideBlock = 512;
 constexpr double glideToneHz = 60.0;
 
-template <typename T>
-T fromPlain (float value)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return value;
-    else if constexpr (std::is_same_v<T, bool>)
-        return value != 0.0f;
-    else
-        return static_cast<T> (std::lround (value));
-}
-
-void setCached (ParameterCache& cache, const char* id, float value)
-{
-#define TAMBERLUNE_WRITE_FIELD(field, type, ...)                                                                       \
-    if (std::strcmp (#field, id) == 0)                                                                                 \
-    {                                                                                                                  \
-        cache.field = fromPlain<type> (value);                                                                         \
-        return;                                                                                                        \
-    }
-    TAMBERLUNE_PARAMETERS (TAMBERLUNE_WRITE_FIELD)
-#undef TAMBERLUNE_WRITE_FIELD
-    ADD_FAILURE() << "no cache field " << id;
-}
+using lanetest::setCached;
 
 using CacheValues = std::vector<std::pair<const char*, float>>;
 

@@ -2,6 +2,7 @@
 // of lanes of a quality change are heard in line, so the tone keeps its pitch and level while the
 // latency the host is told follows at once; every factory program starts at rest on silence.
 #include "engine/lane/LaneRouter.h"
+#include "tests/engine/lane/LaneTestSupport.h"
 #include "engine/parameters/FactoryPresets.h"
 #include "tests/support/SwitchFigures.h"
 
@@ -119,29 +120,7 @@ INSTANTIATE_TEST_SUITE_P (PairsAndTones, LaneQualityChanges, ::testing::ValuesIn
 // ---- A start on silence ----
 namespace
 {
-template <typename T>
-T fromPlain (float value)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return value;
-    else if constexpr (std::is_same_v<T, bool>)
-        return value != 0.0f;
-    else
-        return static_cast<T> (std::lround (value));
-}
-
-void setCached (ParameterCache& cache, const char* id, float value)
-{
-#define TAMBERLUNE_WRITE_FIELD(field, type, ...)                                                                       \
-    if (std::strcmp (#field, id) == 0)                                                                                 \
-    {                                                                                                                  \
-        cache.field = fromPlain<type> (value);                                                                         \
-        return;                                                                                                        \
-    }
-    TAMBERLUNE_PARAMETERS (TAMBERLUNE_WRITE_FIELD)
-#undef TAMBERLUNE_WRITE_FIELD
-    ADD_FAILURE() << "no cache field " << id;
-}
+using lanetest::setCached;
 } // namespace
 
 class LaneStartOnSilence : public ::testing::TestWithParam<int>

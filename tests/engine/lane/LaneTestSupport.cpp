@@ -1,10 +1,15 @@
 #include "tests/engine/lane/LaneTestSupport.h"
 
 #include "engine/dsp/Biquad.h"
+#include "engine/parameters/ParameterTable.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <type_traits>
 
 namespace lanetest
 {
@@ -149,5 +154,38 @@ Stereo pinkNoise (int n, float amplitude, std::uint32_t seed)
         }
     }
     return white;
+}
+} // namespace lanetest
+
+// ---- Writing the cache by parameter ID ----
+namespace lanetest
+{
+namespace
+{
+template <typename T>
+T fromPlain (float value)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return value;
+    else if constexpr (std::is_same_v<T, bool>)
+        return value != 0.0f;
+    else
+        return static_cast<T> (std::lround (value));
+}
+
+} // namespace
+
+void setCached (tamberlune::ParameterCache& cache, const char* id, float value)
+{
+    using namespace tamberlune;
+#define TAMBERLUNE_WRITE_FIELD(field, type, ...)                                                                       \
+    if (std::strcmp (#field, id) == 0)                                                                                 \
+    {                                                                                                                  \
+        cache.field = fromPlain<type> (value);                                                                         \
+        return;                                                                                                        \
+    }
+    TAMBERLUNE_PARAMETERS (TAMBERLUNE_WRITE_FIELD)
+#undef TAMBERLUNE_WRITE_FIELD
+    ADD_FAILURE() << "no cache field " << id;
 }
 } // namespace lanetest

@@ -31,6 +31,9 @@ Stereo noise (int n, float amplitude, std::uint32_t seed);
 Stereo sine (int n, float amplitude, float hz, float rate = testRate);
 Stereo impulse (int n, int at, float amplitude);
 
+/** Writes a plain value into the cache field named by a parameter ID; an unknown ID fails the test. */
+void setCached (tamberlune::ParameterCache& cache, const char* id, float value);
+
 /** The router tests' common settings: drive 6 dB in both lanes, splits at 200 and 3000 Hz. */
 void setRouterTestDefaults (tamberlune::ParameterCache& cache);
 
