@@ -374,7 +374,7 @@ void BM_ClapLoneEvent (benchmark::State& state)
     Events events;
     ProcessCall call (bench, events, frames);
     const int settleBlocks = (int) (sampleRate * 0.75) / (int) frames; // glides end bit for bit
-    std::vector<double> steady, carrying;
+    std::vector<double> steady, carrying, following;
     bool high = false;
     for (auto _ : state)
     {
@@ -388,8 +388,10 @@ void BM_ClapLoneEvent (benchmark::State& state)
         events.values = { valueEvent (drive ? "drive" : "mix", drive ? (high ? 6.0 : 0.0) : (high ? 0.5 : 1.0)) };
         carrying.push_back (timedCall (bench, call));
         events.values.clear();
+        following.push_back (timedCall (bench, call)); // the glide's first block without an event
     }
     const double steadyMedian = switchcost::median (steady), carryingMedian = switchcost::median (carrying);
+    state.counters["next_block_us"] = switchcost::median (following);
     state.counters["steady_us"] = steadyMedian;
     state.counters["event_block_us"] = carryingMedian;
     state.counters["extra_us"] = carryingMedian - steadyMedian;

@@ -247,8 +247,18 @@ bool TamberluneCore::isNonUserWrite() const noexcept
 void TamberluneCore::parameterChanged (const juce::String& parameterID, float newValue)
 {
     // The parameter has stored its value in the cache itself; what is left are the link rules.
-    const int index = indexOfId (parameterID);
-    if (index < 0)
+    applyLinkRules (indexOfId (parameterID), newValue);
+}
+
+void TamberluneCore::notifyStoredValue (juce::AudioProcessorParameter& parameter)
+{
+    const ScopedOwnWrite ownWrite (links);
+    parameter.sendValueChangedMessageToListeners (parameter.getValue());
+}
+
+void TamberluneCore::applyLinkRules (int index, float newValue)
+{
+    if (index < 0 || index >= (int) numParameters)
         return;
 
     // The core's own writes (linked writes, undo and redo) mirror nothing: a replayed

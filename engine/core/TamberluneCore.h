@@ -51,6 +51,20 @@ public:
     const ParameterCache& getCache() const noexcept { return cache; }
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The table index of a parameter ID, or -1 (a format layer looks its parameters up once). */
+    int tableIndexOf (const juce::String& parameterID) const noexcept { return indexOfId (parameterID); }
+
+    /** For a value a format layer stored with the parameter's setValue alone (a host's event on
+        the processing thread, at its sample): the link rules run now, as the listener would run
+        them, so a linked partner moves on the same sample. newPlainValue is the parameter's plain
+        value. Any thread; lock-free. */
+    void applyLinkRules (int tableIndex, float newPlainValue);
+
+    /** Tells a parameter's listeners (the tree, the editor, the format layers) the value it now
+        holds, which was stored earlier without them; the link rules do not run again (they ran
+        with applyLinkRules). The thread that stored the value, never inside a listener. */
+    void notifyStoredValue (juce::AudioProcessorParameter& parameter);
     void updateCachedParameter (const juce::String& parameterID, float value) noexcept;
     void syncAllParameters();
     void addParameterListeners();

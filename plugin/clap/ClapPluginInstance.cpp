@@ -122,6 +122,15 @@ bool ClapPluginInstance::init()
     processor->setPlayHead (&playHead);
     parameters = std::make_unique<ClapParameterMap> (*processor);
     gestureOpen.reset (new std::atomic<bool>[parameters->count() + 1]());
+
+    coreIndices.assign (parameters->count(), -1);
+    storedUntold.assign (parameters->count(), 0);
+    storedUntoldIndices.reserve (parameters->count());
+
+    if (linkedWriter != nullptr)
+        for (uint32_t i = 0; i < parameters->count(); ++i)
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (&parameters->parameterAt ((int) i)))
+                coreIndices[i] = linkedWriter->getCore().tableIndexOf (withId->getParameterID());
     processor->addListener (this);
 
     readTrackInfo();
@@ -228,6 +237,7 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     TimedEvents events (*this, data.in_events);
     if (linkedWriter != nullptr)
         linkedWriter->setTimedChanges (&events);
+    storingHostValues = linkedWriter != nullptr;
 
     if (data.out_events != nullptr)
         sendPendingEvents (*data.out_events);
@@ -281,6 +291,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     events.applyBefore (std::numeric_limits<uint32_t>::max()); // an empty block's, or any past its end
     if (linkedWriter != nullptr)
         linkedWriter->setTimedChanges (nullptr);
+    storingHostValues = false;
+    tellStoredValues();
 
     for (uint32_t ch = 2; ch < outChannels; ++ch)
         if (out->data32[ch] != nullptr)
@@ -388,11 +400,18 @@ void ClapPluginInstance::applyHostValue (int parameterIndex, double plainValue)
 
         if (! juce::exactlyEqual (normalised, parameter.getValue()))
         {
-            // The notification for this parameter is the host's own value coming back;
-            // anything it sets off elsewhere (linked parameters) goes out as events.
-            hostValueIndex = parameterIndex;
-            parameter.setValueNotifyingHost (normalised);
-            hostValueIndex = -1;
+            if (storingHostValues && coreIndices[(size_t) parameterIndex] >= 0)
+            {
+                storeHostValue (parameterIndex, normalised);
+            }
+            else
+            {
+                // The notification for this parameter is the host's own value coming back;
+                // anything it sets off elsewhere (linked parameters) goes out as events.
+                hostValueIndex = parameterIndex;
+                parameter.setValueNotifyingHost (normalised);
+                hostValueIndex = -1;
+            }
         }
     }
 
@@ -401,6 +420,36 @@ void ClapPluginInstance::applyHostValue (int parameterIndex, double plainValue)
     if (! parameters->holdsAsSent (parameterIndex, plainValue))
         queueEvent (ParameterEventQueue::Kind::value, parameterIndex, parameters->currentPlainValue (parameterIndex),
                     CLAP_EVENT_DONT_RECORD);
+}
+
+void ClapPluginInstance::storeHostValue (int parameterIndex, float normalised)
+{
+    // The parameter writes its plain value where the lanes read it; a linked partner follows
+    // on this same sample. The listeners (the tree, the editor, our own) are not walked here.
+    parameters->parameterAt (parameterIndex).setValue (normalised);
+    linkedWriter->getCore().applyLinkRules (coreIndices[(size_t) parameterIndex],
+                                            (float) parameters->currentPlainValue (parameterIndex));
+
+    if (storedUntold[(size_t) parameterIndex] == 0)
+    {
+        storedUntold[(size_t) parameterIndex] = 1;
+        storedUntoldIndices.push_back (parameterIndex);
+    }
+}
+
+void ClapPluginInstance::tellStoredValues()
+{
+    for (const auto index : storedUntoldIndices)
+    {
+        storedUntold[(size_t) index] = 0;
+
+        // The notification is the host's own value coming back: it is not sent to the host again.
+        hostValueIndex = index;
+        linkedWriter->getCore().notifyStoredValue (parameters->parameterAt (index));
+        hostValueIndex = -1;
+    }
+
+    storedUntoldIndices.clear();
 }
 
 void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)

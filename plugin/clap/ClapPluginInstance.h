@@ -128,6 +128,10 @@ private:
     void applyInputEvents (const clap_input_events_t& events);
     void applyInputEvent (const clap_event_header_t* header);
     void applyHostValue (int parameterIndex, double plainValue);
+    /** [process] Stores a host value for our own processor: the parameter's store, then the link
+        rules; its listeners hear of it once, at the end of the call (tellStoredValues). */
+    void storeHostValue (int parameterIndex, float normalised);
+    void tellStoredValues();
     void sendPendingEvents (const clap_output_events_t& out);
     /** [process or flush] Tells the host of linked partners that its events moved, as following them. */
     void settleLinkedWrites();
@@ -199,6 +203,13 @@ private:
     std::atomic<std::thread::id> processingThread {}; // inside process or flush
     std::atomic<std::thread::id> loadingThread {};    // inside a state load
     std::atomic<int> hostValueIndex { -1 };           // parameter taking a host value
+
+    // The host's values inside process are stored at their sample; their listeners hear of
+    // each parameter once, after the audio (all sized at init: nothing allocates in process).
+    bool storingHostValues = false;
+    std::vector<int> coreIndices;         // our parameter index -> the core's table index, or -1
+    std::vector<uint8_t> storedUntold;    // by our parameter index
+    std::vector<int> storedUntoldIndices; // in the order they were stored
 
     std::atomic<bool> pendingInfoRescan { false }, pendingValueRescan { false }, pendingDirty { false };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -342,6 +343,64 @@ TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecordin
         if (row.active)
             host.deactivate();
     }
+}
+
+// Host automation inside one process call: each parameter's listeners (the tree, the editor)
+// hear of it once, with the last value, and nothing of it goes back to the host.
+TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValue)
+{
+    struct Counter final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float value) override
+        {
+            ++calls;
+            last = value;
+        }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> calls { 0 };
+        std::atomic<float> last { -1.0f };
+    };
+
+    struct Row
+    {
+        const char* id;
+        std::vector<double> values; // one every 64 samples
+    };
+
+    const Row rows[] = {
+        { "drive", { 1.0, 2.0, 3.0, 4.5 } },
+        { "mix", { 0.9, 0.2 } },
+        { "bypass", { 1.0 } },
+    };
+
+    ASSERT_TRUE (host.activate (48000.0, 512));
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.id);
+        auto& target = parameter (row.id);
+        Counter counter;
+        target.addListener (&counter);
+
+        EventList in, out;
+        for (size_t i = 0; i < row.values.size(); ++i)
+            in.addValue (parameterIdFor (row.id), row.values[i], (uint32_t) (64 * i));
+
+        std::vector<float> l (512), r (512);
+        host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+        target.removeListener (&counter);
+
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&target);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (counter.calls.load(), 1);
+        EXPECT_NEAR (ranged->convertFrom0to1 (counter.last.load()), row.values.back(), 1.0e-4);
+        const auto* inTree = processor->getValueTreeState().getRawParameterValue (row.id);
+        ASSERT_NE (inTree, nullptr);
+        EXPECT_NEAR (inTree->load(), row.values.back(), 1.0e-4) << "the tree holds the host's last value";
+        EXPECT_TRUE (eventsFor (out, parameterIdFor (row.id)).empty()) << "the host's own values are not echoed";
+    }
+
+    host.deactivate();
 }
 
 // A program the host loads from its preset browser plays exactly as the one the editor's
