@@ -195,8 +195,8 @@ private:
                     const LaneParameters& first) noexcept;
     /** `first` on the left (or mid) channel and `second` on the right (or side), sharing one shaper chain. */
     void runDual (LaneEngine& first, LaneEngine& second, const float* inLeft, const float* inRight, float* outLeft,
-                  float* outRight, int n, const LaneParameters& firstParameters, const LaneParameters& secondLaneParameters,
-                  bool midSide, bool secondSplitsAsFirst) noexcept;
+                  float* outRight, int n, const LaneParameters& firstParameters,
+                  const LaneParameters& secondLaneParameters, bool midSide, bool secondSplitsAsFirst) noexcept;
     void runSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
     bool beginSingleChannel (LaneEngine& lane, const LaneParameters& p, const float* in, float* out, int n) noexcept;
 
