@@ -193,7 +193,7 @@ void VisiblePartsImage::paintPicture (juce::Graphics& g)
     // frame around opaque content above, whose bounds would be everything.
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
-    constexpr int tile = 32;
+    constexpr int tile = tileSize;
     const juce::Graphics::ScopedSaveState saved (g);
     for (const auto& area : covered)
         g.excludeClipRegion (area);
@@ -330,10 +330,23 @@ bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (building)
         repaintedWhileBuilding.add (area);
-    built.subtract (area);
+    // Forgotten in whole tiles of the grid paints look for missing parts in:
+    // the many thin strips a moving chart repaints, each cut out exactly,
+    // left a list of thousands of pieces that every build and every further
+    // repaint worked through.
+    const auto tiles = alignedToTiles (area);
+    built.subtract (tiles);
     for (auto& other : others)
-        other.built.subtract (area);
+        other.built.subtract (tiles);
     return true;
+}
+
+juce::Rectangle<int> VisiblePartsImage::alignedToTiles (juce::Rectangle<int> area) noexcept
+{
+    const auto down = [] (int v) { return v >= 0 ? v - v % tileSize : -((-v + tileSize - 1) / tileSize) * tileSize; };
+    const int left = down (area.getX()), top = down (area.getY());
+    const int right = -down (-area.getRight()), bottom = -down (-area.getBottom());
+    return { left, top, right - left, bottom - top };
 }
 
 void VisiblePartsImage::releaseResources()
