@@ -506,7 +506,7 @@ BENCHMARK (editorCornerDrag)
     ->Unit (benchmark::kMillisecond);
 // Args: the window size in percent of the design canvas; the material; the editor's kind.
 BENCHMARK (editorTickRepaint)
-    ->ArgsProduct ({ { 50, 100, 200 }, { 0, 2, 3, 4 }, { 0, 1 } })
+    ->ArgsProduct ({ { 50, 100, 200 }, { 0, 1, 2, 3, 4 }, { 0, 1 } })
     ->ArgNames ({ "size_pct", "material", "kind" })
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
