@@ -18,7 +18,7 @@ constexpr float differenceStroke = 1.45f;
 // A moving spectrum repaints in strips this wide; the traces are painted a
 // few of them at a time.
 constexpr int paintColumnWidth = 16;
-constexpr int paintColumnsPerRun = 4;
+constexpr int paintColumnsPerRun = 8;
 
 std::vector<juce::Point<float>> pointsOf (const juce::Path& line)
 {
