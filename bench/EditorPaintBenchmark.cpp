@@ -6,6 +6,7 @@
 #include "bench/GuiBenchmarkSupport.h"
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
+#include "tests/support/ProgrammeMaterial.h"
 #include "ui_pro/style/FontFactory.h"
 
 #include <chrono>
@@ -263,9 +264,6 @@ void editorFirstPaintAfterResize (benchmark::State& state)
     }
 }
 
-// A timer tick after three blocks of a tone, then a paint of exactly the
-// areas the tick asked to repaint, as the window would. The paint is timed;
-// the tick's own cost and the repainted area are reported alongside.
 // Resizing the window to sizes it already had: each step sets the size and
 // paints the whole window, as the host's window does after a resize.
 // Arg 0: which size (0 to 2), arg 1: the editor's kind.
@@ -396,27 +394,43 @@ void editorCornerDrag (benchmark::State& state)
         editor.removeFromDesktop();
 }
 
+// A timer tick after a tick's worth of audio (three blocks), then a paint of
+// exactly the areas the tick asked to repaint, as the window would, into an
+// image the window's size. The tick and the paint are timed together in CPU
+// time; the tick's share, the repainted area and the message thread's share
+// of a core at the editor's 30 ticks a second are reported alongside. Args:
+// the window size in percent of the design canvas; the material (0 a steady
+// tone, 2 tones with noise, 3 pink noise, 4 drum bursts: all but the first
+// move the whole spectrum every tick); the editor's kind (0 ours, 1 the
+// control, whose timer shows the host's position).
 void editorTickRepaint (benchmark::State& state)
 {
     constexpr int blockSize = 512;
     constexpr double sampleRate = 48000.0;
-    EditorUnderTest under;
-    under.editor.setVisible (true);
-    under.processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    under.processor.prepareToPlay (sampleRate, blockSize);
+    constexpr int ticksPerSecond = 30;
+    const auto size = designSizeAt (static_cast<double> (state.range (0)) / 100.0);
+    const auto material = static_cast<test_support::Material> (state.range (1));
+    const auto kind = kindArgument (state, 2);
 
+    const auto processor = makeProcessor (kind);
+    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    const auto editor = makeEditor (kind, *processor);
+    editor->setSize (size.x, size.y);
+    editor->setVisible (true);
+    auto* timer = dynamic_cast<juce::Timer*> (editor.get());
+    juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
+    tamberlune::bench::paintInto (*editor, image);
+
+    test_support::ProgrammeMaterial source (material, sampleRate);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    double phase = 0.0;
     const auto playTick = [&]
     {
-        const double step = juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
         for (int b = 0; b < 3; ++b)
         {
-            for (int i = 0; i < blockSize; ++i, phase += step)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, i, 0.4f * static_cast<float> (std::sin (phase)));
-            under.processor.processBlock (buffer, midi);
+            source.fill (buffer.getArrayOfWritePointers(), 2, blockSize);
+            processor->processBlock (buffer, midi);
         }
     };
 
@@ -424,39 +438,43 @@ void editorTickRepaint (benchmark::State& state)
     const auto tickAndPaint = [&]
     {
         playTick();
-        under.editor.setCachedComponentImage (new RepaintRecorder (under.editor, dirty));
+        editor->setCachedComponentImage (new RepaintRecorder (*editor, dirty));
         dirty.clear(); // installing the recorder repaints everything
-        const auto tickStart = std::chrono::steady_clock::now();
-        under.editor.timerCallback();
-        const auto tickEnd = std::chrono::steady_clock::now();
-        under.editor.setCachedComponentImage (nullptr);
+        const auto tickStart = threadCpuSeconds();
+        if (timer != nullptr)
+            timer->timerCallback();
+        const auto tickEnd = threadCpuSeconds();
+        editor->setCachedComponentImage (nullptr);
 
-        juce::Graphics g (under.image);
+        juce::Graphics g (image);
         g.reduceClipRegion (dirty);
-        under.editor.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (under.image.getPixelAt (0, 0));
-        const auto paintEnd = std::chrono::steady_clock::now();
-        return std::make_pair (std::chrono::duration<double> (tickEnd - tickStart).count(),
-                               std::chrono::duration<double> (paintEnd - tickEnd).count());
+        editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        return std::make_pair (tickEnd - tickStart, threadCpuSeconds() - tickEnd);
     };
 
     for (int i = 0; i < 40; ++i) // analysers and meters settle
         tickAndPaint();
 
-    double tickSeconds = 0.0, area = 0.0;
+    double tickSeconds = 0.0, paintSeconds = 0.0, area = 0.0;
     for (auto _ : state)
     {
         const auto [tick, paint] = tickAndPaint();
         tickSeconds += tick;
+        paintSeconds += paint;
         for (const auto& r : dirty)
             area += static_cast<double> (r.getWidth()) * r.getHeight();
-        state.SetIterationTime (paint);
+        state.SetIterationTime (tick + paint);
     }
 
-    const auto n = static_cast<double> (state.iterations());
-    state.counters["timer_callback_ms"] = n > 0.0 ? 1e3 * tickSeconds / n : 0.0;
-    state.counters["repainted_kpx"] = n > 0.0 ? area / n / 1000.0 : 0.0;
-    under.processor.releaseResources();
+    const auto n = static_cast<double> (juce::jmax<juce::int64> (1, state.iterations()));
+    state.SetLabel (test_support::materialName (material));
+    state.counters["width"] = size.x;
+    state.counters["timer_callback_ms"] = 1e3 * tickSeconds / n;
+    state.counters["paint_ms"] = 1e3 * paintSeconds / n;
+    state.counters["cpu_pct_at_30hz"] = 100.0 * ticksPerSecond * (tickSeconds + paintSeconds) / n;
+    state.counters["repainted_kpx"] = area / n / 1000.0;
+    processor->releaseResources();
 }
 } // namespace
 
@@ -486,4 +504,9 @@ BENCHMARK (editorCornerDrag)
     ->Iterations (1)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond);
-BENCHMARK (editorTickRepaint)->UseManualTime()->Unit (benchmark::kMillisecond);
+// Args: the window size in percent of the design canvas; the material; the editor's kind.
+BENCHMARK (editorTickRepaint)
+    ->ArgsProduct ({ { 50, 100, 200 }, { 0, 1, 2, 3, 4 }, { 0, 1 } })
+    ->ArgNames ({ "size_pct", "material", "kind" })
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);

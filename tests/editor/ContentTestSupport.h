@@ -6,10 +6,12 @@
 #include "editor/TamberluneAudioProcessorEditor.h"
 #include "engine/TamberluneAudioProcessor.h"
 #include "tests/support/ParameterValues.h"
+#include "tests/support/ProgrammeMaterial.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,15 +52,7 @@ protected:
     /** Runs blocks of a 220 Hz sine through the processor. */
     void processSine (int blocks, float amplitude = 0.4f)
     {
-        constexpr int blockSize = 512;
-        constexpr double sampleRate = 48000.0;
-        if (! prepared)
-        {
-            processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-            processor.prepareToPlay (sampleRate, blockSize);
-            prepared = true;
-        }
-
+        prepareOnce();
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         for (int b = 0; b < blocks; ++b)
@@ -70,9 +64,42 @@ protected:
         }
     }
 
+    /** Runs blocks of material through the processor, going on from where
+        the last blocks of the same material ended. */
+    void processMaterial (int blocks, test_support::Material material)
+    {
+        prepareOnce();
+        if (! source.has_value() || sourceKind != material)
+        {
+            source.emplace (material, sampleRate);
+            sourceKind = material;
+        }
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            source->fill (buffer.getArrayOfWritePointers(), 2, blockSize);
+            processor.processBlock (buffer, midi);
+        }
+    }
+
 private:
+    static constexpr int blockSize = 512;
+    static constexpr double sampleRate = 48000.0;
+
+    void prepareOnce()
+    {
+        if (prepared)
+            return;
+        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        prepared = true;
+    }
+
     bool prepared = false;
     double phase = 0.0;
+    std::optional<test_support::ProgrammeMaterial> source;
+    test_support::Material sourceKind = test_support::Material::silence;
 };
 
 } // namespace tamberlune::testing

@@ -52,6 +52,15 @@ protected:
         }
     }
 
+    void playMaterialTicks (int ticks, test_support::Material material)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            processMaterial (3, material);
+            editor.timerCallback();
+        }
+    }
+
     /** A picture rebuilt in parts has the pixels of one built at once but for
         a level or few on antialiased edges and gradients where the parts meet
         (a gradient's steps shift with where a clip starts a span). */
@@ -386,35 +395,54 @@ TEST_F (EditorRepaints, ASteadyToneRepaintsOnlyTheStripsWhoseMarksMoved)
 
 TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
 {
+    using test_support::Material;
     struct Case
     {
         Tab tab;
         int width, height;
+        /** A steady tone at changing levels, or material that moves the whole spectrum. */
+        Material material;
+        bool linked;
     };
 
-    for (const auto& c :
-         { Case { Tab::Spectrum, 1672, 868 }, Case { Tab::XYLoop, 1672, 868 }, Case { Tab::Spectrum, 836, 434 },
-           Case { Tab::XYLoop, 836, 434 }, Case { Tab::Spectrum, 3344, 1736 } })
+    for (const auto& c : { Case { Tab::Spectrum, 1672, 868, Material::steadyTone, true },
+                           Case { Tab::XYLoop, 1672, 868, Material::steadyTone, true },
+                           Case { Tab::Spectrum, 836, 434, Material::steadyTone, true },
+                           Case { Tab::XYLoop, 836, 434, Material::steadyTone, true },
+                           Case { Tab::Spectrum, 3344, 1736, Material::steadyTone, true },
+                           Case { Tab::Spectrum, 1672, 868, Material::tonesWithNoise, true },
+                           Case { Tab::Spectrum, 836, 434, Material::drumBursts, true },
+                           Case { Tab::Spectrum, 3344, 1736, Material::pinkNoise, true },
+                           Case { Tab::XYLoop, 1672, 868, Material::pinkNoise, true },
+                           Case { Tab::Thd, 1672, 868, Material::tonesWithNoise, true },
+                           Case { Tab::Spectrum, 1672, 868, Material::drumBursts, false } })
     {
-        SCOPED_TRACE (juce::String ((int) c.tab) + " at " + juce::String (c.width));
+        SCOPED_TRACE (juce::String ((int) c.tab) + " at " + juce::String (c.width) + ", "
+                      + test_support::materialName (c.material) + (c.linked ? "" : ", two lanes"));
+        setPlain ("link", c.linked ? 1.0f : 0.0f);
+        editor.refreshAll();
         editor.setSize (c.width, c.height);
         for (int lane = 0; lane < Editor::numLanes; ++lane)
             editor.getCurveView (lane).setTab (c.tab);
         playTicks (6);
         auto before = paintEditorAnew();
 
-        // Louder, softer, silent, the tone again: the traces rise, fall and settle.
+        // The tone louder, softer, silent, then again: the traces rise, fall
+        // and settle. Material: six ticks of it, every one moving the traces.
+        const bool tone = c.material == Material::steadyTone;
         for (const float amplitude : { 0.9f, 0.05f, 0.0f, 0.0f, 0.4f, 0.4f })
         {
+            const auto step = tone ? "a tick at " + juce::String (amplitude) : juce::String ("a tick");
             juce::RectangleList<int> asked;
             {
                 RepaintCounter probe (editor);
-                playTicks (1, amplitude);
+                if (tone)
+                    playTicks (1, amplitude);
+                else
+                    playMaterialTicks (1, c.material);
                 asked = probe.areas();
             }
 
-            // The window's kept picture, rebuilt where the tick asked, shows
-            // what a paint with nothing kept shows.
             // What the window shows once it repainted what the tick asked for.
             auto window = before.createCopy();
             {
@@ -422,18 +450,19 @@ TEST_F (EditorRepaints, ATickChangesNoPixelOutsideTheAreasItRepaints)
                 g.reduceClipRegion (asked);
                 editor.paintEntireComponent (g, true);
             }
+            // The window's kept picture, rebuilt where the tick asked, shows
+            // what a paint with nothing kept shows.
             const auto kept = paintEditor();
             const auto after = paintEditorAnew();
             EXPECT_EQ (test_support::countDifferentPixels (window, after, pictureSeams), 0)
-                << "the window after a tick at " << amplitude;
-            EXPECT_EQ (test_support::countDifferentPixels (kept, after, pictureSeams), 0)
-                << "kept after a tick at " << amplitude;
+                << "the window after " << step;
+            EXPECT_EQ (test_support::countDifferentPixels (kept, after, pictureSeams), 0) << "kept after " << step;
             int changedElsewhere = 0;
             for (int y = 0; y < after.getHeight(); ++y)
                 for (int x = 0; x < after.getWidth(); ++x)
                     if (after.getPixelAt (x, y) != before.getPixelAt (x, y) && ! asked.containsPoint ({ x, y }))
                         ++changedElsewhere;
-            EXPECT_EQ (changedElsewhere, 0) << "after a tick at " << amplitude;
+            EXPECT_EQ (changedElsewhere, 0) << "after " << step;
             before = after;
         }
     }

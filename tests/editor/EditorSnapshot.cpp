@@ -6,6 +6,7 @@
 #include "engine/TamberluneAudioProcessor.h"
 #include "plugin/TamberlunePluginProcessor.h"
 #include "tests/support/ComponentImages.h"
+#include "tests/support/ProgrammeMaterial.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,6 +39,22 @@ void feedSomeAudio (TamberluneAudioProcessor& processor, int blocks = 40)
                 buffer.setSample (channel, i, static_cast<float> (0.4 * std::sin (phase)));
 
         processor.processBlock (buffer, midi);
+    }
+}
+/** Plays ticks of material into the processor with the editor's timer between them. */
+void playMaterial (TamberluneAudioProcessor& processor, TamberluneAudioProcessorEditor& frame,
+                   test_support::ProgrammeMaterial& source, int ticks)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int tick = 0; tick < ticks; ++tick)
+    {
+        for (int block = 0; block < 3; ++block)
+        {
+            source.fill (buffer.getArrayOfWritePointers(), 2, 512);
+            processor.processBlock (buffer, midi);
+        }
+        frame.timerCallback();
     }
 }
 } // namespace
@@ -170,6 +187,46 @@ int main (int argc, char** argv)
         frame->getPresetSelector().showBrowser();
         write ("editor-browser-836x434");
         frame->getPresetSelector().closeBrowser();
+    }
+
+    // Material that moves the whole spectrum: one lane with tones and noise
+    // at every size, then two lanes, the second on the X-Y loop, with pink noise.
+    {
+        TamberlunePluginProcessor playing;
+        playing.setPlayConfigDetails (2, 2, 48000.0, 512);
+        playing.prepareToPlay (48000.0, 512);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (playing.createEditor());
+        auto* frame = dynamic_cast<TamberluneAudioProcessorEditor*> (editor.get());
+        if (frame == nullptr)
+            return 1;
+
+        const auto write = [&] (const juce::String& name)
+        {
+            const auto image = frame->createComponentSnapshot (frame->getLocalBounds(), true, 1.0f);
+            const auto file = folder.getChildFile (name + ".png");
+            const bool written = writePng (image, file) && file.getSize() > 0;
+            std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+            failures += written ? 0 : 1;
+        };
+
+        test_support::ProgrammeMaterial tones (test_support::Material::tonesWithNoise, 48000.0);
+        for (const auto& [width, height] :
+             { std::pair { 836, 434 }, std::pair { 1672, 868 }, std::pair { 3344, 1736 } })
+        {
+            frame->setSize (width, height);
+            playMaterial (playing, *frame, tones, 20);
+            write ("editor-tones-noise-" + juce::String (width) + "x" + juce::String (height));
+        }
+
+        if (auto* link = playing.getValueTreeState().getParameter ("link"))
+            link->setValueNotifyingHost (0.0f);
+        frame->getCurveView (1).setTab (TamberluneAudioProcessorEditor::CurveView::Tab::XYLoop);
+        frame->setSize (1672, 868);
+        frame->refreshAll();
+        test_support::ProgrammeMaterial pink (test_support::Material::pinkNoise, 48000.0);
+        playMaterial (playing, *frame, pink, 20);
+        write ("editor-pink-noise-two-lanes-1672x868");
+        playing.releaseResources();
     }
 
     processor.releaseResources();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -301,4 +302,76 @@ TEST (SpectrumChart, ComponentTogglesTracesFromTheLegend)
     EXPECT_FLOAT_EQ (chart.getScale(), 0.25f);
     chart.setScale (2.0f);
     EXPECT_FLOAT_EQ (chart.getScale(), 2.0f);
+}
+
+TEST (SpectrumChart, StripsRepaintedAloneMatchTheWholeChart)
+{
+    // A moving spectrum repaints the chart strip by strip, each strip's traces
+    // from the points near it: the strips must meet the rest without a seam.
+    constexpr size_t bins = 700;
+    std::vector<float> input (bins), output (bins);
+    juce::Random random (38);
+    for (size_t i = 0; i < bins; ++i)
+    {
+        input[i] = -70.0f + 50.0f * random.nextFloat();
+        output[i] = input[i] + 6.0f * (random.nextFloat() - 0.5f);
+    }
+    SpectrumChartSnapshot snapshot;
+    snapshot.hasData = true;
+    snapshot.numBins = bins;
+    snapshot.inputDb = input.data();
+    snapshot.outputDb = output.data();
+    const SpectrumChartVisibility everything { true, true, true };
+    const auto whole = paintChart (snapshot, everything);
+
+    const auto strips = [] (int first, int step, int count, int width)
+    {
+        juce::RectangleList<int> list;
+        for (int i = 0; i < count; ++i)
+            list.add ({ first + i * step, 20 + (i * 37) % 150, width, 30 + (i * 53) % 70 });
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        juce::RectangleList<int> clip;
+    };
+    const Case cases[] = {
+        { "every strip of the plot, at many heights", strips (10, 16, 38, 16) },
+        { "scattered strips", strips (13, 61, 10, 16) },
+        { "one strip at each edge of the plot",
+          []
+          {
+              juce::RectangleList<int> list ({ 4, 10, 16, 240 });
+              list.add ({ 598, 10, 16, 240 });
+              return list;
+          }() },
+        { "the whole plot", juce::RectangleList<int> ({ 0, 0, 620, 250 }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto part = whole.createCopy();
+        for (const auto& area : c.clip)
+            part.clear (area);
+        {
+            juce::Graphics g (part);
+            g.reduceClipRegion (c.clip);
+            SpectrumChartComponent::paintChart (g, plot, snapshot, everything, style::linkedLaneRole, 1.0f, {}, {});
+        }
+        // Premultiplied, as painting blends them: a faint pixel's colour
+        // swings with its last level of alpha.
+        int largest = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto a = whole.getPixelAt (x, y).getPixelARGB(), b = part.getPixelAt (x, y).getPixelARGB();
+                largest =
+                    std::max ({ largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
+            }
+        // Where a strip's edge cuts a dash of antialiasing, a level or three.
+        EXPECT_LE (largest, 3);
+    }
 }

@@ -10,6 +10,32 @@ namespace
 {
 const juce::Colour idleLineColour (0xFF9BA1A8u);
 const float dashPattern[] = { 5.0f, 4.0f };
+
+/** The dashes of a line as one path, placed as Graphics::drawDashedLine()
+    places them. Filled once, they are clipped once: dash by dash, a clip of
+    many strips (a chart behind that moves) was cut out of each of them. */
+juce::Path dashedLine (juce::Line<float> line, float thickness)
+{
+    juce::Path dashes;
+    const juce::Point<double> delta ((line.getEnd() - line.getStart()).toDouble());
+    const double length = delta.getDistanceFromOrigin();
+    if (length < 0.1)
+        return dashes;
+
+    const double step = 1.0 / length;
+    int n = 0;
+    for (double along = 0.0; along < 1.0;)
+    {
+        const double start = along;
+        along += dashPattern[n] * step;
+        n = (n + 1) % 2;
+        if ((n & 1) != 0)
+            dashes.addLineSegment ({ line.getStart() + (delta * start).toFloat(),
+                                     line.getStart() + (delta * juce::jmin (1.0, along)).toFloat() },
+                                   thickness);
+    }
+    return dashes;
+}
 } // namespace
 
 DraggableCrossoverHandle::DraggableCrossoverHandle()
@@ -162,7 +188,7 @@ void DraggableCrossoverHandle::paint (juce::Graphics& g)
     else
     {
         g.setColour (idleLineColour);
-        g.drawDashedLine (juce::Line<float> (x, 0.0f, x, h), dashPattern, 2, 2.0f);
+        g.fillPath (dashedLine (juce::Line<float> (x, 0.0f, x, h), 2.0f));
     }
 
     g.setColour (dragging ? accent : style::palette().borderStrong);

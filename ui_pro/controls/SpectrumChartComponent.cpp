@@ -1,5 +1,6 @@
 #include "ui_pro/controls/SpectrumChartComponent.h"
 
+#include "ui_pro/primitives/ClipRuns.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 
@@ -14,6 +15,19 @@ constexpr float levelFillAlpha = 0.62f;
 constexpr float levelStroke = 1.15f;
 constexpr float differenceAlpha = 0.88f;
 constexpr float differenceStroke = 1.45f;
+// A moving spectrum repaints in strips this wide; the traces are painted a
+// few of them at a time.
+constexpr int paintColumnWidth = 16;
+constexpr int paintColumnsPerRun = 8;
+
+std::vector<juce::Point<float>> pointsOf (const juce::Path& line)
+{
+    std::vector<juce::Point<float>> points;
+    for (juce::Path::Iterator i (line); i.next();)
+        if (i.elementType == juce::Path::Iterator::startNewSubPath || i.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (i.x1, i.y1);
+    return points;
+}
 
 bool isDifferenceKind (int kind)
 {
@@ -158,11 +172,17 @@ juce::Path SpectrumChartComponent::buildTracePath (juce::Rectangle<float> area, 
 
 void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace)
 {
+    paintTrace (g, area, trace, area);
+}
+
+void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<float> closing, const PaintedTrace& trace,
+                                         juce::Rectangle<float> area)
+{
     if (trace.filled)
     {
         auto filled = trace.line;
-        filled.lineTo (area.getRight(), trace.fillBase);
-        filled.lineTo (area.getX(), trace.fillBase);
+        filled.lineTo (closing.getRight(), trace.fillBase);
+        filled.lineTo (closing.getX(), trace.fillBase);
         filled.closeSubPath();
 
         g.setGradientFill (juce::ColourGradient (trace.colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
@@ -174,6 +194,38 @@ void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<floa
     g.setColour (trace.colour.withAlpha (trace.alpha));
     g.strokePath (trace.line, juce::PathStrokeType (trace.strokeWidth, juce::PathStrokeType::curved,
                                                     juce::PathStrokeType::rounded));
+}
+
+void SpectrumChartComponent::paintTraceWithin (juce::Graphics& g, juce::Rectangle<float> area,
+                                               const PaintedTrace& trace, juce::Rectangle<int> run)
+{
+    // Beyond this reach of the run, a point's line, its joints and its caps
+    // leave the run's pixels alone.
+    const float reach = trace.strokeWidth + 4.0f;
+    const auto& points = trace.points;
+    const size_t n = points.size();
+    size_t first = 0, last = n == 0 ? 0 : n - 1;
+    while (first + 1 < n && points[first + 1].x < (float) run.getX() - reach)
+        ++first;
+    while (last > first + 1 && points[last - 1].x > (float) run.getRight() + reach)
+        --last;
+    if (n < 2 || (first == 0 && last == n - 1))
+    {
+        paintTrace (g, area, trace);
+        return;
+    }
+
+    PaintedTrace part { {}, {}, trace.colour, trace.filled, trace.fillBase, trace.alpha, trace.strokeWidth };
+    part.line.preallocateSpace ((int) (3 * (last - first + 4)));
+    part.line.startNewSubPath (points[first]);
+    for (size_t i = first + 1; i <= last; ++i)
+        part.line.lineTo (points[i]);
+
+    // The fill closes along the run's neighbours, or at the chart's edge
+    // where the whole line closes.
+    const auto closing = area.withLeft (first == 0 ? area.getX() : points[first].x)
+                             .withRight (last == n - 1 ? area.getRight() : points[last].x);
+    paintTrace (g, closing, part, area);
 }
 
 juce::Path SpectrumChartComponent::buildDifferencePath (juce::Rectangle<float> area,
@@ -294,7 +346,8 @@ std::vector<SpectrumChartComponent::PaintedTrace> SpectrumChartComponent::traces
         const float base = kind == 1 ? area.getY() + area.getHeight() - 0.5f * area.getHeight() : area.getBottom();
         const float width =
             strokeWidth > 0.0f ? strokeWidth : (isDifferenceKind (kind) ? differenceStroke : levelStroke);
-        traces.push_back ({ std::move (line), colour, fill, base, alpha, width });
+        auto points = pointsOf (line);
+        traces.push_back ({ std::move (line), std::move (points), colour, fill, base, alpha, width });
     };
 
     if (snapshotHasTraces (snapshot))
@@ -369,8 +422,16 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
     g.setColour (accent.withAlpha (0.24f));
     g.fillRect (juce::Rectangle<float> (area.getX(), area.getBottom() - 1.0f, area.getWidth(), 1.0f));
 
-    for (const auto& trace : tracesFor (area, snapshot, visibility, accentRole, config, extraTraces))
-        paintTrace (g, area, trace);
+    // A moving spectrum repaints many strips of the chart: each run of them
+    // fills and strokes only the points that reach it.
+    const auto traces = tracesFor (area, snapshot, visibility, accentRole, config, extraTraces);
+    primitives::forEachClipRun (g, area.getSmallestIntegerContainer().expanded (paintColumnWidth), paintColumnWidth,
+                                paintColumnsPerRun,
+                                [&] (juce::Rectangle<int> run)
+                                {
+                                    for (const auto& trace : traces)
+                                        paintTraceWithin (g, area, trace, run);
+                                });
 
     paintLegend (g, area, legend, scale);
 }

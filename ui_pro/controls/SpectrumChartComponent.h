@@ -127,6 +127,8 @@ private:
     struct PaintedTrace
     {
         juce::Path line;
+        /** The line's points, left to right. */
+        std::vector<juce::Point<float>> points;
         juce::Colour colour;
         bool filled = false;
         float fillBase = 0.0f;
@@ -140,6 +142,14 @@ private:
                                                 const SpectrumChartTraceConfig& config,
                                                 const std::vector<SpectrumChartExtraTrace>& extraTraces);
     static void paintTrace (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace);
+    /** Paints a trace whose fill closes at the edges of `closing`, its shading
+        spread over `area`. */
+    static void paintTrace (juce::Graphics& g, juce::Rectangle<float> closing, const PaintedTrace& trace,
+                            juce::Rectangle<float> area);
+    /** Paints the part of a trace that reaches into `run`, a few columns of
+        the chart, from the points around them alone. */
+    static void paintTraceWithin (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace,
+                                  juce::Rectangle<int> run);
     static void paintLegend (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<LegendEntry>& entries,
                              float scale);
 

@@ -1,6 +1,8 @@
 #include "ui_pro/primitives/MarkFootprint.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace quarnwell::ui_pro::primitives
 {
@@ -32,21 +34,47 @@ void MarkFootprint::addLine (juce::Point<float> a, juce::Point<float> b, float r
         return;
 
     const float left = juce::jmin (a.x, b.x) - reach, right = juce::jmax (a.x, b.x) + reach;
-    const float top = juce::jmin (a.y, b.y) - reach, bottom = juce::jmax (a.y, b.y) + reach;
     const auto stripOf = [this] (float x)
     {
         const auto i = (int) std::floor ((x - (float) area.getX()) / (float) stripWidth);
         return juce::jlimit (0, (int) strips.size() - 1, i);
     };
+    // The rows of the line's part that reaches into a strip: a long line
+    // spans few rows in each strip it crosses.
+    const auto start = a.x <= b.x ? a : b, end = a.x <= b.x ? b : a;
+    const float run = end.x - start.x;
+    const auto yAt = [&] (float x)
+    { return run > 0.0f ? start.y + (end.y - start.y) * juce::jlimit (0.0f, 1.0f, (x - start.x) / run) : start.y; };
 
     const float values[] = { a.x, a.y, b.x, b.y, reach, (float) kind };
     for (int i = stripOf (left), last = stripOf (right); i <= last; ++i)
     {
+        const float stripLeft = (float) (area.getX() + i * stripWidth) - reach;
+        const float stripRight = stripLeft + (float) stripWidth + 2.0f * reach;
+        float top = juce::jmin (a.y, b.y), bottom = juce::jmax (a.y, b.y);
+        if (run > 0.0f)
+        {
+            const float y1 = yAt (stripLeft), y2 = yAt (stripRight);
+            top = juce::jmin (y1, y2);
+            bottom = juce::jmax (y1, y2);
+        }
+        top -= reach;
+        bottom += reach;
+
         auto& strip = strips[(size_t) i];
-        strip.top = strip.empty ? top : juce::jmin (strip.top, top);
-        strip.bottom = strip.empty ? bottom : juce::jmax (strip.bottom, bottom);
-        strip.hash = mix (strip.empty ? 14695981039346656037ull : strip.hash, values);
-        strip.empty = false;
+        auto* layer = strip.layers.begin();
+        while (layer < strip.layers.begin() + strip.count && layer->kind != kind)
+            ++layer;
+        if (layer == strip.layers.begin() + strip.count)
+        {
+            if (strip.count < layersPerStrip)
+                *layer = { top, bottom, 14695981039346656037ull, kind }, ++strip.count;
+            else
+                layer = &strip.layers.back(); // more kinds than layers share the last
+        }
+        layer->top = juce::jmin (layer->top, top);
+        layer->bottom = juce::jmax (layer->bottom, bottom);
+        layer->hash = mix (layer->hash, values);
     }
 }
 
@@ -100,43 +128,92 @@ juce::RectangleList<int> MarkFootprint::changedAreas (const MarkFootprint& befor
 {
     jassert (isComparableWith (before));
 
-    // Changed strips no more than maxGapInArea strips apart make one area
-    // over the rows of them all: a painter clips every shape it fills against
-    // each area, so a few areas cost less than the rows they save.
-    juce::RectangleList<int> areas;
-    juce::Rectangle<float> run;
-    const auto closeRun = [&]
+    // Layer by layer (marks of one kind), each changed strip over the rows of
+    // its marks in both frames: the traces of a moving spectrum lie apart,
+    // and the rows between them keep their pixels.
+    std::vector<juce::Rectangle<int>> merged;
+    for (int j = 0; j < layersPerStrip; ++j)
     {
-        if (run.isEmpty())
-            return;
-        const auto x = (int) run.getX(), right = (int) run.getRight();
-        const auto y = (int) std::floor (run.getY()), bottom = (int) std::ceil (run.getBottom());
-        areas.add ({ x, y, right - x, bottom - y });
-        run = {};
-    };
-
-    int unchangedInRun = 0;
-    for (size_t i = 0; i < juce::jmin (strips.size(), before.strips.size()); ++i)
-    {
-        const auto& now = strips[i];
-        const auto& then = before.strips[i];
-        if (now.empty == then.empty && now.hash == then.hash)
+        std::vector<juce::Rectangle<int>> changed;
+        for (size_t i = 0; i < juce::jmin (strips.size(), before.strips.size()); ++i)
         {
-            if (++unchangedInRun > maxGapInArea)
-                closeRun();
-            continue;
-        }
-        unchangedInRun = 0;
+            const bool inNow = j < strips[i].count, inThen = j < before.strips[i].count;
+            if (! inNow && ! inThen)
+                continue;
+            const auto& now = strips[i].layers[(size_t) j];
+            const auto& then = before.strips[i].layers[(size_t) j];
+            if (inNow && inThen && now.kind == then.kind && now.hash == then.hash)
+                continue;
 
-        const float top = now.empty ? then.top : then.empty ? now.top : juce::jmin (now.top, then.top);
-        const float bottom = now.empty ? then.bottom : then.empty ? now.bottom : juce::jmax (now.bottom, then.bottom);
-        const int x = area.getX() + (int) i * stripWidth;
-        const juce::Rectangle<float> strip ((float) x, top, (float) juce::jmin (stripWidth, area.getRight() - x),
-                                            juce::jmax (bottom - top, 1.0f));
-        run = run.isEmpty() ? strip : run.getUnion (strip);
+            const float top = ! inNow ? then.top : ! inThen ? now.top : juce::jmin (now.top, then.top);
+            const float bottom = ! inNow ? then.bottom : ! inThen ? now.bottom : juce::jmax (now.bottom, then.bottom);
+            const int x = area.getX() + (int) i * stripWidth;
+            const int y = (int) std::floor (top);
+            const int height = juce::jmax ((int) std::ceil (bottom) - y, 1);
+            changed.push_back ({ x, y, juce::jmin (stripWidth, area.getRight() - x), height });
+        }
+        joinNeighbours (changed, merged);
     }
-    closeRun();
-    return areas;
+    return joinMost (std::move (merged));
+}
+
+namespace
+{
+/** What painting an area costs: its pixels and, for each of its rows, the
+    painter's clipping of every shape against it. */
+juce::int64 paintCost (const juce::Rectangle<int>& r)
+{
+    return (juce::int64) r.getHeight() * (r.getWidth() + MarkFootprint::rowCostInColumns);
+}
+} // namespace
+
+void MarkFootprint::joinNeighbours (const std::vector<juce::Rectangle<int>>& changed,
+                                    std::vector<juce::Rectangle<int>>& areas)
+{
+    // Neighbouring strips make one area where that paints fewer pixels than
+    // the rows it saves cost: one area over the rows of every strip (what a
+    // whole moving spectrum gave) paints nearly the whole plot.
+    bool first = true;
+    for (const auto& strip : changed)
+    {
+        if (! first)
+        {
+            auto& last = areas.back();
+            const auto both = last.getUnion (strip);
+            if (paintCost (both) <= paintCost (last) + paintCost (strip))
+            {
+                last = both;
+                continue;
+            }
+        }
+        areas.push_back (strip);
+        first = false;
+    }
+}
+
+juce::RectangleList<int> MarkFootprint::joinMost (std::vector<juce::Rectangle<int>> areas)
+{
+    // Too many areas: join the two that cost least to join, again and again.
+    while ((int) areas.size() > maxAreas)
+    {
+        size_t bestA = 0, bestB = 1;
+        juce::int64 bestExtra = std::numeric_limits<juce::int64>::max();
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t k = i + 1; k < areas.size(); ++k)
+            {
+                const auto extra =
+                    paintCost (areas[i].getUnion (areas[k])) - paintCost (areas[i]) - paintCost (areas[k]);
+                if (extra < bestExtra)
+                    bestExtra = extra, bestA = i, bestB = k;
+            }
+        areas[bestA] = areas[bestA].getUnion (areas[bestB]);
+        areas.erase (areas.begin() + (std::ptrdiff_t) bestB);
+    }
+
+    juce::RectangleList<int> list;
+    for (const auto& r : areas)
+        list.add (r);
+    return list;
 }
 
 } // namespace quarnwell::ui_pro::primitives

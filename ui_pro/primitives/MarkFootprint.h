@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 namespace quarnwell::ui_pro::primitives
@@ -49,21 +50,40 @@ public:
     bool isComparableWith (const MarkFootprint& before) const noexcept;
 
     /** Where a picture of this footprint may differ from a picture of before
-        (they must be comparable): for each strip whose marks changed, its
-        columns over the rows the marks of both span, with changed strips
-        at most maxGapInArea strips apart joined into one area over the rows
-        of them all. */
+        (they must be comparable): for each strip whose marks of a kind
+        changed, its columns over the rows those marks of both span (marks
+        of other kinds elsewhere in the strip keep their rows). Neighbouring changed
+        strips (with unchanged ones between them or not) are joined into one
+        area over the rows of them all where the pixels it adds cost less
+        than the rows it saves (each row of an area costs a painter about
+        rowCostInColumns pixels), and into at most maxAreas areas; the areas
+        do not overlap. */
     juce::RectangleList<int> changedAreas (const MarkFootprint& before) const;
 
-    static constexpr int maxGapInArea = 2;
+    static constexpr int rowCostInColumns = 24;
+    static constexpr int maxAreas = 12;
+
+    /** How many kinds of marks a strip tells apart; further kinds share its last layer. */
+    static constexpr int layersPerStrip = 4;
 
 private:
-    struct Strip
+    /** The marks of one kind in a strip: the rows they span and what they are. */
+    struct Layer
     {
         float top = 0.0f, bottom = 0.0f;
         juce::uint64 hash = 0;
-        bool empty = true;
+        int kind = 0;
     };
+
+    struct Strip
+    {
+        std::array<Layer, layersPerStrip> layers {};
+        int count = 0;
+    };
+
+    static void joinNeighbours (const std::vector<juce::Rectangle<int>>& changed,
+                                std::vector<juce::Rectangle<int>>& areas);
+    static juce::RectangleList<int> joinMost (std::vector<juce::Rectangle<int>> areas);
 
     juce::Rectangle<int> area;
     int stripWidth = 1;

@@ -7,12 +7,64 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace quarnwell::ui_pro::primitives
 {
 
 namespace
 {
+/** The same pixels as `list` in few rectangles, band by band of rows.
+    RectangleList::consolidate() starts over after each merge, a cost that
+    grows with the cube of the rectangles: a picture whose many small repaints
+    cut it into hundreds of pieces spent most of a tick merging them. */
+juce::RectangleList<int> mergedIntoBands (const juce::RectangleList<int>& list)
+{
+    std::vector<int> edges;
+    edges.reserve ((size_t) list.getNumRectangles() * 2);
+    for (const auto& r : list)
+        edges.insert (edges.end(), { r.getY(), r.getBottom() });
+    std::sort (edges.begin(), edges.end());
+    edges.erase (std::unique (edges.begin(), edges.end()), edges.end());
+
+    juce::RectangleList<int> merged;
+    std::vector<juce::Range<int>> open, spans;
+    int openTop = 0, openBottom = 0;
+    const auto close = [&]
+    {
+        for (const auto& span : open)
+            merged.addWithoutMerging ({ span.getStart(), openTop, span.getLength(), openBottom - openTop });
+        open.clear();
+    };
+    for (size_t b = 0; b + 1 < edges.size(); ++b)
+    {
+        const int top = edges[b], bottom = edges[b + 1];
+        spans.clear();
+        for (const auto& r : list)
+            if (r.getY() <= top && r.getBottom() >= bottom && ! r.isEmpty())
+                spans.emplace_back (r.getX(), r.getRight());
+        std::sort (spans.begin(), spans.end(),
+                   [] (juce::Range<int> a, juce::Range<int> c) { return a.getStart() < c.getStart(); });
+        std::vector<juce::Range<int>> joined;
+        for (const auto& span : spans)
+            if (! joined.empty() && span.getStart() <= joined.back().getEnd())
+                joined.back() = joined.back().getUnionWith (span);
+            else
+                joined.push_back (span);
+
+        if (top == openBottom && joined == open)
+        {
+            openBottom = bottom;
+            continue;
+        }
+        close();
+        open = std::move (joined);
+        openTop = top, openBottom = bottom;
+    }
+    close();
+    return merged;
+}
+
 /** Scales of one window size, worked out along different paths of float
     arithmetic: a picture at one is drawn at the other to the nearest pixel. */
 bool sameScale (float a, float b) noexcept
@@ -193,7 +245,7 @@ void VisiblePartsImage::paintPicture (juce::Graphics& g)
     // frame around opaque content above, whose bounds would be everything.
     // Each tile is tested with a margin for the resampling of the picture at
     // scales that do not map its pixels one to one.
-    constexpr int tile = 32;
+    constexpr int tile = tileSize;
     const juce::Graphics::ScopedSaveState saved (g);
     for (const auto& area : covered)
         g.excludeClipRegion (area);
@@ -226,7 +278,7 @@ void VisiblePartsImage::paintPicture (juce::Graphics& g)
     {
         // Tile by tile the list would be hundreds of rectangles, and every path
         // the owner fills is clipped against each of them: merge them first.
-        missing.consolidate();
+        missing = mergedIntoBands (missing);
         // A flattened picture is built only where this paint shows and the
         // picture lacks pixels: a tick repaints thin strips, a rested size
         // is built a band of rows at a time, and a picture that paints
@@ -282,7 +334,7 @@ void VisiblePartsImage::build (const juce::RectangleList<int>& areas)
     built.add (areas);
     built.subtract (repaintedWhileBuilding);
     repaintedWhileBuilding.clear();
-    built.consolidate();
+    built = mergedIntoBands (built);
 }
 
 bool VisiblePartsImage::keepsPictureAt (float pixelsPerUnit) const noexcept
@@ -330,10 +382,23 @@ bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
     if (building)
         repaintedWhileBuilding.add (area);
-    built.subtract (area);
+    // Forgotten in whole tiles of the grid paints look for missing parts in:
+    // the many thin strips a moving chart repaints, each cut out exactly,
+    // left a list of thousands of pieces that every build and every further
+    // repaint worked through.
+    const auto tiles = alignedToTiles (area);
+    built.subtract (tiles);
     for (auto& other : others)
-        other.built.subtract (area);
+        other.built.subtract (tiles);
     return true;
+}
+
+juce::Rectangle<int> VisiblePartsImage::alignedToTiles (juce::Rectangle<int> area) noexcept
+{
+    const auto down = [] (int v) { return v >= 0 ? v - v % tileSize : -((-v + tileSize - 1) / tileSize) * tileSize; };
+    const int left = down (area.getX()), top = down (area.getY());
+    const int right = -down (-area.getRight()), bottom = -down (-area.getBottom());
+    return { left, top, right - left, bottom - top };
 }
 
 void VisiblePartsImage::releaseResources()

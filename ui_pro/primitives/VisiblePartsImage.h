@@ -102,6 +102,12 @@ public:
     /** How many pictures of other sizes are kept besides the current one. */
     static constexpr size_t maxOtherPictures = 2;
 
+    /** Paints look for missing parts, and repaints forget, in squares of
+        this many units of the owner on a grid from its origin. */
+    static constexpr int tileSize = 32;
+    /** The smallest area of whole tiles that holds area. */
+    static juce::Rectangle<int> alignedToTiles (juce::Rectangle<int> area) noexcept;
+
 private:
     struct Picture
     {
