@@ -40,7 +40,7 @@ public:
     // Audio
     /** The lowest sample rate the plug-in plays; both formats refuse a lower one (and any
         rate that is not a finite number) when the host sets up processing. */
-    static constexpr double lowestSampleRate = 8000.0;
+    static constexpr double lowestSampleRate = 1000.0;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void reset() override;

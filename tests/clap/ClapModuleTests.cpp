@@ -793,13 +793,13 @@ TEST_F (ClapModuleTest, ActivationRefusesRatesBelowTheLowestAndRatesThatAreNoNum
     const double inf = std::numeric_limits<double>::infinity();
 
     for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0e-300,
-                             std::numeric_limits<double>::denorm_min(), 1.0, 7999.0 })
+                             std::numeric_limits<double>::denorm_min(), 1.0, 999.0 })
     {
         SCOPED_TRACE (rate);
         EXPECT_FALSE (host.activate (rate, 512));
     }
 
-    EXPECT_TRUE (host.activate (8000.0, 512));
+    EXPECT_TRUE (host.activate (1000.0, 512));
     host.deactivate();
     EXPECT_TRUE (host.activate (48000.0, 512));
 }

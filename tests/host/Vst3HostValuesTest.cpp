@@ -115,14 +115,14 @@ TEST_F (Vst3HostValues, SetupRefusesRatesBelowTheLowestAndRatesThatAreNoNumbers)
     const double inf = std::numeric_limits<double>::infinity();
 
     for (const double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0e-300,
-                               std::numeric_limits<double>::denorm_min(), 1.0, 7999.0 })
+                               std::numeric_limits<double>::denorm_min(), 1.0, 999.0 })
     {
         SCOPED_TRACE (rate);
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, preparedBlock, rate };
         EXPECT_NE (instance.processor->setupProcessing (setup), kResultOk);
     }
 
-    Vst::ProcessSetup lowest { Vst::kRealtime, Vst::kSample32, preparedBlock, 8000.0 };
+    Vst::ProcessSetup lowest { Vst::kRealtime, Vst::kSample32, preparedBlock, 1000.0 };
     EXPECT_EQ (instance.processor->setupProcessing (lowest), kResultOk);
 
     // The instance plays sound at the rate it took.
