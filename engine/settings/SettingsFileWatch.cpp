@@ -146,6 +146,12 @@ void SettingsFileWatch::remove (int id)
     wake();
 }
 
+void SettingsFileWatch::setBeforeWatchingHook (std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock (entriesMutex);
+    beforeWatching = std::move (hook);
+}
+
 void SettingsFileWatch::wake() noexcept
 {
 #if TAMBERLUNE_SETTINGS_INOTIFY
@@ -166,6 +172,7 @@ void SettingsFileWatch::run()
     for (;;)
     {
         std::vector<std::shared_ptr<Entry>> current;
+        std::function<void()> hook;
         bool changed = false;
 
         {
@@ -176,13 +183,22 @@ void SettingsFileWatch::run()
 
             current = entries;
             changed = std::exchange (entriesChanged, false);
+            hook = beforeWatching;
         }
 
-        // A new file is compared once it is watched: a change made before then is seen too.
-        bool filesMayHaveChanged = changed;
-
+        // A new file is compared as soon as it is watched, before the thread sleeps: a change
+        // made between add's stamp and the watch being set raises no notification, and would
+        // otherwise wait for the next one.
         if (changed)
+        {
+            if (hook)
+                hook();
+
             rewatch (current);
+            compareStamps (current);
+        }
+
+        bool filesMayHaveChanged = false;
 
 #if TAMBERLUNE_SETTINGS_INOTIFY
         // Without inotify the stamps are compared now and then; with it the thread sleeps

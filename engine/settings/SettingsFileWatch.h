@@ -69,6 +69,9 @@ public:
     int getWakeUpCount() const noexcept { return wakeUps.load(); }
     /** Test hook: the kernel's id of the thread (0 until it runs). */
     int getThreadId() const noexcept { return threadId.load(); }
+    /** Test hook: runs on the watch thread each time, after add or remove, just before it
+        sets its watches (where a change made by someone else is not yet watched). */
+    void setBeforeWatchingHook (std::function<void()> hook);
 
 private:
     /** One watched file, shared with the calls posted for it. */
@@ -98,6 +101,7 @@ private:
     std::mutex entriesMutex;
     std::vector<std::shared_ptr<Entry>> entries;
     bool entriesChanged = false;
+    std::function<void()> beforeWatching;
     bool stopping = false;
     int nextId = 1;
 

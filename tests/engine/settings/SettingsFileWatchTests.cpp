@@ -200,6 +200,30 @@ TEST_F (SettingsFileWatchTest, SleepsWithoutATimeoutBeforeAndAfterEveryChange)
     }
 }
 
+// A change made after add took its stamp but before the thread set its watches raises no
+// notification: the thread compares the new file before it sleeps. Rows: the file's folder
+// is there, or is made by the change.
+TEST_F (SettingsFileWatchTest, AChangeMadeWhileTheWatchIsSetIsSeen)
+{
+    for (const bool folderThere : { true, false })
+    {
+        SCOPED_TRACE (folderThere ? "folder there" : "folder made by the change");
+        folder.deleteRecursively();
+
+        if (folderThere)
+            writeAtTheSameSecond (file, R"({"engineMode": "mix"})");
+
+        SettingsFileWatch watch;
+        ASSERT_TRUE (watch.usesNotifications());
+        watch.setBeforeWatchingHook ([this] { writeAtTheSameSecond (file, R"({"engineMode": "live"})"); });
+        int changes = 0;
+        watch.add (file, [&] { ++changes; });
+
+        EXPECT_TRUE (dispatchUntil ([&] { return changes == 1; }));
+        watch.setBeforeWatchingHook ({});
+    }
+}
+
 // A removed watch is never called again, even for a change it had already posted.
 TEST_F (SettingsFileWatchTest, ARemovedWatchIsNeverCalled)
 {
