@@ -1,11 +1,13 @@
 // The built Tamberlune.vst3 loaded as a host loads it: its editor opens in a
-// desktop window and closes again, twice; and a host that destroys its window
-// before it detaches the editor lives on. Needs a display.
+// desktop window and closes again, twice; a program loaded with a click in the
+// editor becomes the host's program; and a host that destroys its window before
+// it detaches the editor lives on. Needs a display.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "tests/support/HostedPlugin.h"
+#include "tests/support/RealXInput.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,40 @@ TEST (Vst3Editor, OpensInAWindowAndClosesTwice)
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     }
 
+    plugin->releaseResources();
+}
+
+// A user's click on the preset selector's ">" in the hosted editor loads the next program, as
+// the browser does; the host's program (its program-change parameter) follows each load.
+TEST (Vst3Editor, AProgramLoadedInTheEditorBecomesTheHostsProgram)
+{
+    test_support::RealXInput input;
+    ASSERT_TRUE (input.available());
+    juce::String error;
+    auto plugin = HostedPlugin::create (48000.0, 512, &error);
+    ASSERT_NE (plugin, nullptr) << error;
+    ASSERT_GE (plugin->getNumPrograms(), 3);
+    ASSERT_EQ (plugin->getCurrentProgram(), 0);
+
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window->setVisible (true);
+    test_support::runMessagesFor (std::chrono::milliseconds (300));
+
+    // The selector spans x 1108-1394, y 18-50 of the 1672 x 868 canvas; its ">" is the last
+    // 34 units. The window shows the canvas at half size.
+    const auto next = test_support::RealXInput::screenPosition (*window, { (1394 - 17) / 2, 34 / 2 });
+
+    for (const int expected : { 1, 2 })
+    {
+        SCOPED_TRACE (expected);
+        input.click (next);
+        EXPECT_TRUE (test_support::runMessagesUntil ([&] { return plugin->getCurrentProgram() == expected; }))
+            << plugin->getCurrentProgram();
+    }
+
+    window.reset();
     plugin->releaseResources();
 }
 
