@@ -74,6 +74,10 @@ public:
         stored, and settles linked pairs that two threads wrote at once. Any thread,
         but never from inside a parameter listener; cheap when nothing is pending. */
     void flushLinkedWrites();
+    /** flushLinkedWrites without the partners' listeners: news hears of each partner whose value
+        moved, and the caller has their listeners told later (notifyStoredValue). For a format
+        layer on its processing thread; lock-free, no allocation. */
+    void flushLinkedWrites (LinkedWrites::PartnerNews& news) { links.flush (&news); }
 
     /** Message thread: what the posted flush does. Flushes the linked writes, then hands
         a latency the audio path applied since the last call to onLatencyChanged. On a
