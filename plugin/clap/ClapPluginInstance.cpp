@@ -234,6 +234,9 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         return CLAP_PROCESS_ERROR;
 
     const ThreadMark mark (processingThread);
+    // The partners the host's events move are settled and sent at the end of this call.
+    const tamberlune::TamberluneCore::ScopedSettlingCall settling (linkedWriter != nullptr ? &linkedWriter->getCore()
+                                                                                           : nullptr);
 
     playHead.setTransport (data.transport);
 
@@ -328,6 +331,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
 void ClapPluginInstance::flush (const clap_input_events_t* in, const clap_output_events_t* out)
 {
     const ThreadMark mark (processingThread);
+    const tamberlune::TamberluneCore::ScopedSettlingCall settling (linkedWriter != nullptr ? &linkedWriter->getCore()
+                                                                                           : nullptr);
 
     if (in != nullptr)
         applyInputEvents (*in);

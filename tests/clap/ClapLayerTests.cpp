@@ -451,6 +451,29 @@ TEST_F (ClapLayerTest, AStateSavedRightAfterAutomationHoldsTheValuesItMoved)
     host.deactivate();
 }
 
+// Automation that moves a linked partner is settled inside the process call that carries it: the
+// audio thread leaves no wish for a flush on the message thread (which would wake another thread).
+TEST_F (ClapLayerTest, AutomationThatMovesAPartnerLeavesNoFlushForTheMessageThread)
+{
+    ASSERT_TRUE (host.activate (48000.0, 64));
+    const auto flushesBefore = processor->getCore().getMessageThreadFlushCount();
+    std::vector<float> l (64), r (64);
+    double sent = 0.0;
+
+    for (int call = 0; call < 8; ++call)
+    {
+        EventList in, out;
+        in.addValue (parameterIdFor ("drive"), 1.0 + call, (uint32_t) (8 * call));
+        host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64, &in, &out); });
+        EXPECT_TRUE (out.lastValueFor (parameterIdFor ("drive2"), sent));
+    }
+
+    host.pump (200);
+    EXPECT_NEAR (sent, 8.0, 1.0e-6);
+    EXPECT_EQ (processor->getCore().getMessageThreadFlushCount(), flushesBefore);
+    host.deactivate();
+}
+
 // A program the host loads from its preset browser plays exactly as the one the editor's
 // program menu loads (the processor's program call): the same values, and while audio
 // plays the same glide into them, sample for sample.
