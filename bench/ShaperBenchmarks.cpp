@@ -115,6 +115,44 @@ void BM_ShaperBank (benchmark::State& state)
     reportPerSample (state, channels);
 }
 
+// A stereo lane's three bands in one bank at Master while the mid band's amounts glide through the
+// whole block, as dense automation keeps them: nothing (0), the drive alone (1, only the drive gain
+// is computed again) or the drive with the hysteresis (2, every coefficient is).
+void BM_ShaperBankGlide (benchmark::State& state)
+{
+    const int gliding = static_cast<int> (state.range (0));
+    constexpr int quality = JilesAthertonShaper::masterQuality;
+    const int factor = JilesAthertonShaper::factorForQuality (quality);
+    const Signal in = makeSignal (blockSize * factor);
+    std::vector<Signal> out (3, makeSignal (blockSize * factor));
+    JilesAthertonShaper shapers[3];
+    ShaperBank bank;
+    for (auto& shaper : shapers)
+    {
+        shaper.prepare (sampleRate, blockSize);
+        setBusy (shaper, quality);
+    }
+    bool high = false;
+    for (auto _ : state)
+    {
+        high = ! high;
+        if (gliding > 0)
+            shapers[1].setParameters (7u, quality, high ? 12.0f : -12.0f, busyAmounts[1],
+                                      gliding > 1 ? (high ? 0.9f : 0.1f) : busyAmounts[2], busyAmounts[3],
+                                      busyAmounts[4], busyAmounts[5], busyAmounts[6]);
+        bank.clear();
+        for (std::size_t b = 0; b < 3; ++b)
+        {
+            bank.addChannel (shapers[b], 0, in.left.data(), out[b].left.data());
+            bank.addChannel (shapers[b], 1, in.right.data(), out[b].right.data());
+        }
+        bank.process (blockSize);
+        benchmark::DoNotOptimize (out[1].left.data());
+        benchmark::ClobberMemory();
+    }
+    reportPerSample (state, 6);
+}
+
 // The plain scalar form: with the double-precision Langevin function (the tests' yardstick) or
 // with the product's single-precision one.
 template <typename PlainShaper>
@@ -204,5 +242,6 @@ BENCHMARK_TEMPLATE (BM_ShaperPlain, reference::PlainShaper<langevin>)
 BENCHMARK (BM_ShaperBank)
     ->ArgNames ({ "quality", "channels", "widest" })
     ->ArgsProduct ({ { 0, 1, 2, 3 }, { 3, 6 }, { 0, 1 } });
+BENCHMARK (BM_ShaperBankGlide)->ArgName ("gliding")->DenseRange (0, 2);
 BENCHMARK (BM_StereoBand)->ArgName ("quality")->DenseRange (0, 3);
 BENCHMARK (BM_StereoBandReference)->ArgName ("quality")->DenseRange (0, 3);

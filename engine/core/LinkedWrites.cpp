@@ -89,7 +89,7 @@ void LinkedWrites::mirror (int pair, float normalised, int writtenIndex) noexcep
     host.flushWanted();
 }
 
-void LinkedWrites::flush()
+void LinkedWrites::flush (PartnerNews* news)
 {
     if (! anyPending.exchange (false))
         return;
@@ -119,17 +119,20 @@ void LinkedWrites::flush()
         }
         for (const int member : members)
         {
-            notifyPending (member);
+            notifyPending (member, news);
             resyncCachedValue (member);
         }
     }
 }
 
-void LinkedWrites::notifyPending (int index)
+void LinkedWrites::notifyPending (int index, PartnerNews* news)
 {
-    if (notificationPending[(size_t) index].exchange (false))
-        if (auto* parameter = parameters[(size_t) index])
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    if (! notificationPending[(size_t) index].exchange (false))
+        return;
+    if (news != nullptr)
+        news->partnerMoved (index);
+    else if (auto* parameter = parameters[(size_t) index])
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void LinkedWrites::resyncCachedValue (int index) noexcept

@@ -58,8 +58,21 @@ public:
     /** Moves the pair's lane-2 member to lane 1's value (a link switched on). */
     void copyLane1 (int pair) noexcept;
 
-    /** Notifies everyone of the partner values stored since the last flush; cheap when none are. */
-    void flush();
+    /** Who hears of a partner's stored value in place of its listeners (see flush). */
+    class PartnerNews
+    {
+    public:
+        virtual ~PartnerNews() = default;
+        /** A partner's value moved since the last flush. The flushing thread; must not notify
+            the parameter's listeners from here. */
+        virtual void partnerMoved (int index) noexcept = 0;
+    };
+
+    /** Notifies everyone of the partner values stored since the last flush; cheap when none are.
+        With news, the partners' listeners are not called: news hears of each partner instead
+        (a format layer that tells the host itself and the listeners later, off the audio thread).
+        Either way the pairs are settled and the cache fields resynchronised. */
+    void flush (PartnerNews* news = nullptr);
     /** Forgets every pending write: the values stand as they are now. */
     void discard() noexcept;
     bool isPending() const noexcept { return anyPending.load(); }
@@ -93,7 +106,7 @@ private:
 
     /** Both members of the pair hold the value: mirroring it would change nothing. */
     bool pairHolds (int pair, float normalised) const noexcept;
-    void notifyPending (int index);
+    void notifyPending (int index, PartnerNews* news);
     void resyncCachedValue (int index) noexcept;
 
     const ParameterArray& parameters;

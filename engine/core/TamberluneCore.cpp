@@ -76,6 +76,18 @@ TamberluneCore::ScopedNonUserWrite::~ScopedNonUserWrite()
     owner.nonUserWriter.store (previous);
 }
 
+TamberluneCore::ScopedSettlingCall::ScopedSettlingCall (TamberluneCore* core) noexcept
+    : owner (core),
+      previous (core != nullptr ? core->settlingThread.exchange (std::this_thread::get_id()) : std::thread::id())
+{
+}
+
+TamberluneCore::ScopedSettlingCall::~ScopedSettlingCall()
+{
+    if (owner != nullptr)
+        owner->settlingThread.store (previous);
+}
+
 TamberluneCore::TamberluneCore (juce::AudioProcessor& processor)
     // The tree records no undo of its own: the step recorder keeps the history.
     : parameters (processor, nullptr, "Parameters", createParameterLayout()),

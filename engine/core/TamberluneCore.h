@@ -74,6 +74,10 @@ public:
         stored, and settles linked pairs that two threads wrote at once. Any thread,
         but never from inside a parameter listener; cheap when nothing is pending. */
     void flushLinkedWrites();
+    /** flushLinkedWrites without the partners' listeners: news hears of each partner whose value
+        moved, and the caller has their listeners told later (notifyStoredValue). For a format
+        layer on its processing thread; lock-free, no allocation. */
+    void flushLinkedWrites (LinkedWrites::PartnerNews& news) { links.flush (&news); }
 
     /** Message thread: what the posted flush does. Flushes the linked writes, then hands
         a latency the audio path applied since the last call to onLatencyChanged. On a
@@ -140,6 +144,22 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedNonUserWrite)
     };
 
+    /** Marks the calling thread, while it lives, as a format layer's call that settles the linked
+        writes itself before it returns (flushLinkedWrites): the partner writes made on it wish for
+        no flush on the message thread, so an audio thread wakes no other thread for them. One such
+        call at a time; a null core marks nothing. */
+    class ScopedSettlingCall
+    {
+    public:
+        explicit ScopedSettlingCall (TamberluneCore* core) noexcept;
+        ~ScopedSettlingCall();
+
+    private:
+        TamberluneCore* owner;
+        std::thread::id previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedSettlingCall)
+    };
+
     /** Draws a new seed and returns it; 0 (and the seed kept) when no random device works. */
     uint32_t randomiseMasterSeed();
     uint32_t getMasterSeed() const noexcept { return masterSeed.load (std::memory_order_relaxed); }
@@ -200,7 +220,11 @@ private:
             core.updateCachedValue (index, plainValue);
         }
         bool isPairLinked (int pair) const noexcept override { return core.isPairLinked (pair); }
-        void flushWanted() noexcept override { core.messageThreadFlush.request(); }
+        void flushWanted() noexcept override
+        {
+            if (core.settlingThread.load() != std::this_thread::get_id())
+                core.messageThreadFlush.request();
+        }
         TamberluneCore& core;
     };
 
@@ -236,6 +260,8 @@ private:
     std::atomic<bool> latencyNews { false };
     // The thread whose writes are not the user's own (see ScopedNonUserWrite); empty for none.
     mutable std::atomic<std::thread::id> nonUserWriter {};
+    // The thread inside a call that settles the linked writes before it returns; empty for none.
+    std::atomic<std::thread::id> settlingThread {};
 
     UserStepRecorder steps;
     LinkHost linkHost { *this };

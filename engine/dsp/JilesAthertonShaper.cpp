@@ -84,6 +84,7 @@ void JilesAthertonShaper::reset() noexcept
     reseedPending = true;
     coefficientsValid = false;
     amountsSettled = false;
+    movingSmoothers = (1u << numSmoothers) - 1u;
     driveAnchorValid = false;
 }
 
@@ -106,7 +107,10 @@ void JilesAthertonShaper::setParameters (std::uint32_t seed, int newQuality, flo
         auto& smoother = smoothers[i];
         const float target = std::clamp (amounts[i], amountRanges[i].low, amountRanges[i].high);
         if (! smoother.isInitialised() || ! sameBits (smoother.getTarget(), target))
+        {
             amountsSettled = false;
+            movingSmoothers |= 1u << i;
+        }
         smoother.setTarget (target);
     }
 }
@@ -124,14 +128,18 @@ int JilesAthertonShaper::factorForQuality (int q) noexcept
 
 void JilesAthertonShaper::stepSmoothers() noexcept
 {
-    bool changed = false;
-    for (auto& smoother : smoothers)
+    // A smoother whose step changed no bit gives the same bits on every later step until its
+    // target moves: it leaves the moving set, and stepping it would change nothing.
+    for (std::uint32_t moving = movingSmoothers; moving != 0; moving &= moving - 1u)
     {
+        const auto i = static_cast<std::size_t> (__builtin_ctz (moving));
+        auto& smoother = smoothers[i];
         const float before = smoother.getCurrent();
         const bool wasInitialised = smoother.isInitialised();
-        changed = ! sameBits (smoother.step(), before) || ! wasInitialised || changed;
+        if (sameBits (smoother.step(), before) && wasInitialised)
+            movingSmoothers &= ~(1u << i);
     }
-    amountsSettled = ! changed;
+    amountsSettled = movingSmoothers == 0;
 }
 
 void JilesAthertonShaper::advanceIdle (int n) noexcept
@@ -147,8 +155,20 @@ void JilesAthertonShaper::updateCoefficients() noexcept
         inputs[i] = smoothers[i].getCurrent();
     if (coefficientsValid && inputs == coefficientInputs)
         return;
+
+    // Only the drive moved (a drive glide): the other coefficients stand as they were computed
+    // from the same amounts.
+    bool onlyDrive = coefficientsValid;
+    for (std::size_t i = 0; i < inputs.size() && onlyDrive; ++i)
+        onlyDrive = i == driveSmoother || sameBits (inputs[i], coefficientInputs[i]);
     coefficientInputs = inputs;
     coefficientsValid = true;
+    if (onlyDrive)
+    {
+        updateDriveGain (inputs[driveSmoother]);
+        laneCoefficients[ShaperKernelJob::driveGain] = driveGain;
+        return;
+    }
 
     a = 0.3f + 1.2f * inputs[saturationSmoother];
 
@@ -162,22 +182,7 @@ void JilesAthertonShaper::updateCoefficients() noexcept
     const float coupling = clamp01 (inputs[couplingSmoother]);
     alpha = std::min (0.98f / std::max (1.0e-12f, 1.0f / threeA), 0.9f * (coupling * coupling));
 
-    float d = inputs[driveSmoother];
-    if (d > 0.0f)
-        d = 24.0f * powOneAndHalf (d / 24.0f); // boosts follow a softer curve; cuts stay as they are
-    const float exponent = d / 20.0f * 2.3025851f;
-    const float e = exponent - driveExponentAnchor;
-    if (driveAnchorValid && std::fabs (e) <= driveAnchorReach)
-    {
-        driveGain = driveGainAnchor * (1.0f + e * (1.0f + e * (0.5f + e * (1.0f / 6.0f))));
-    }
-    else
-    {
-        driveGain = std::exp (exponent);
-        driveExponentAnchor = exponent;
-        driveGainAnchor = driveGain;
-        driveAnchorValid = true;
-    }
+    updateDriveGain (inputs[driveSmoother]);
 
     biasOffset = 0.25f * inputs[biasSmoother];
 
@@ -204,6 +209,26 @@ void JilesAthertonShaper::updateCoefficients() noexcept
     lane[ShaperKernelJob::passTwoIrreversible] = (1.0f - c) * alpha * invA;
     lane[ShaperKernelJob::alphaInvAc] = alpha * invA * c;
     lane[ShaperKernelJob::grainOn] = grain != 0.0f ? 1.0f : 0.0f;
+}
+
+void JilesAthertonShaper::updateDriveGain (float driveDb) noexcept
+{
+    float d = driveDb;
+    if (d > 0.0f)
+        d = 24.0f * powOneAndHalf (d / 24.0f); // boosts follow a softer curve; cuts stay as they are
+    const float exponent = d / 20.0f * 2.3025851f;
+    const float e = exponent - driveExponentAnchor;
+    if (driveAnchorValid && std::fabs (e) <= driveAnchorReach)
+    {
+        driveGain = driveGainAnchor * (1.0f + e * (1.0f + e * (0.5f + e * (1.0f / 6.0f))));
+    }
+    else
+    {
+        driveGain = std::exp (exponent);
+        driveExponentAnchor = exponent;
+        driveGainAnchor = driveGain;
+        driveAnchorValid = true;
+    }
 }
 
 float JilesAthertonShaper::irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept

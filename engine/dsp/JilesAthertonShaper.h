@@ -119,6 +119,8 @@ public:
 
 private:
     void stepSmoothers() noexcept;
+    /** The drive gain of a smoothed drive in dB, from the anchor while the glide stays near it. */
+    void updateDriveGain (float driveDb) noexcept;
 
     std::array<OnePoleSmoother, numSmoothers> smoothers {};
     GrainGenerator noiseLeft, noiseRight;
@@ -144,6 +146,9 @@ private:
     std::array<float, numSmoothers> coefficientInputs {};
     bool coefficientsValid = false;
     bool amountsSettled = false;
+    // The smoothers whose steps may still change a bit (one bit each, by SmootherIndex): a settled
+    // smoother gives the same bits on every step, so only these are stepped.
+    std::uint32_t movingSmoothers = (1u << numSmoothers) - 1u;
     LaneCoefficients laneCoefficients {};
 };
 } // namespace tamberlune

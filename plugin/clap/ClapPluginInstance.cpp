@@ -124,13 +124,18 @@ bool ClapPluginInstance::init()
     gestureOpen.reset (new std::atomic<bool>[parameters->count() + 1]());
 
     coreIndices.assign (parameters->count(), -1);
-    storedUntold.assign (parameters->count(), 0);
-    storedUntoldIndices.reserve (parameters->count());
+    indicesOfCore.assign (tamberlune::numParameters, -1);
+    untold.reset (new std::atomic<bool>[parameters->count() + 1]());
 
     if (linkedWriter != nullptr)
         for (uint32_t i = 0; i < parameters->count(); ++i)
             if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (&parameters->parameterAt ((int) i)))
-                coreIndices[i] = linkedWriter->getCore().tableIndexOf (withId->getParameterID());
+            {
+                const auto tableIndex = linkedWriter->getCore().tableIndexOf (withId->getParameterID());
+                coreIndices[i] = tableIndex;
+                if (tableIndex >= 0 && tableIndex < (int) indicesOfCore.size())
+                    indicesOfCore[(size_t) tableIndex] = (int) i;
+            }
     processor->addListener (this);
 
     readTrackInfo();
@@ -229,6 +234,9 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         return CLAP_PROCESS_ERROR;
 
     const ThreadMark mark (processingThread);
+    // The partners the host's events move are settled and sent at the end of this call.
+    const tamberlune::TamberluneCore::ScopedSettlingCall settling (linkedWriter != nullptr ? &linkedWriter->getCore()
+                                                                                           : nullptr);
 
     playHead.setTransport (data.transport);
 
@@ -292,7 +300,6 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
     if (linkedWriter != nullptr)
         linkedWriter->setTimedChanges (nullptr);
     storingHostValues = false;
-    tellStoredValues();
 
     for (uint32_t ch = 2; ch < outChannels; ++ch)
         if (out->data32[ch] != nullptr)
@@ -306,8 +313,10 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
         data.audio_outputs[port].constant_mask = resting && port == 0 ? ~uint64_t { 0 } : 0;
 
     // Partners of what the host's events moved go out in this call, marked as following
-    // them (the blocks themselves only store), and a new latency asks for a restart.
-    settleLinkedWrites();
+    // them (the blocks themselves only store), and a new latency asks for a restart. The
+    // listeners hear of the stored values on the main thread.
+    settleLinkedWritesForTheHost();
+    askToTellUntoldValues();
 
     if (ownProcessor != nullptr)
         askForRestartIfLatencyDiffers ((uint32_t) std::max (0, ownProcessor->getAudioPathLatency()));
@@ -322,6 +331,8 @@ clap_process_status ClapPluginInstance::process (const clap_process_t& data)
 void ClapPluginInstance::flush (const clap_input_events_t* in, const clap_output_events_t* out)
 {
     const ThreadMark mark (processingThread);
+    const tamberlune::TamberluneCore::ScopedSettlingCall settling (linkedWriter != nullptr ? &linkedWriter->getCore()
+                                                                                           : nullptr);
 
     if (in != nullptr)
         applyInputEvents (*in);
@@ -337,6 +348,30 @@ void ClapPluginInstance::settleLinkedWrites()
 {
     if (linkedWriter != nullptr)
         linkedWriter->getCore().flushLinkedWrites();
+}
+
+void ClapPluginInstance::settleLinkedWritesForTheHost()
+{
+    if (linkedWriter == nullptr)
+        return;
+
+    struct ToTheHost final : tamberlune::LinkedWrites::PartnerNews
+    {
+        explicit ToTheHost (ClapPluginInstance& i) : instance (i) {}
+        void partnerMoved (int tableIndex) noexcept override
+        {
+            const auto index = tableIndex >= 0 && tableIndex < (int) instance.indicesOfCore.size()
+                                   ? instance.indicesOfCore[(size_t) tableIndex]
+                                   : -1;
+            if (index < 0)
+                return;
+            instance.sendValueToHost (index, CLAP_EVENT_DONT_RECORD);
+            instance.markUntold (index);
+        }
+        ClapPluginInstance& instance;
+    };
+    ToTheHost news (*this);
+    linkedWriter->getCore().flushLinkedWrites (news);
 }
 
 ClapPluginInstance::TimedEvents::TimedEvents (ClapPluginInstance& instance, const clap_input_events_t* events) noexcept
@@ -430,26 +465,46 @@ void ClapPluginInstance::storeHostValue (int parameterIndex, float normalised)
     linkedWriter->getCore().applyLinkRules (coreIndices[(size_t) parameterIndex],
                                             (float) parameters->currentPlainValue (parameterIndex));
 
-    if (storedUntold[(size_t) parameterIndex] == 0)
-    {
-        storedUntold[(size_t) parameterIndex] = 1;
-        storedUntoldIndices.push_back (parameterIndex);
-    }
+    markUntold (parameterIndex);
 }
 
-void ClapPluginInstance::tellStoredValues()
+void ClapPluginInstance::markUntold (int parameterIndex) noexcept
 {
-    for (const auto index : storedUntoldIndices)
-    {
-        storedUntold[(size_t) index] = 0;
+    untold[(size_t) parameterIndex].store (true, std::memory_order_relaxed);
+    leftUntold = true;
+}
 
-        // The notification is the host's own value coming back: it is not sent to the host again.
-        hostValueIndex = index;
-        linkedWriter->getCore().notifyStoredValue (parameters->parameterAt (index));
-        hostValueIndex = -1;
+void ClapPluginInstance::askToTellUntoldValues() noexcept
+{
+    if (! std::exchange (leftUntold, false))
+        return;
+
+    anyUntold.store (true); // after the marks: the main thread that sees it sees them
+    if (! untoldCallbackAsked.exchange (true))
+        requestMainThreadWork();
+}
+
+void ClapPluginInstance::tellUntoldValues()
+{
+    untoldCallbackAsked = false; // first: what is marked from here on asks again
+
+    if (linkedWriter == nullptr || ! anyUntold.exchange (false))
+        return;
+
+    tellingThread = std::this_thread::get_id();
+
+    for (uint32_t index = 0; index < parameters->count(); ++index)
+    {
+        if (! untold[index].exchange (false))
+            continue;
+
+        // The host holds this value already (its own, or a partner sent from process).
+        tellingIndex = (int) index;
+        linkedWriter->getCore().notifyStoredValue (parameters->parameterAt ((int) index));
+        tellingIndex = -1;
     }
 
-    storedUntoldIndices.clear();
+    tellingThread = std::thread::id();
 }
 
 void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
@@ -539,8 +594,16 @@ void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, 
     if (fromHostEvent && hostValueIndex.load() == parameterIndex)
         return;
 
+    if (tellingIndex.load() == parameterIndex && tellingThread.load() == thisThread)
+        return;
+
     // A change that follows from host automation is not recorded again.
-    const uint32_t flags = fromHostEvent ? (uint32_t) CLAP_EVENT_DONT_RECORD : 0u;
+    sendValueToHost (parameterIndex, fromHostEvent ? (uint32_t) CLAP_EVENT_DONT_RECORD : 0u);
+    afterPluginSideChange();
+}
+
+void ClapPluginInstance::sendValueToHost (int parameterIndex, uint32_t flags)
+{
     const auto plain = parameters->currentPlainValue (parameterIndex); // exact, unlike the normalised value
 
     if (gestureOpen[(size_t) parameterIndex].load())
@@ -553,8 +616,6 @@ void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, 
         queueEvent (ParameterEventQueue::Kind::value, parameterIndex, plain, flags);
         queueEvent (ParameterEventQueue::Kind::gestureEnd, parameterIndex, 0.0, flags);
     }
-
-    afterPluginSideChange();
 }
 
 void ClapPluginInstance::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
@@ -625,6 +686,8 @@ void ClapPluginInstance::onMainThread()
     else
         eventLoop->onMainThread();
 
+    tellUntoldValues();
+
     if (pendingInfoRescan.exchange (false) && hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_INFO | CLAP_PARAM_RESCAN_TEXT);
 
@@ -640,6 +703,8 @@ bool ClapPluginInstance::saveState (const clap_ostream_t& stream)
 {
     if (stream.write == nullptr)
         return false;
+
+    tellUntoldValues(); // the saved tree holds the host's last values
 
     juce::MemoryBlock block;
     processor->getStateInformation (block);
@@ -697,6 +762,7 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
     if (data.isEmpty() || ! acceptsState (data))
         return false;
 
+    tellUntoldValues(); // news from before the load does not arrive after it
     const auto valuesBefore = plainValuesOf (*parameters);
 
     {

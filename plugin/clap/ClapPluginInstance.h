@@ -129,12 +129,26 @@ private:
     void applyInputEvent (const clap_event_header_t* header);
     void applyHostValue (int parameterIndex, double plainValue);
     /** [process] Stores a host value for our own processor: the parameter's store, then the link
-        rules; its listeners hear of it once, at the end of the call (tellStoredValues). */
+        rules; its listeners hear of it later, on the main thread (tellUntoldValues). */
     void storeHostValue (int parameterIndex, float normalised);
-    void tellStoredValues();
+    /** [process] The parameter's listeners have not heard of the value it holds. */
+    void markUntold (int parameterIndex) noexcept;
+    /** [process] After the call's audio: asks the host for a main-thread callback when values were
+        left untold (once until the callback comes). */
+    void askToTellUntoldValues() noexcept;
+    /** [main-thread] Tells the listeners (the tree, the editor, the link rules' bookkeeping) of each
+        value stored without them, once, with the value the parameter holds now; none of it goes
+        back to the host, which holds these values already. */
+    void tellUntoldValues();
     void sendPendingEvents (const clap_output_events_t& out);
     /** [process or flush] Tells the host of linked partners that its events moved, as following them. */
     void settleLinkedWrites();
+    /** [process] The same, but the partners' listeners hear of it on the main thread with the
+        host's own values: the host learns of each partner from here. */
+    void settleLinkedWritesForTheHost();
+    /** Sends a value our parameter took on its own to the host, inside a gesture of its own unless
+        one is open. */
+    void sendValueToHost (int parameterIndex, uint32_t flags);
     void queueEvent (ParameterEventQueue::Kind kind, int parameterIndex, double plainValue, uint32_t flags);
     void afterPluginSideChange();
     void requestMainThreadWork();
@@ -204,12 +218,19 @@ private:
     std::atomic<std::thread::id> loadingThread {};    // inside a state load
     std::atomic<int> hostValueIndex { -1 };           // parameter taking a host value
 
-    // The host's values inside process are stored at their sample; their listeners hear of
-    // each parameter once, after the audio (all sized at init: nothing allocates in process).
+    // The host's values inside process are stored at their sample, and the partners they move
+    // beside them; their listeners hear of each parameter once, on the main thread (all sized at
+    // init: nothing allocates or locks in process).
     bool storingHostValues = false;
-    std::vector<int> coreIndices;         // our parameter index -> the core's table index, or -1
-    std::vector<uint8_t> storedUntold;    // by our parameter index
-    std::vector<int> storedUntoldIndices; // in the order they were stored
+    bool leftUntold = false;                     // [process] this call stored values without their listeners
+    std::vector<int> coreIndices;                // our parameter index -> the core's table index, or -1
+    std::vector<int> indicesOfCore;              // the core's table index -> our parameter index, or -1
+    std::unique_ptr<std::atomic<bool>[]> untold; // by our parameter index
+    std::atomic<bool> anyUntold { false }, untoldCallbackAsked { false };
+    // The parameter whose listeners the main thread tells now, and that thread: the news is not
+    // sent back to the host.
+    std::atomic<int> tellingIndex { -1 };
+    std::atomic<std::thread::id> tellingThread {};
 
     std::atomic<bool> pendingInfoRescan { false }, pendingValueRescan { false }, pendingDirty { false };
 

@@ -346,7 +346,8 @@ TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecordin
 }
 
 // Host automation inside one process call: each parameter's listeners (the tree, the editor)
-// hear of it once, with the last value, and nothing of it goes back to the host.
+// hear of it once, with the last value, on the main thread (never on the audio thread), and
+// nothing of it goes back to the host.
 TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValue)
 {
     struct Counter final : juce::AudioProcessorParameter::Listener
@@ -388,6 +389,13 @@ TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValu
 
         std::vector<float> l (512), r (512);
         host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+        EXPECT_EQ (counter.calls.load(), 0) << "the audio thread tells no listener";
+        host.serveCallbackRequest();
+        EventList none, afterwards;
+        host.runOnAudioThread (
+            [&] {
+                host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &none, &afterwards);
+            });
         target.removeListener (&counter);
 
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&target);
@@ -398,8 +406,71 @@ TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValu
         ASSERT_NE (inTree, nullptr);
         EXPECT_NEAR (inTree->load(), row.values.back(), 1.0e-4) << "the tree holds the host's last value";
         EXPECT_TRUE (eventsFor (out, parameterIdFor (row.id)).empty()) << "the host's own values are not echoed";
+        EXPECT_TRUE (eventsFor (afterwards, parameterIdFor (row.id)).empty()) << "nor after the listeners heard";
     }
 
+    host.deactivate();
+}
+
+// A state the host saves straight after automation, before any main-thread callback, holds the
+// host's value and the linked partner it moved; the partner's listeners hear of it once.
+TEST_F (ClapLayerTest, AStateSavedRightAfterAutomationHoldsTheValuesItMoved)
+{
+    struct Counter final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++calls; }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> calls { 0 };
+    };
+
+    ASSERT_TRUE (host.activate (48000.0, 512));
+    auto& partner = parameter ("drive2");
+    Counter counter;
+    partner.addListener (&counter);
+
+    EventList in, out;
+    in.addValue (parameterIdFor ("drive"), 7.5, 100);
+    std::vector<float> l (512), r (512);
+    host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+    EXPECT_EQ (counter.calls.load(), 0);
+
+    EXPECT_FALSE (host.saveState().empty());
+    for (const char* id : { "drive", "drive2" })
+    {
+        SCOPED_TRACE (id);
+        const auto* inTree = processor->getValueTreeState().getRawParameterValue (id);
+        ASSERT_NE (inTree, nullptr);
+        EXPECT_NEAR (inTree->load(), 7.5, 1.0e-4);
+        EXPECT_NEAR (processor->getValueTreeState().state.getChildWithProperty ("id", id).getProperty ("value"), 7.5,
+                     1.0e-4);
+    }
+
+    host.serveCallbackRequest();
+    partner.removeListener (&counter);
+    EXPECT_EQ (counter.calls.load(), 1);
+    host.deactivate();
+}
+
+// Automation that moves a linked partner is settled inside the process call that carries it: the
+// audio thread leaves no wish for a flush on the message thread (which would wake another thread).
+TEST_F (ClapLayerTest, AutomationThatMovesAPartnerLeavesNoFlushForTheMessageThread)
+{
+    ASSERT_TRUE (host.activate (48000.0, 64));
+    const auto flushesBefore = processor->getCore().getMessageThreadFlushCount();
+    std::vector<float> l (64), r (64);
+    double sent = 0.0;
+
+    for (int call = 0; call < 8; ++call)
+    {
+        EventList in, out;
+        in.addValue (parameterIdFor ("drive"), 1.0 + call, (uint32_t) (8 * call));
+        host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 64, &in, &out); });
+        EXPECT_TRUE (out.lastValueFor (parameterIdFor ("drive2"), sent));
+    }
+
+    host.pump (200);
+    EXPECT_NEAR (sent, 8.0, 1.0e-6);
+    EXPECT_EQ (processor->getCore().getMessageThreadFlushCount(), flushesBefore);
     host.deactivate();
 }
 

@@ -213,6 +213,76 @@ TEST (ShaperTest, FastBlocksMatchThePlainReference)
     std::printf ("shaper: largest difference from the plain reference %.2e\n", worstOverall);
 }
 
+// A glide of the drive alone keeps every other coefficient as a full update from the same amounts
+// gives it, bit for bit, at every step, and the output follows the plain reference; a drive that
+// glides while another amount does too takes the full update.
+TEST (ShaperTest, ADriveGlideAloneKeepsTheOtherCoefficientsOfAFullUpdate)
+{
+    Amounts start;
+    start.bias = 0.2f;
+    start.hysteresis = 0.7f;
+    start.grain = 0.3f;
+    struct Move
+    {
+        const char* what;
+        float drive, hysteresis;
+    };
+    const Move moves[] = { { "drive up", 18.0f, 0.7f },
+                           { "drive down", -9.0f, 0.7f },
+                           { "with hysteresis", 6.0f, 0.2f } };
+
+    for (int quality : { 1, 3 })
+    {
+        SCOPED_TRACE (quality);
+        const int factor = JilesAthertonShaper::factorForQuality (quality);
+        JilesAthertonShaper shaper;
+        shaper.prepare (sampleRate, 64);
+        reference::ReferenceShaper ref (sampleRate);
+        Amounts amounts = start;
+        const auto input = sine (0.01 / factor, static_cast<std::size_t> (64 * factor), 0.8f);
+        std::vector<float> out (input.size()), refOut (input.size());
+        float worst = 0.0f;
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE (move.what);
+            amounts.drive = move.drive;
+            amounts.hysteresis = move.hysteresis;
+            for (int block = 0; block < 40; ++block)
+            {
+                apply (shaper, 7u, quality, amounts);
+                const float values[7] = { amounts.drive,  amounts.bias,     amounts.hysteresis, amounts.saturation,
+                                          amounts.memory, amounts.coupling, amounts.grain };
+                ref.setParameters (7u, quality, values);
+                shaper.processMono (input.data(), 64, out.data());
+                const float* up[] = { input.data(), input.data() };
+                float* refOuts[] = { refOut.data(), refOut.data() };
+                ref.process (up, refOuts, 1, 64);
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    worst = std::max (worst, std::fabs (out[i] - refOut[i]));
+
+                // A shaper set straight to the smoothed amounts computes everything in full.
+                JilesAthertonShaper full;
+                full.prepare (sampleRate, 64);
+                full.setParameters (7u, quality, shaper.getSmoother (0).getCurrent(),
+                                    shaper.getSmoother (1).getCurrent(), shaper.getSmoother (2).getCurrent(),
+                                    shaper.getSmoother (3).getCurrent(), shaper.getSmoother (4).getCurrent(),
+                                    shaper.getSmoother (5).getCurrent(), shaper.getSmoother (6).getCurrent());
+                full.stepAmounts();
+                const auto& mine = shaper.getLaneCoefficients();
+                const auto& theirs = full.getLaneCoefficients();
+                for (int c = 0; c < ShaperKernelJob::numCoefficients; ++c)
+                {
+                    if (c == ShaperKernelJob::driveGain)
+                        EXPECT_NEAR (mine[(size_t) c], theirs[(size_t) c], 1.0e-6f * theirs[(size_t) c]);
+                    else
+                        EXPECT_EQ (mine[(size_t) c], theirs[(size_t) c]) << "coefficient " << c;
+                }
+            }
+        }
+        EXPECT_LT (worst, 1.0e-4f);
+    }
+}
+
 TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
 {
     // Loop area of m against H over one period of a slow sine, after one period of settling.
