@@ -304,7 +304,10 @@ const clap_plugin_timer_support_t ClapCallbacks::timerSupport {
         auto* instance = ready (p);
 
         if (instance != nullptr && instance->eventLoop != nullptr && instance->eventLoop->ownsTimer (timerId))
+        {
             instance->eventLoop->dispatchPending();
+            instance->tellUntoldValuesIfAny();
+        }
     },
 };
 
@@ -314,7 +317,10 @@ const clap_plugin_posix_fd_support_t ClapCallbacks::fdSupport {
         auto* instance = ready (p);
 
         if (instance != nullptr && instance->eventLoop != nullptr)
+        {
             instance->eventLoop->onFd (fd);
+            instance->tellUntoldValuesIfAny();
+        }
     },
 };
 

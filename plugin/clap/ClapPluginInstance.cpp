@@ -507,6 +507,12 @@ void ClapPluginInstance::tellUntoldValues()
     tellingThread = std::thread::id();
 }
 
+void ClapPluginInstance::tellUntoldValuesIfAny()
+{
+    if (anyUntold.load())
+        tellUntoldValues();
+}
+
 void ClapPluginInstance::sendPendingEvents (const clap_output_events_t& out)
 {
     flushRequested = false;

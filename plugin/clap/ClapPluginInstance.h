@@ -140,6 +140,9 @@ private:
         value stored without them, once, with the value the parameter holds now; none of it goes
         back to the host, which holds these values already. */
     void tellUntoldValues();
+    /** [main-thread] The same from a turn of our event loop (a timer or a descriptor the host
+        serves): a host that never calls on_main_thread still gets its values to the editor. */
+    void tellUntoldValuesIfAny();
     void sendPendingEvents (const clap_output_events_t& out);
     /** [process or flush] Tells the host of linked partners that its events moved, as following them. */
     void settleLinkedWrites();

@@ -412,6 +412,41 @@ TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValu
     host.deactivate();
 }
 
+// A host that never calls on_main_thread (its request_callback does nothing) but serves our event
+// loop's descriptors: the listeners hear of its automation at the loop's next turn, as when an open
+// editor's timer posts its next message.
+TEST_F (ClapLayerTest, AutomationReachesTheListenersThroughTheEventLoopOfAHostThatNeverCallsBack)
+{
+    struct Counter final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++calls; }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<int> calls { 0 };
+    };
+
+    host.servesCallbacks = false;
+    ASSERT_TRUE (host.activate (48000.0, 512)); // starts the event loop in such a host
+    auto& drive = parameter ("drive");
+    Counter counter;
+    drive.addListener (&counter);
+
+    EventList in, out;
+    in.addValue (parameterIdFor ("drive"), 4.5, 100);
+    std::vector<float> l (512), r (512);
+    host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+    host.pump (20);
+    EXPECT_EQ (counter.calls.load(), 0) << "nothing turned the loop yet";
+
+    juce::MessageManager::callAsync ([] {});
+    host.pump (50);
+    drive.removeListener (&counter);
+    EXPECT_EQ (counter.calls.load(), 1);
+    const auto* inTree = processor->getValueTreeState().getRawParameterValue ("drive");
+    ASSERT_NE (inTree, nullptr);
+    EXPECT_NEAR (inTree->load(), 4.5, 1.0e-4);
+    host.deactivate();
+}
+
 // A state the host saves straight after automation, before any main-thread callback, holds the
 // host's value and the linked partner it moved; the partner's listeners hear of it once.
 TEST_F (ClapLayerTest, AStateSavedRightAfterAutomationHoldsTheValuesItMoved)

@@ -641,7 +641,8 @@ void ClapTestHost::pump (int milliseconds)
             }
         }
 
-        serveCallbackRequest();
+        if (servesCallbacks)
+            serveCallbackRequest();
     } while (nowMs() < end);
 }
 

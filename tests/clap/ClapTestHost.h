@@ -133,6 +133,8 @@ public:
     /** [main-thread] Calls on_main_thread once if the plug-in asked for it since the
         last time, as a host's main loop does on its next round. */
     void serveCallbackRequest();
+    /** false: pump never calls on_main_thread, as a host whose request_callback does nothing. */
+    bool servesCallbacks = true;
 
     // What the plug-in asked of the host.
     std::atomic<int> restartRequests { 0 }, flushRequests { 0 }, callbackRequests { 0 };
