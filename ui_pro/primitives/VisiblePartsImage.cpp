@@ -144,9 +144,10 @@ void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
+    const auto repainted = std::exchange (repaintedSincePaint, {});
     if (putOff)
         return;
-    if (holdsBackdrop() && ! showsMostOf (g))
+    if (holdsBackdrop() && ! showsMostOf (g, repainted))
     {
         // A few strips (a tick's marks, a turned knob) cost the same painted
         // straight onto the window, without the copy and the bookkeeping of
@@ -163,22 +164,37 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     paintPicture (g);
 }
 
-bool VisiblePartsImage::showsMostOf (juce::Graphics& g) const
+bool VisiblePartsImage::showsMostOf (juce::Graphics& g, const juce::RectangleList<int>& repainted) const
 {
-    // In tiles, as the clip may be many strips whose bounds are everything.
-    constexpr int tile = 64;
     const auto bounds = owner.getLocalBounds();
+    const auto half = static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
     const auto clip = g.getClipBounds().getIntersection (bounds);
-    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight()
-        < static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight())
+    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight() < half)
         return false;
+
+    // A paint of what was repainted shows that area to the pixel: a moving
+    // chart's many short strips span many tiles but few pixels.
+    juce::int64 repaintedArea = 0;
+    for (const auto& area : repainted)
+        repaintedArea += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
+    if (2 * repaintedArea < half)
+    {
+        const juce::Graphics::ScopedSaveState probe (g);
+        for (const auto& area : repainted)
+            g.excludeClipRegion (area);
+        if (! g.clipRegionIntersects (bounds))
+            return false;
+    }
+
+    // Else in tiles, as the clip may be many strips whose bounds are everything.
+    constexpr int tile = 64;
     juce::int64 shown = 0;
     for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
         for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
             if (const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
                 g.clipRegionIntersects (area))
                 shown += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
-    return 2 * shown >= static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
+    return 2 * shown >= half;
 }
 
 void VisiblePartsImage::forgetWhatMovedUnseen()
@@ -360,6 +376,7 @@ juce::Image VisiblePartsImage::getCompletePicture()
 
 bool VisiblePartsImage::invalidateAll()
 {
+    repaintedSincePaint = owner.getLocalBounds();
     if (rescaling)
         return true;
     if (building)
@@ -380,6 +397,7 @@ bool VisiblePartsImage::invalidateAll()
 
 bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
+    repaintedSincePaint.add (area.getIntersection (owner.getLocalBounds()));
     if (building)
         repaintedWhileBuilding.add (area);
     // Forgotten in whole tiles of the grid paints look for missing parts in:
