@@ -335,7 +335,7 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
     // clip of many rectangles at a cost that grows with the gaps between them.
     const auto repainted = std::exchange (repaintedByTicks, {});
     const bool byTickAreas =
-        ! repainted.isEmpty() && quarnwell::ui_pro::primitives::clipLiesWithin (g, repainted, getLocalBounds());
+        ! repainted.isEmpty() && quarnwell::ui_pro::primitives::paintsAreaByArea (g, repainted, getLocalBounds());
 
     if (keepStaticArt)
     {

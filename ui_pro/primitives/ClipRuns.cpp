@@ -1,5 +1,7 @@
 #include "ui_pro/primitives/ClipRuns.h"
 
+#include <cmath>
+
 namespace quarnwell::ui_pro::primitives
 {
 namespace
@@ -50,8 +52,18 @@ bool spansExactly (const juce::Graphics& g, juce::Rectangle<int> column, juce::R
 }
 } // namespace
 
-bool clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& areas, juce::Rectangle<int> within)
+bool drawsWholePixelsPerUnit (juce::Graphics& g)
 {
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    return scale >= 1.0f && std::abs (scale - std::round (scale)) <= 1.0e-4f;
+}
+
+bool paintsAreaByArea (juce::Graphics& g, const juce::RectangleList<int>& areas, juce::Rectangle<int> within)
+{
+    // At half scale an edge between two areas can split a device pixel.
+    if (! drawsWholePixelsPerUnit (g))
+        return false;
+
     const juce::Graphics::ScopedSaveState probe (g);
     for (const auto& known : areas)
         g.excludeClipRegion (known);
@@ -75,11 +87,39 @@ void forEachClipRun (juce::Graphics& g, juce::Rectangle<int> area, int columnWid
             paint (run);
     };
 
-    if (clipAreas != nullptr && clipLiesWithin (g, *clipAreas, area))
+    if (clipAreas != nullptr && paintsAreaByArea (g, *clipAreas, area))
     {
         for (const auto& known : *clipAreas)
             if (const auto run = known.getIntersection (area); g.clipRegionIntersects (run))
                 flush (run);
+        return;
+    }
+
+    if (! drawsWholePixelsPerUnit (g))
+    {
+        // Below a pixel per unit the clip's edges fall between columns,
+        // whose rows then differ from one to the next: a few columns at a
+        // time, over the rows of them all.
+        constexpr int columnsPerRun = 8;
+        juce::Rectangle<int> run;
+        int columnsInRun = 0;
+        for (int x = area.getX(); x < area.getRight(); x += columnWidth)
+        {
+            const auto column = area.withX (x).withWidth (juce::jmin (columnWidth, area.getRight() - x));
+            if (! g.clipRegionIntersects (column))
+            {
+                flush (run);
+                run = {}, columnsInRun = 0;
+                continue;
+            }
+            run = columnsInRun == 0 ? column : run.getUnion (column);
+            if (++columnsInRun >= columnsPerRun)
+            {
+                flush (run);
+                run = {}, columnsInRun = 0;
+            }
+        }
+        flush (run);
         return;
     }
 

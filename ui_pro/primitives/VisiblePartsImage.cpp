@@ -173,14 +173,20 @@ bool VisiblePartsImage::showsMostOf (juce::Graphics& g, const juce::RectangleLis
         return false;
 
     // A paint of what was repainted shows that area to the pixel: a moving
-    // chart's many short strips span many tiles but few pixels.
-    juce::int64 repaintedArea = 0;
+    // chart's many short strips span many tiles but few pixels. Below one
+    // device pixel per unit, each edge shows up to a pixel more.
+    const auto drawnScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pixel = drawnScale < 1.0f ? static_cast<int> (std::ceil (1.0f / juce::jmax (drawnScale, 0.01f))) : 0;
+    juce::RectangleList<int> reached;
     for (const auto& area : repainted)
+        reached.add (area.expanded (pixel).getIntersection (bounds));
+    juce::int64 repaintedArea = 0;
+    for (const auto& area : reached)
         repaintedArea += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
-    if (2 * repaintedArea < half)
+    if (! reached.isEmpty() && 2 * repaintedArea < half)
     {
         const juce::Graphics::ScopedSaveState probe (g);
-        for (const auto& area : repainted)
+        for (const auto& area : reached)
             g.excludeClipRegion (area);
         if (! g.clipRegionIntersects (bounds))
             return false;
