@@ -3,12 +3,14 @@
 #include "engine/TamberluneAudioProcessor.h"
 #include "ui_pro/controls/SpectrumChartComponent.h"
 #include "ui_pro/controls/THDChartComponent.h"
+#include "ui_pro/primitives/ClipRuns.h"
 #include "ui_pro/primitives/PaintingPrimitives.h"
 #include "ui_pro/style/DesignTokens.h"
 #include "ui_pro/style/FontFactory.h"
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace controls = quarnwell::ui_pro::controls;
 namespace style = quarnwell::ui_pro::style;
@@ -154,10 +156,19 @@ void TamberluneAudioProcessorEditor::CurveView::refreshAnalysis()
     if (footprint.has_value() && shownFootprint.has_value() && footprint->isComparableWith (*shownFootprint))
     {
         for (const auto& area : footprint->changedAreas (*shownFootprint))
+        {
+            repaintedByTicks.add (area);
             repaint (area);
+        }
     }
     else
+    {
+        repaintedByTicks.add (getAnalysisArea());
         repaint (getAnalysisArea());
+    }
+    // Ticks that no paint follows (a window not shown) leave one area.
+    if (repaintedByTicks.getNumRectangles() > maxRepaintedAreas)
+        repaintedByTicks = repaintedByTicks.getBounds();
     shownFootprint = std::move (footprint);
 }
 
@@ -319,6 +330,13 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
     const auto plot = getPlotArea();
     const auto range = gridRange();
 
+    // A tick's paint shows only the areas it repainted: each costly layer is
+    // painted over them one at a time, as JUCE clips a picture or a path to a
+    // clip of many rectangles at a cost that grows with the gaps between them.
+    const auto repainted = std::exchange (repaintedByTicks, {});
+    const bool byTickAreas =
+        ! repainted.isEmpty() && quarnwell::ui_pro::primitives::paintsAreaByArea (g, repainted, getLocalBounds());
+
     if (keepStaticArt)
     {
         // The grid's rounded fill covers all but the view's corners: only
@@ -328,10 +346,24 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
         for (const auto x : { 0, getWidth() - corner })
             for (const auto y : { 0, getHeight() - corner })
                 corners.add ({ x, y, corner, corner });
-        staticArt.draw (
-            *this, g, static_cast<int> (tab),
-            [this, plot, range] (juce::Graphics& art) { paintGrid (art, plot, range.getStart(), range.getEnd()); },
-            &corners);
+        const auto drawArt = [&]
+        {
+            staticArt.draw (
+                *this, g, static_cast<int> (tab),
+                [this, plot, range] (juce::Graphics& art) { paintGrid (art, plot, range.getStart(), range.getEnd()); },
+                &corners);
+        };
+        if (byTickAreas)
+        {
+            for (const auto& area : repainted)
+            {
+                const juce::Graphics::ScopedSaveState saved (g);
+                if (g.reduceClipRegion (area))
+                    drawArt();
+            }
+        }
+        else
+            drawArt();
     }
     else
         paintGrid (g, plot, range.getStart(), range.getEnd());
@@ -340,7 +372,7 @@ void TamberluneAudioProcessorEditor::CurveView::paint (juce::Graphics& g)
     paintedSignature = analysisSignature();
     switch (tab)
     {
-        case Tab::Spectrum: paintSpectrum (g, plot); break;
+        case Tab::Spectrum: paintSpectrum (g, plot, byTickAreas ? &repainted : nullptr); break;
         case Tab::XYLoop: paintXYLoop (g, plot); break;
         case Tab::Thd: paintThd (g, plot); break;
     }
@@ -590,7 +622,8 @@ void TamberluneAudioProcessorEditor::CurveView::readSpectrum (
     use (snapshot, traces);
 }
 
-void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot)
+void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot,
+                                                               const juce::RectangleList<int>* repainted)
 {
     if (processor == nullptr)
         return;
@@ -600,7 +633,7 @@ void TamberluneAudioProcessorEditor::CurveView::paintSpectrum (juce::Graphics& g
         {
             controls::SpectrumChartComponent::paintChart (g, plot, snapshot, { showInput, showOutput, showDiff },
                                                           static_cast<style::AccentColorRole> (accentRole), 1.0f,
-                                                          traces, {});
+                                                          traces, {}, repainted);
         });
 }
 

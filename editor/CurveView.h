@@ -126,7 +126,7 @@ private:
     /** The overlay's tags and mix boxes in view coordinates; none while it is hidden. */
     std::vector<juce::Rectangle<float>> overlayMarks() const;
     void paintTabs (juce::Graphics& g);
-    void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot, const juce::RectangleList<int>* repainted);
     void paintXYLoop (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintThd (juce::Graphics& g, juce::Rectangle<float> plot);
     void updateOverlayVisibility();
@@ -158,6 +158,9 @@ private:
     juce::int64 paintedSignature = -1;
     /** The footprint of the analysis at the last tick that repainted it. */
     std::optional<quarnwell::ui_pro::primitives::MarkFootprint> shownFootprint;
+    /** The areas ticks asked to repaint since the last paint (not overlapping). */
+    juce::RectangleList<int> repaintedByTicks;
+    static constexpr int maxRepaintedAreas = 64;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveView)
 };

@@ -371,7 +371,10 @@ TEST (SpectrumChart, StripsRepaintedAloneMatchTheWholeChart)
                     std::max ({ largest, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
                                 std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()) });
             }
-        // Where a strip's edge cuts a dash of antialiasing, a level or three.
-        EXPECT_LE (largest, 3);
+        // Where a strip's edge cuts a dash of antialiasing, a level or four:
+        // JUCE ends a mark that runs on past the clip's right edge a 256th of
+        // a pixel inside it, and a strip over a fill and two strokes loses
+        // that for each.
+        EXPECT_LE (largest, 4);
     }
 }

@@ -324,3 +324,50 @@ TEST (VisiblePartsImage, EachOfTheLastThreeSizesIsDrawnFromItsPicture)
         EXPECT_EQ (kept.panel.paints, paintsBefore);
     }
 }
+
+// A moving chart's many short strips reach most tiles of the owner but few of
+// its pixels: they were built into the picture and copied from it, at more
+// than the cost of painting them straight onto the window.
+TEST (VisiblePartsImage, AKeptBackdropPaintsFewRepaintedPixelsStraightHoweverSpreadOut)
+{
+    struct Case
+    {
+        const char* name;
+        juce::RectangleList<int> repainted; // in the panel's coordinates
+        bool builtIntoThePicture;
+    };
+    juce::RectangleList<int> strips;
+    for (int y = 0; y < 200; y += 40)
+        for (int x = 0; x < 280; x += 32)
+            strips.add ({ x + 5, y + 7, 6, 14 });
+    const Case cases[] = {
+        { "short strips in every tile", strips, false },
+        { "most of the panel", juce::RectangleList<int> ({ 0, 0, 280, 150 }), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Window window (false);
+        window.cover.setVisible (false);
+        window.panel.setBufferedToImage (false);
+        auto& picture =
+            primitives::VisiblePartsImage::install (window.panel, primitives::VisiblePartsImage::Backing::withBackdrop);
+        const auto before = test_support::paintOf (window);
+        ASSERT_TRUE (picture.getBuiltArea().containsRectangle (window.panel.getLocalBounds()));
+
+        for (const auto& area : c.repainted)
+            window.panel.repaint (area);
+        auto image = before.createCopy();
+        {
+            auto clip = c.repainted;
+            clip.offsetAll (window.panel.getPosition());
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            window.paintEntireComponent (g, true);
+        }
+        EXPECT_TRUE (alike (image, before));
+        for (const auto& area : c.repainted)
+            EXPECT_EQ (picture.getBuiltArea().containsRectangle (area), c.builtIntoThePicture);
+    }
+}

@@ -15,10 +15,9 @@ constexpr float levelFillAlpha = 0.62f;
 constexpr float levelStroke = 1.15f;
 constexpr float differenceAlpha = 0.88f;
 constexpr float differenceStroke = 1.45f;
-// A moving spectrum repaints in strips this wide; the traces are painted a
-// few of them at a time.
+// A moving spectrum repaints in strips this wide; the traces are painted
+// over the rectangles those strips make up, one at a time.
 constexpr int paintColumnWidth = 16;
-constexpr int paintColumnsPerRun = 8;
 
 std::vector<juce::Point<float>> pointsOf (const juce::Path& line)
 {
@@ -179,21 +178,31 @@ void SpectrumChartComponent::paintTrace (juce::Graphics& g, juce::Rectangle<floa
                                          juce::Rectangle<float> area)
 {
     if (trace.filled)
-    {
-        auto filled = trace.line;
-        filled.lineTo (closing.getRight(), trace.fillBase);
-        filled.lineTo (closing.getX(), trace.fillBase);
-        filled.closeSubPath();
+        fillUnder (g, closing, trace, area);
+    strokeLine (g, trace.line, trace);
+}
 
-        g.setGradientFill (juce::ColourGradient (trace.colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
-                                                 trace.colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(),
-                                                 false));
-        g.fillPath (filled);
-    }
+void SpectrumChartComponent::fillUnder (juce::Graphics& g, juce::Rectangle<float> closing, const PaintedTrace& trace,
+                                        juce::Rectangle<float> area)
+{
+    auto filled = trace.line;
+    filled.lineTo (closing.getRight(), trace.fillBase);
+    filled.lineTo (closing.getX(), trace.fillBase);
+    filled.closeSubPath();
 
+    g.setGradientFill (juce::ColourGradient (trace.colour.withAlpha (0.22f), area.getCentreX(), area.getY(),
+                                             trace.colour.withAlpha (0.02f), area.getCentreX(), area.getBottom(),
+                                             false));
+    g.fillPath (filled);
+}
+
+void SpectrumChartComponent::strokeLine (juce::Graphics& g, const juce::Path& line, const PaintedTrace& trace)
+{
+    if (line.isEmpty())
+        return;
     g.setColour (trace.colour.withAlpha (trace.alpha));
-    g.strokePath (trace.line, juce::PathStrokeType (trace.strokeWidth, juce::PathStrokeType::curved,
-                                                    juce::PathStrokeType::rounded));
+    g.strokePath (
+        line, juce::PathStrokeType (trace.strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void SpectrumChartComponent::paintTraceWithin (juce::Graphics& g, juce::Rectangle<float> area,
@@ -204,28 +213,65 @@ void SpectrumChartComponent::paintTraceWithin (juce::Graphics& g, juce::Rectangl
     const float reach = trace.strokeWidth + 4.0f;
     const auto& points = trace.points;
     const size_t n = points.size();
-    size_t first = 0, last = n == 0 ? 0 : n - 1;
-    while (first + 1 < n && points[first + 1].x < (float) run.getX() - reach)
-        ++first;
-    while (last > first + 1 && points[last - 1].x > (float) run.getRight() + reach)
-        --last;
-    if (n < 2 || (first == 0 && last == n - 1))
+    if (n < 2)
     {
         paintTrace (g, area, trace);
         return;
     }
+    size_t first = 0, last = n - 1;
+    while (first + 1 < n && points[first + 1].x < (float) run.getX() - reach)
+        ++first;
+    while (last > first + 1 && points[last - 1].x > (float) run.getRight() + reach)
+        --last;
 
-    PaintedTrace part { {}, {}, trace.colour, trace.filled, trace.fillBase, trace.alpha, trace.strokeWidth };
-    part.line.preallocateSpace ((int) (3 * (last - first + 4)));
-    part.line.startNewSubPath (points[first]);
-    for (size_t i = first + 1; i <= last; ++i)
-        part.line.lineTo (points[i]);
+    const bool whole = first == 0 && last == n - 1;
+    if (trace.filled)
+    {
+        // The fill closes along the run's neighbours, or at the chart's edge
+        // where the whole line closes.
+        PaintedTrace part { {}, {}, trace.colour, trace.filled, trace.fillBase, trace.alpha, trace.strokeWidth };
+        if (whole)
+            part.line = trace.line;
+        else
+        {
+            part.line.preallocateSpace ((int) (3 * (last - first + 4)));
+            part.line.startNewSubPath (points[first]);
+            for (size_t i = first + 1; i <= last; ++i)
+                part.line.lineTo (points[i]);
+        }
+        const auto closing = area.withLeft (first == 0 ? area.getX() : points[first].x)
+                                 .withRight (last == n - 1 ? area.getRight() : points[last].x);
+        fillUnder (g, closing, part, area);
+    }
 
-    // The fill closes along the run's neighbours, or at the chart's edge
-    // where the whole line closes.
-    const auto closing = area.withLeft (first == 0 ? area.getX() : points[first].x)
-                             .withRight (last == n - 1 ? area.getRight() : points[last].x);
-    paintTrace (g, closing, part, area);
+    // The line: only its pieces that come within reach of the run's rows as
+    // well as its columns, each with the pieces next to it, so that its caps
+    // lie out of reach and its joints near the run are the whole line's.
+    const auto nearRun = run.toFloat().expanded (reach);
+    const auto isNear = [&points, nearRun] (size_t i)
+    {
+        const auto a = points[i], b = points[i + 1]; // a flat piece's bounds are empty
+        return juce::jmin (a.x, b.x) <= nearRun.getRight() && juce::jmax (a.x, b.x) >= nearRun.getX()
+               && juce::jmin (a.y, b.y) <= nearRun.getBottom() && juce::jmax (a.y, b.y) >= nearRun.getY();
+    };
+    juce::Path line;
+    line.preallocateSpace ((int) (3 * (last - first + 4)));
+    bool open = false, everySegment = whole;
+    for (size_t i = first; i < last; ++i)
+    {
+        const bool drawn = isNear (i) || (i > first && isNear (i - 1)) || (i + 1 < last && isNear (i + 1));
+        if (! drawn)
+        {
+            open = false;
+            everySegment = false;
+            continue;
+        }
+        if (! open)
+            line.startNewSubPath (points[i]);
+        line.lineTo (points[i + 1]);
+        open = true;
+    }
+    strokeLine (g, everySegment ? trace.line : line, trace);
 }
 
 juce::Path SpectrumChartComponent::buildDifferencePath (juce::Rectangle<float> area,
@@ -405,7 +451,8 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
                                          const SpectrumChartSnapshot& snapshot, SpectrumChartVisibility visibility,
                                          style::AccentColorRole accentRole, float scale,
                                          SpectrumChartTraceConfig config,
-                                         const std::vector<SpectrumChartExtraTrace>& extraTraces)
+                                         const std::vector<SpectrumChartExtraTrace>& extraTraces,
+                                         const juce::RectangleList<int>* repaintedAreas)
 {
     const auto accent = style::colourFor (accentRole);
     const auto legend = buildLegendEntries (visibility, accent, config, extraTraces);
@@ -425,13 +472,14 @@ void SpectrumChartComponent::paintChart (juce::Graphics& g, juce::Rectangle<floa
     // A moving spectrum repaints many strips of the chart: each run of them
     // fills and strokes only the points that reach it.
     const auto traces = tracesFor (area, snapshot, visibility, accentRole, config, extraTraces);
-    primitives::forEachClipRun (g, area.getSmallestIntegerContainer().expanded (paintColumnWidth), paintColumnWidth,
-                                paintColumnsPerRun,
-                                [&] (juce::Rectangle<int> run)
-                                {
-                                    for (const auto& trace : traces)
-                                        paintTraceWithin (g, area, trace, run);
-                                });
+    primitives::forEachClipRun (
+        g, area.getSmallestIntegerContainer().expanded (paintColumnWidth), paintColumnWidth,
+        [&] (juce::Rectangle<int> run)
+        {
+            for (const auto& trace : traces)
+                paintTraceWithin (g, area, trace, run);
+        },
+        repaintedAreas);
 
     paintLegend (g, area, legend, scale);
 }

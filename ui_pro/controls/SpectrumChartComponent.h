@@ -51,9 +51,14 @@ public:
     std::function<void (size_t index, bool visible)> onExtraTraceVisibilityChanged;
 
     //==============================================================================
+    /** repaintedAreas, when given, are the areas (not overlapping) a host view
+        asked to repaint since it last painted: where they hold all of g's
+        clip, the traces are painted over each of them in turn (see
+        primitives::forEachClipRun()). */
     static void paintChart (juce::Graphics& g, juce::Rectangle<float> area, const SpectrumChartSnapshot& snapshot,
                             SpectrumChartVisibility visibility, style::AccentColorRole accentRole, float scale,
-                            SpectrumChartTraceConfig config, const std::vector<SpectrumChartExtraTrace>& extraTraces);
+                            SpectrumChartTraceConfig config, const std::vector<SpectrumChartExtraTrace>& extraTraces,
+                            const juce::RectangleList<int>* repaintedAreas = nullptr);
 
     /** Where the traces paintChart() draws for these inputs lie, in strips of
         stripWidth columns: a host view that kept the footprint of what it
@@ -146,8 +151,13 @@ private:
         spread over `area`. */
     static void paintTrace (juce::Graphics& g, juce::Rectangle<float> closing, const PaintedTrace& trace,
                             juce::Rectangle<float> area);
-    /** Paints the part of a trace that reaches into `run`, a few columns of
-        the chart, from the points around them alone. */
+    /** The fill under a trace's line, closed at the edges of `closing`. */
+    static void fillUnder (juce::Graphics& g, juce::Rectangle<float> closing, const PaintedTrace& trace,
+                           juce::Rectangle<float> area);
+    /** Strokes line (the trace's or a part of it) as the trace's line is stroked. */
+    static void strokeLine (juce::Graphics& g, const juce::Path& line, const PaintedTrace& trace);
+    /** Paints the part of a trace that reaches into `run`, an area of the
+        chart, from the points around it alone. */
     static void paintTraceWithin (juce::Graphics& g, juce::Rectangle<float> area, const PaintedTrace& trace,
                                   juce::Rectangle<int> run);
     static void paintLegend (juce::Graphics& g, juce::Rectangle<float> area, const std::vector<LegendEntry>& entries,

@@ -193,26 +193,59 @@ void MarkFootprint::joinNeighbours (const std::vector<juce::Rectangle<int>>& cha
 
 juce::RectangleList<int> MarkFootprint::joinMost (std::vector<juce::Rectangle<int>> areas)
 {
-    // Too many areas: join the two that cost least to join, again and again.
-    while ((int) areas.size() > maxAreas)
+    // Too many areas: join the two that cost least to join (the first such
+    // pair in order), again and again. Each area keeps its cheapest partner
+    // after it, so that a join looks again only at the rows it changed.
+    const size_t n = areas.size();
+    const auto extra = [&areas] (size_t i, size_t k)
+    { return paintCost (areas[i].getUnion (areas[k])) - paintCost (areas[i]) - paintCost (areas[k]); };
+    struct Partner
     {
-        size_t bestA = 0, bestB = 1;
-        juce::int64 bestExtra = std::numeric_limits<juce::int64>::max();
-        for (size_t i = 0; i < areas.size(); ++i)
-            for (size_t k = i + 1; k < areas.size(); ++k)
-            {
-                const auto extra =
-                    paintCost (areas[i].getUnion (areas[k])) - paintCost (areas[i]) - paintCost (areas[k]);
-                if (extra < bestExtra)
-                    bestExtra = extra, bestA = i, bestB = k;
-            }
-        areas[bestA] = areas[bestA].getUnion (areas[bestB]);
-        areas.erase (areas.begin() + (std::ptrdiff_t) bestB);
+        juce::int64 extra = std::numeric_limits<juce::int64>::max();
+        size_t index = 0;
+    };
+    std::vector<bool> joined (n, false);
+    std::vector<Partner> best (n);
+    const auto findPartner = [&] (size_t i)
+    {
+        best[i] = {};
+        for (size_t k = i + 1; k < n; ++k)
+            if (! joined[k])
+                if (const auto e = extra (i, k); e < best[i].extra)
+                    best[i] = { e, k };
+    };
+    for (size_t i = 0; i < n; ++i)
+        findPartner (i);
+
+    for (size_t left = n; (int) left > maxAreas; --left)
+    {
+        size_t a = n;
+        for (size_t i = 0; i < n; ++i)
+            if (! joined[i] && (a == n || best[i].extra < best[a].extra))
+                a = i;
+        const size_t b = best[a].index;
+        areas[a] = areas[a].getUnion (areas[b]);
+        joined[b] = true;
+
+        findPartner (a);
+        for (size_t i = 0; i < a; ++i)
+        {
+            if (joined[i])
+                continue;
+            if (best[i].index == a || best[i].index == b)
+                findPartner (i);
+            else if (const auto e = extra (i, a); e < best[i].extra || (e == best[i].extra && a < best[i].index))
+                best[i] = { e, a };
+        }
+        for (size_t i = a + 1; i < b; ++i)
+            if (! joined[i] && best[i].index == b)
+                findPartner (i);
     }
 
     juce::RectangleList<int> list;
-    for (const auto& r : areas)
-        list.add (r);
+    for (size_t i = 0; i < n; ++i)
+        if (! joined[i])
+            list.add (areas[i]);
     return list;
 }
 

@@ -22,8 +22,23 @@ void drawPicture (juce::Graphics& g, const juce::Image& picture, float pixelsPer
         // One picture pixel per device pixel makes the device transform a
         // translation: JUCE copies the picture, at the quick resampling
         // quality to the nearest whole pixel.
+        // Only the part the clip shows: JUCE cuts the clip's gaps out of an
+        // edge table as large as the picture drawn.
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / deviceScale), false);
+        const auto shown = (g.getClipBounds().toFloat() * deviceScale)
+                               .getSmallestIntegerContainer()
+                               .getIntersection (picture.getBounds());
+        if (shown.isEmpty())
+            return;
+        if (shown == picture.getBounds())
+        {
+            g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / deviceScale), false);
+            return;
+        }
+        g.drawImageTransformed (
+            picture.getClippedImage (shown),
+            juce::AffineTransform::translation ((float) shown.getX(), (float) shown.getY()).scaled (1.0f / deviceScale),
+            false);
         return;
     }
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pixelsPerUnitX, 1.0f / pixelsPerUnitY),

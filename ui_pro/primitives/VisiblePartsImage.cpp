@@ -144,9 +144,10 @@ void VisiblePartsImage::setCoveredAreas (const juce::RectangleList<int>& areas)
 
 void VisiblePartsImage::paint (juce::Graphics& g)
 {
+    const auto repainted = std::exchange (repaintedSincePaint, {});
     if (putOff)
         return;
-    if (holdsBackdrop() && ! showsMostOf (g))
+    if (holdsBackdrop() && ! showsMostOf (g, repainted))
     {
         // A few strips (a tick's marks, a turned knob) cost the same painted
         // straight onto the window, without the copy and the bookkeeping of
@@ -163,22 +164,43 @@ void VisiblePartsImage::paint (juce::Graphics& g)
     paintPicture (g);
 }
 
-bool VisiblePartsImage::showsMostOf (juce::Graphics& g) const
+bool VisiblePartsImage::showsMostOf (juce::Graphics& g, const juce::RectangleList<int>& repainted) const
 {
-    // In tiles, as the clip may be many strips whose bounds are everything.
-    constexpr int tile = 64;
     const auto bounds = owner.getLocalBounds();
+    const auto half = static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
     const auto clip = g.getClipBounds().getIntersection (bounds);
-    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight()
-        < static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight())
+    if (2 * static_cast<juce::int64> (clip.getWidth()) * clip.getHeight() < half)
         return false;
+
+    // A paint of what was repainted shows that area to the pixel: a moving
+    // chart's many short strips span many tiles but few pixels. Below one
+    // device pixel per unit, each edge shows up to a pixel more.
+    const auto drawnScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pixel = drawnScale < 1.0f ? static_cast<int> (std::ceil (1.0f / juce::jmax (drawnScale, 0.01f))) : 0;
+    juce::RectangleList<int> reached;
+    for (const auto& area : repainted)
+        reached.add (area.expanded (pixel).getIntersection (bounds));
+    juce::int64 repaintedArea = 0;
+    for (const auto& area : reached)
+        repaintedArea += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
+    if (! reached.isEmpty() && 2 * repaintedArea < half)
+    {
+        const juce::Graphics::ScopedSaveState probe (g);
+        for (const auto& area : reached)
+            g.excludeClipRegion (area);
+        if (! g.clipRegionIntersects (bounds))
+            return false;
+    }
+
+    // Else in tiles, as the clip may be many strips whose bounds are everything.
+    constexpr int tile = 64;
     juce::int64 shown = 0;
     for (int y = clip.getY() - clip.getY() % tile; y < clip.getBottom(); y += tile)
         for (int x = clip.getX() - clip.getX() % tile; x < clip.getRight(); x += tile)
             if (const auto area = juce::Rectangle<int> (x, y, tile, tile).getIntersection (bounds);
                 g.clipRegionIntersects (area))
                 shown += static_cast<juce::int64> (area.getWidth()) * area.getHeight();
-    return 2 * shown >= static_cast<juce::int64> (bounds.getWidth()) * bounds.getHeight();
+    return 2 * shown >= half;
 }
 
 void VisiblePartsImage::forgetWhatMovedUnseen()
@@ -360,6 +382,7 @@ juce::Image VisiblePartsImage::getCompletePicture()
 
 bool VisiblePartsImage::invalidateAll()
 {
+    repaintedSincePaint = owner.getLocalBounds();
     if (rescaling)
         return true;
     if (building)
@@ -380,6 +403,7 @@ bool VisiblePartsImage::invalidateAll()
 
 bool VisiblePartsImage::invalidate (const juce::Rectangle<int>& area)
 {
+    repaintedSincePaint.add (area.getIntersection (owner.getLocalBounds()));
     if (building)
         repaintedWhileBuilding.add (area);
     // Forgotten in whole tiles of the grid paints look for missing parts in:

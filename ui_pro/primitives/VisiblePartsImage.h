@@ -123,8 +123,9 @@ private:
     /** Paints the owner (with its backdrop, if it holds one) into the current
         picture over the given areas of the owner, in whole pixels. */
     void build (const juce::RectangleList<int>& areas);
-    /** Whether g's clip shows at least half of the owner. */
-    bool showsMostOf (juce::Graphics& g) const;
+    /** Whether g's clip shows at least half of the owner; repainted holds
+        what was repainted since the last paint. */
+    bool showsMostOf (juce::Graphics& g, const juce::RectangleList<int>& repainted) const;
     /** Forgets, in every picture, where a part of the owner moved, came or
         went since the last look (a window that does not show repaints no
         move): a picture with its backdrop is drawn without painting the owner. */
@@ -135,6 +136,7 @@ private:
     bool rescaling = false;
     bool building = false;
     juce::RectangleList<int> repaintedWhileBuilding;                          // in the owner's coordinates
+    juce::RectangleList<int> repaintedSincePaint;                             // in the owner's coordinates
     std::unordered_map<const juce::Component*, juce::Rectangle<int>> laidOut; // where each part lay, in the owner's
     bool lookedAtLayout = false;
     bool putOff = false;
