@@ -3,6 +3,7 @@
 #include "engine/dsp/ShaperKernelJob.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tamberlune
 {
@@ -58,10 +59,24 @@ private:
         float* out = nullptr;
     };
 
-    void fillCoefficients (int row, int firstLane, int endLane) noexcept;
+    /** What a lane's coefficient rows hold: rows [0, exactRows) hold `shaper`'s coefficients of
+        `version`, rows [0, filledRows) some shaper's coefficients (finite values for an idle lane). */
+    struct RowContent
+    {
+        const JilesAthertonShaper* shaper = nullptr;
+        std::uint64_t version = 0;
+        int exactRows = 0;
+        int filledRows = 0;
+    };
+
+    void fillFirstRow (int lane) noexcept;
+    /** Rows [0, rows) of a lane whose shaper rests: its coefficients hold through the chunk. */
+    void fillRestingRows (int lane, int rows) noexcept;
+    void fillIdleLanes (int rows) noexcept;
     bool allSettled() const noexcept;
 
     ShaperKernelJob job;
+    std::array<RowContent, maxChannels> rowContent {};
     std::array<Channel, maxChannels> channels {};
     std::array<JilesAthertonShaper*, maxChannels> shapers {}; // each distinct shaper once
     int numChannels = 0;
