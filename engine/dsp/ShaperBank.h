@@ -13,7 +13,9 @@ class JilesAthertonShaper;
     both of its channels, side by side in the lanes of one register (eight lanes with AVX2 where the
     processor has it, four or two times four with SSE2). Each channel keeps its own coefficients,
     model state and grain; the results are the same, bit for bit, whichever instruction set runs
-    and whichever channels share the chain.
+    and whichever channels share the chain. A bank kept from block to block keeps the coefficient
+    rows it laid out: a shaper at rest costs no coefficient work per sample, only a gliding one
+    does (a shaper that takes another's state by assignment renews its coefficient version).
 
     Audio thread: clear, addChannel, process (no allocation, no locks). setInstructionSet from any
     thread while no block runs. */
