@@ -4,6 +4,7 @@
 #include "engine/dsp/ShaperBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -54,6 +55,12 @@ float guardDenominator (float d) noexcept
 }
 
 } // namespace
+
+std::uint64_t JilesAthertonShaper::freshVersionRange() noexcept
+{
+    static std::atomic<std::uint32_t> ranges { 0 };
+    return static_cast<std::uint64_t> (ranges.fetch_add (1u, std::memory_order_relaxed)) << 32;
+}
 
 float JilesAthertonShaper::smoothingSeconds (int smoother) noexcept
 {
@@ -150,65 +157,86 @@ void JilesAthertonShaper::advanceIdle (int n) noexcept
 
 void JilesAthertonShaper::updateCoefficients() noexcept
 {
-    std::array<float, numSmoothers> inputs;
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        inputs[i] = smoothers[i].getCurrent();
-    if (coefficientsValid && inputs == coefficientInputs)
+    // Only what depends on an amount that moved is computed again (a glide of one amount, or of a
+    // few); the rest stands as it was computed from the same amounts, bit for bit.
+    // Amounts equal to those of the last computation (a zero of the other sign included) change nothing.
+    bool anyUnequal = ! coefficientsValid;
+    for (std::size_t i = 0; i < coefficientInputs.size(); ++i)
+        anyUnequal = anyUnequal || ! (smoothers[i].getCurrent() == coefficientInputs[i]);
+    if (! anyUnequal)
         return;
-
-    // Only the drive moved (a drive glide): the other coefficients stand as they were computed
-    // from the same amounts.
-    bool onlyDrive = coefficientsValid;
-    for (std::size_t i = 0; i < inputs.size() && onlyDrive; ++i)
-        onlyDrive = i == driveSmoother || sameBits (inputs[i], coefficientInputs[i]);
-    coefficientInputs = inputs;
+    std::uint32_t moved = 0;
+    for (std::size_t i = 0; i < coefficientInputs.size(); ++i)
+    {
+        const float input = smoothers[i].getCurrent();
+        if (! coefficientsValid || ! sameBits (input, coefficientInputs[i]))
+            moved |= 1u << i;
+        coefficientInputs[i] = input;
+    }
     coefficientsValid = true;
-    if (onlyDrive)
+    ++coefficientVersion;
+
+    const auto& inputs = coefficientInputs;
+    const auto movedAmount = [moved] (int smoother) { return (moved & (1u << smoother)) != 0; };
+    const bool aMoved = movedAmount (saturationSmoother);
+    const bool alphaMoved = aMoved || movedAmount (couplingSmoother);
+    const bool cMoved = movedAmount (memorySmoother);
+    auto& lane = laneCoefficients;
+
+    if (aMoved)
+    {
+        a = 0.3f + 1.2f * inputs[saturationSmoother];
+        lane[ShaperKernelJob::invA] = 1.0f / a;
+    }
+    if (movedAmount (hysteresisSmoother))
+    {
+        const float t = 2.0f * (clamp01 (inputs[hysteresisSmoother]) - 0.5f);
+        const float signT = t >= 0.0f ? 1.0f : -1.0f;
+        k = 0.1f + 0.7f * (0.5f + 0.5f * signT * powTwoAndHalf (std::fabs (t)));
+        lane[ShaperKernelJob::k] = k;
+    }
+    if (cMoved)
+    {
+        c = 0.05f + memoryScale * powOneAndHalf (clamp01 (inputs[memorySmoother]));
+        lane[ShaperKernelJob::c] = c;
+        lane[ShaperKernelJob::oneMinusC] = 1.0f - c;
+    }
+    if (alphaMoved || cMoved)
+    {
+        const float threeA = 3.0f * a;
+        const float coupling = clamp01 (inputs[couplingSmoother]);
+        alpha = std::min (0.98f / std::max (1.0e-12f, 1.0f / threeA), 0.9f * (coupling * coupling));
+        // Inverse small-signal slope of m + H on the anhysteretic curve: quiet signals pass at about unity.
+        outputGain =
+            1.0f / std::max (1.0e-12f, ((1.0f - alpha) / threeA + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / threeA));
+        lane[ShaperKernelJob::alpha] = alpha;
+        lane[ShaperKernelJob::outputGain] = outputGain;
+        lane[ShaperKernelJob::alphaInvA] = alpha * lane[ShaperKernelJob::invA];
+    }
+    if (alphaMoved || cMoved)
+    {
+        const float invA = lane[ShaperKernelJob::invA];
+        lane[ShaperKernelJob::passTwoIrreversible] = (1.0f - c) * alpha * invA;
+        lane[ShaperKernelJob::alphaInvAc] = alpha * invA * c;
+    }
+    if (movedAmount (driveSmoother))
     {
         updateDriveGain (inputs[driveSmoother]);
-        laneCoefficients[ShaperKernelJob::driveGain] = driveGain;
-        return;
+        lane[ShaperKernelJob::driveGain] = driveGain;
     }
-
-    a = 0.3f + 1.2f * inputs[saturationSmoother];
-
-    const float t = 2.0f * (clamp01 (inputs[hysteresisSmoother]) - 0.5f);
-    const float signT = t >= 0.0f ? 1.0f : -1.0f;
-    k = 0.1f + 0.7f * (0.5f + 0.5f * signT * powTwoAndHalf (std::fabs (t)));
-
-    c = 0.05f + memoryScale * powOneAndHalf (clamp01 (inputs[memorySmoother]));
-
-    const float threeA = 3.0f * a;
-    const float coupling = clamp01 (inputs[couplingSmoother]);
-    alpha = std::min (0.98f / std::max (1.0e-12f, 1.0f / threeA), 0.9f * (coupling * coupling));
-
-    updateDriveGain (inputs[driveSmoother]);
-
-    biasOffset = 0.25f * inputs[biasSmoother];
-
-    // Inverse small-signal slope of m + H on the anhysteretic curve: quiet signals pass at about unity.
-    outputGain =
-        1.0f / std::max (1.0e-12f, ((1.0f - alpha) / threeA + 1.0f) / std::max (1.0e-12f, 1.0f - alpha / threeA));
-
-    const float grain = inputs[barkhausenSmoother];
-    const float g = grain < 0.0f ? 0.0f : std::min (1.0f, grain);
-    grainScale = powTwoAndHalf (g) * grainLevel;
-
-    const float invA = 1.0f / a;
-    auto& lane = laneCoefficients;
-    lane[ShaperKernelJob::driveGain] = driveGain;
-    lane[ShaperKernelJob::biasOffset] = biasOffset;
-    lane[ShaperKernelJob::invA] = invA;
-    lane[ShaperKernelJob::alpha] = alpha;
-    lane[ShaperKernelJob::k] = k;
-    lane[ShaperKernelJob::c] = c;
-    lane[ShaperKernelJob::oneMinusC] = 1.0f - c;
-    lane[ShaperKernelJob::outputGain] = outputGain;
-    lane[ShaperKernelJob::grainScale] = grainScale;
-    lane[ShaperKernelJob::alphaInvA] = alpha * invA;
-    lane[ShaperKernelJob::passTwoIrreversible] = (1.0f - c) * alpha * invA;
-    lane[ShaperKernelJob::alphaInvAc] = alpha * invA * c;
-    lane[ShaperKernelJob::grainOn] = grain != 0.0f ? 1.0f : 0.0f;
+    if (movedAmount (biasSmoother))
+    {
+        biasOffset = 0.25f * inputs[biasSmoother];
+        lane[ShaperKernelJob::biasOffset] = biasOffset;
+    }
+    if (movedAmount (barkhausenSmoother))
+    {
+        const float grain = inputs[barkhausenSmoother];
+        const float g = grain < 0.0f ? 0.0f : std::min (1.0f, grain);
+        grainScale = powTwoAndHalf (g) * grainLevel;
+        lane[ShaperKernelJob::grainScale] = grainScale;
+        lane[ShaperKernelJob::grainOn] = grain != 0.0f ? 1.0f : 0.0f;
+    }
 }
 
 void JilesAthertonShaper::updateDriveGain (float driveDb) noexcept

@@ -80,6 +80,13 @@ public:
     using LaneCoefficients = std::array<float, ShaperKernelJob::numCoefficients>;
     /** The current coefficients as the vector kernel takes them (ShaperKernelJob::Coefficient order). */
     const LaneCoefficients& getLaneCoefficients() const noexcept { return laneCoefficients; }
+    /** Changes whenever getLaneCoefficients changes, and never takes a value this shaper (or another
+        object that lived at its address) had before: equal versions of one address mean equal
+        coefficients, so a bank may keep rows it filled earlier. */
+    std::uint64_t getCoefficientVersion() const noexcept { return coefficientVersion; }
+    /** A shaper that took another's state by assignment calls this before it runs again: the
+        versions it took are the other one's. Lock-free, allocates nothing. */
+    void renewCoefficientVersion() noexcept { coefficientVersion = freshVersionRange(); }
     /** One model step for one channel (the plain form of what the block functions do). */
     float processSample (float x, float& mIrr, float& m, float& hPrev) const noexcept;
     float irreversibleSlope (float h, float mIrr, float m, float direction) const noexcept;
@@ -150,5 +157,9 @@ private:
     // smoother gives the same bits on every step, so only these are stepped.
     std::uint32_t movingSmoothers = (1u << numSmoothers) - 1u;
     LaneCoefficients laneCoefficients {};
+
+    /** A range of versions no shaper had yet (each takes 2^32). */
+    static std::uint64_t freshVersionRange() noexcept;
+    std::uint64_t coefficientVersion = freshVersionRange();
 };
 } // namespace tamberlune

@@ -36,18 +36,46 @@ bool ShaperBank::addChannel (JilesAthertonShaper& shaper, int channel, const flo
     return true;
 }
 
-void ShaperBank::fillCoefficients (int row, int firstLane, int endLane) noexcept
+void ShaperBank::fillFirstRow (int lane) noexcept
 {
-    auto& table = job.coefficients[row];
-    for (int lane = firstLane; lane < endLane; ++lane)
-    {
-        // Idle lanes repeat the first channel's coefficients, so they compute nothing unusual.
-        const auto& values =
-            channels[static_cast<std::size_t> (lane < numChannels ? lane : 0)].shaper->getLaneCoefficients();
+    // A row 0 that already holds the shaper's current coefficients (a shaper at rest, or one whose
+    // coefficients did not change since) is left as it is.
+    const auto& shaper = *channels[static_cast<std::size_t> (lane)].shaper;
+    const std::uint64_t version = shaper.getCoefficientVersion();
+    auto& content = rowContent[static_cast<std::size_t> (lane)];
+    if (content.exactRows > 0 && content.shaper == &shaper && content.version == version)
+        return;
+    const auto& values = shaper.getLaneCoefficients();
+    for (int i = 0; i < ShaperKernelJob::numCoefficients; ++i)
+        job.coefficients[0][i][lane] = values[static_cast<std::size_t> (i)];
+    content = { &shaper, version, 1, std::max (content.filledRows, 1) };
+}
+
+void ShaperBank::fillRestingRows (int lane, int rows) noexcept
+{
+    const auto& shaper = *channels[static_cast<std::size_t> (lane)].shaper;
+    auto& content = rowContent[static_cast<std::size_t> (lane)];
+    if (content.shaper != &shaper || content.version != shaper.getCoefficientVersion())
+        content = { &shaper, shaper.getCoefficientVersion(), 0, content.filledRows };
+    const auto& values = shaper.getLaneCoefficients();
+    for (; content.exactRows < rows; ++content.exactRows)
         for (int i = 0; i < ShaperKernelJob::numCoefficients; ++i)
-            table[i][lane] = values[static_cast<std::size_t> (i)];
-        if (lane < numChannels)
-            job.anyGrain = job.anyGrain || values[ShaperKernelJob::grainOn] != 0.0f;
+            job.coefficients[content.exactRows][i][lane] = values[static_cast<std::size_t> (i)];
+    content.filledRows = std::max (content.filledRows, content.exactRows);
+}
+
+void ShaperBank::fillIdleLanes (int rows) noexcept
+{
+    // Idle lanes compute alongside the used ones: rows they never held take the first channel's
+    // coefficients, so they compute nothing unusual. Rows they hold from earlier blocks are some
+    // shaper's coefficients and serve as well.
+    const auto& values = channels[0].shaper->getLaneCoefficients();
+    for (int lane = numChannels; lane < ShaperKernelJob::maxLanes; ++lane)
+    {
+        auto& content = rowContent[static_cast<std::size_t> (lane)];
+        for (; content.filledRows < rows; ++content.filledRows)
+            for (int i = 0; i < ShaperKernelJob::numCoefficients; ++i)
+                job.coefficients[content.filledRows][i][lane] = values[static_cast<std::size_t> (i)];
     }
 }
 
@@ -78,24 +106,60 @@ void ShaperBank::process (int n) noexcept
         job.hPrev[lane] = used ? state.hPrev : 0.0f;
         job.noise[lane] = used ? ch.shaper->grainGenerator (ch.channel).getState() : 1u;
     }
-    for (int row = 0; row < ShaperKernelJob::maxChunk; ++row)
-        fillCoefficients (row, numChannels, ShaperKernelJob::maxLanes);
-
     const auto kernel = instructionSet == InstructionSet::avx2 ? runShaperKernelAvx2 : runShaperKernelSse2;
     for (int start = 0; start < n; start += ShaperKernelJob::maxChunk)
     {
         job.numSamples = std::min (ShaperKernelJob::maxChunk, n - start);
-        job.anyGrain = false;
         // Amounts that are settled after the chunk's first step (already before it, or taken at once
         // as after a reset) give every sample of the chunk the same coefficients: one row serves all.
-        job.constantCoefficients = false;
-        for (int i = 0; i < job.numSamples && ! job.constantCoefficients; ++i)
+        for (int s = 0; s < numShapers; ++s)
+            shapers[static_cast<std::size_t> (s)]->stepAmounts();
+        job.anyGrain = false;
+        for (int lane = 0; lane < numChannels; ++lane)
         {
-            for (int s = 0; s < numShapers; ++s)
-                shapers[static_cast<std::size_t> (s)]->stepAmounts();
-            fillCoefficients (i, 0, numChannels);
-            job.constantCoefficients = i == 0 && allSettled();
+            fillFirstRow (lane);
+            job.anyGrain = job.anyGrain || job.coefficients[0][ShaperKernelJob::grainOn][lane] != 0.0f;
         }
+        job.constantCoefficients = allSettled();
+        int rows = 1;
+        if (! job.constantCoefficients)
+        {
+            // Only the lanes of shapers still gliding take a row per sample; a shaper at rest keeps
+            // its coefficients through the chunk, and its rows are filled once if they are not yet.
+            std::array<int, maxChannels> gliding {};
+            int numGliding = 0;
+            for (int lane = 0; lane < numChannels; ++lane)
+            {
+                if (channels[static_cast<std::size_t> (lane)].shaper->areAmountsSettled())
+                    fillRestingRows (lane, job.numSamples);
+                else
+                    gliding[static_cast<std::size_t> (numGliding++)] = lane;
+            }
+            for (; rows < job.numSamples; ++rows)
+            {
+                for (int s = 0; s < numShapers; ++s)
+                    shapers[static_cast<std::size_t> (s)]->stepAmounts();
+                for (int g = 0; g < numGliding; ++g)
+                {
+                    const int lane = gliding[static_cast<std::size_t> (g)];
+                    const auto& values = channels[static_cast<std::size_t> (lane)].shaper->getLaneCoefficients();
+                    auto& table = job.coefficients[rows];
+                    for (int i = 0; i < ShaperKernelJob::numCoefficients; ++i)
+                        table[i][lane] = values[static_cast<std::size_t> (i)];
+                    job.anyGrain = job.anyGrain || values[ShaperKernelJob::grainOn] != 0.0f;
+                }
+            }
+            // The gliding lanes' rows hold coefficients of several versions: none is known to
+            // hold the last one from row 0 on.
+            for (int g = 0; g < numGliding; ++g)
+            {
+                const int lane = gliding[static_cast<std::size_t> (g)];
+                auto& content = rowContent[static_cast<std::size_t> (lane)];
+                content.exactRows = 0;
+                content.filledRows = std::max (content.filledRows, rows);
+            }
+        }
+        fillIdleLanes (rows);
         const int offset = start * job.factor;
         for (int lane = 0; lane < numChannels; ++lane)
         {

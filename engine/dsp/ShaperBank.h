@@ -3,6 +3,7 @@
 #include "engine/dsp/ShaperKernelJob.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tamberlune
 {
@@ -12,7 +13,9 @@ class JilesAthertonShaper;
     both of its channels, side by side in the lanes of one register (eight lanes with AVX2 where the
     processor has it, four or two times four with SSE2). Each channel keeps its own coefficients,
     model state and grain; the results are the same, bit for bit, whichever instruction set runs
-    and whichever channels share the chain.
+    and whichever channels share the chain. A bank kept from block to block keeps the coefficient
+    rows it laid out: a shaper at rest costs no coefficient work per sample, only a gliding one
+    does (a shaper that takes another's state by assignment renews its coefficient version).
 
     Audio thread: clear, addChannel, process (no allocation, no locks). setInstructionSet from any
     thread while no block runs. */
@@ -58,10 +61,24 @@ private:
         float* out = nullptr;
     };
 
-    void fillCoefficients (int row, int firstLane, int endLane) noexcept;
+    /** What a lane's coefficient rows hold: rows [0, exactRows) hold `shaper`'s coefficients of
+        `version`, rows [0, filledRows) some shaper's coefficients (finite values for an idle lane). */
+    struct RowContent
+    {
+        const JilesAthertonShaper* shaper = nullptr;
+        std::uint64_t version = 0;
+        int exactRows = 0;
+        int filledRows = 0;
+    };
+
+    void fillFirstRow (int lane) noexcept;
+    /** Rows [0, rows) of a lane whose shaper rests: its coefficients hold through the chunk. */
+    void fillRestingRows (int lane, int rows) noexcept;
+    void fillIdleLanes (int rows) noexcept;
     bool allSettled() const noexcept;
 
     ShaperKernelJob job;
+    std::array<RowContent, maxChannels> rowContent {};
     std::array<Channel, maxChannels> channels {};
     std::array<JilesAthertonShaper*, maxChannels> shapers {}; // each distinct shaper once
     int numChannels = 0;

@@ -149,6 +149,7 @@ void LaneEngine::prepare (float newSampleRate, int newMaxBlockSize)
         for (auto& band : up)
             band[c].assign (size * maxOversampling, 0.0f);
     }
+    mixCourse.assign (size, 0.0f);
 
     splitter.prepare (static_cast<double> (sampleRate));
     for (int b = 0; b < numBands; ++b)
@@ -241,6 +242,7 @@ void LaneEngine::continueFrom (const LaneEngine& other, int quality) noexcept
     for (int b = 0; b < numBands; ++b)
     {
         *shapers[b] = *other.shapers[b];
+        shapers[b]->renewCoefficientVersion(); // the coefficient rows a bank holds for it are out of date
         // A new factor starts the stages again from silence: the other lane's are not worth copying.
         auto& oversampler = *oversamplers[b];
         if (other.oversamplers[b]->getFactor() == newFactor)
@@ -1009,14 +1011,14 @@ void LaneEngine::mixBand (int band, int n) noexcept
         }
         else
         {
-            // Every channel takes the same course of the glide.
-            glide = start;
+            // Every channel takes the same course of the glide, worked out once.
+            float* course = mixCourse.data();
+            if (c == 0)
+                for (int i = 0; i < n; ++i)
+                    course[i] = glide.step();
             const float* s = shaped[c].data();
             for (int i = 0; i < n; ++i)
-            {
-                const float mixAmount = glide.step();
-                w[i] += mixAmount * s[i] + (1.0f - mixAmount) * unshaped[i];
-            }
+                w[i] += course[i] * s[i] + (1.0f - course[i]) * unshaped[i];
         }
     }
 }

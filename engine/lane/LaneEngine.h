@@ -231,6 +231,7 @@ private:
     ChannelBuffers tapInput;     // the dry signal as the analysers see it
     std::array<ChannelBuffers, numBands> bands;
     std::array<ChannelBuffers, numBands> up; // each band at the oversampled rate, shaped in place
+    std::vector<float> mixCourse;            // a band mix's glide over the block, the same for each channel
 
     LaneAnalysisTaps taps;
     LaneParameters parameters;

@@ -283,6 +283,67 @@ TEST (ShaperTest, ADriveGlideAloneKeepsTheOtherCoefficientsOfAFullUpdate)
     }
 }
 
+// Any set of gliding amounts recomputes only what depends on them: at every step each coefficient
+// is what a full computation from the same smoothed amounts gives, bit for bit (the drive gain
+// within its cubic's reach of exp).
+TEST (ShaperTest, AGlideOfAnyAmountsKeepsEveryCoefficientOfAFullUpdate)
+{
+    Amounts start;
+    start.bias = 0.2f;
+    start.grain = 0.3f;
+    struct Move
+    {
+        const char* what;
+        Amounts to;
+    };
+    const auto moved = [&start] (auto change)
+    {
+        Amounts a = start;
+        change (a);
+        return a;
+    };
+    const Move moves[] = {
+        { "bias", moved ([] (Amounts& a) { a.bias = -0.6f; }) },
+        { "hysteresis", moved ([] (Amounts& a) { a.hysteresis = 0.05f; }) },
+        { "saturation", moved ([] (Amounts& a) { a.saturation = 0.9f; }) },
+        { "memory", moved ([] (Amounts& a) { a.memory = 0.1f; }) },
+        { "coupling", moved ([] (Amounts& a) { a.coupling = 0.8f; }) },
+        { "grain off", moved ([] (Amounts& a) { a.grain = 0.0f; }) },
+        { "saturation and memory", moved ([] (Amounts& a) { a.saturation = 0.1f, a.memory = 0.9f; }) },
+        { "coupling and drive", moved ([] (Amounts& a) { a.coupling = 0.3f, a.drive = 15.0f; }) },
+        { "every amount", Amounts { -12.0f, 0.7f, 0.9f, 0.3f, 0.6f, 0.5f, 0.8f } },
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (move.what);
+        JilesAthertonShaper shaper = makeShaper (3u, 1, start);
+        for (int i = 0; i < 4000; ++i) // the start's glide from the defaults ends
+            shaper.stepAmounts();
+        apply (shaper, 3u, 1, move.to);
+        for (int step = 0; step < 600; step += 1 + step / 40)
+        {
+            for (int i = 0; i <= step / 40; ++i)
+                shaper.stepAmounts();
+            JilesAthertonShaper full;
+            full.prepare (sampleRate, 64);
+            full.setParameters (3u, 1, shaper.getSmoother (0).getCurrent(), shaper.getSmoother (1).getCurrent(),
+                                shaper.getSmoother (2).getCurrent(), shaper.getSmoother (3).getCurrent(),
+                                shaper.getSmoother (4).getCurrent(), shaper.getSmoother (5).getCurrent(),
+                                shaper.getSmoother (6).getCurrent());
+            full.stepAmounts();
+            const auto& mine = shaper.getLaneCoefficients();
+            const auto& theirs = full.getLaneCoefficients();
+            for (int c = 0; c < ShaperKernelJob::numCoefficients; ++c)
+            {
+                if (c == ShaperKernelJob::driveGain)
+                    ASSERT_NEAR (mine[(size_t) c], theirs[(size_t) c], 1.0e-6f * theirs[(size_t) c]) << step;
+                else
+                    ASSERT_EQ (mine[(size_t) c], theirs[(size_t) c]) << "coefficient " << c << " step " << step;
+            }
+        }
+    }
+}
+
 TEST (ShaperTest, HysteresisWidensTheLoopAndBiasAddsEvenHarmonics)
 {
     // Loop area of m against H over one period of a slow sine, after one period of settling.
@@ -519,6 +580,116 @@ TEST (ShaperBankTest, ChannelsSharingAChainMatchTheReferenceAndRunningAlone)
             EXPECT_EQ (sse.out, alone.out);
         }
     }
+}
+
+// A bank that lives on from block to block (as a lane's does) keeps the coefficient rows of shapers
+// whose coefficients did not change and fills only the others: whatever glides, rests, leaves the
+// bank, returns, is reset or takes another shaper's state, every channel comes out bit for bit as
+// through a bank made afresh for each block, on blocks of any length.
+TEST (ShaperBankTest, AKeptBankGivesWhatAFreshBankGives)
+{
+    constexpr int quality = 1, factor = 2;
+    const int lengths[] = { 16, 5, 37, 64, 1, 16, 100, 16 };
+    JilesAthertonShaper kept[3], fresh[3];
+    for (int s = 0; s < 3; ++s)
+    {
+        kept[s].prepare (sampleRate, 128);
+        fresh[s].prepare (sampleRate, 128);
+    }
+    ShaperBank bank;
+    std::vector<float> in (static_cast<std::size_t> (128 * factor));
+    std::vector<std::vector<float>> outKept (6, std::vector<float> (in.size())), outFresh = outKept;
+    double t = 0.0;
+    for (int block = 0; block < 96; ++block)
+    {
+        SCOPED_TRACE (block);
+        const int n = lengths[block % 8];
+        for (std::size_t i = 0; i < static_cast<std::size_t> (n * factor); ++i, t += 1.0)
+            in[i] = static_cast<float> (0.9 * std::sin (twoPi * 0.003 * t) + 0.2 * std::sin (twoPi * 0.05 * t));
+        // Shaper 0 glides its drive now and then, shaper 1 other amounts, shaper 2 mostly rests.
+        Amounts a[3];
+        a[0].drive = block % 24 < 12 ? 12.0f : -3.0f;
+        a[1].memory = block % 32 < 16 ? 0.2f : 0.8f;
+        a[1].grain = block % 40 < 20 ? 0.0f : 0.4f;
+        a[2].coupling = block < 48 ? 0.3f : 0.6f;
+        const bool secondJoins = block % 20 < 14; // shaper 1 leaves the bank for a while
+        for (int s = 0; s < 3; ++s)
+        {
+            apply (kept[s], 5u + (std::uint32_t) s, quality, a[s]);
+            apply (fresh[s], 5u + (std::uint32_t) s, quality, a[s]);
+        }
+        if (block == 60)
+        {
+            kept[2].reset();
+            fresh[2].reset();
+        }
+        if (block == 70) // a lane that takes over another's running state
+        {
+            kept[2] = kept[0];
+            kept[2].renewCoefficientVersion();
+            fresh[2] = fresh[0];
+        }
+        bank.clear();
+        ShaperBank once;
+        for (int s = 0; s < 3; ++s)
+        {
+            if (s == 1 && ! secondJoins)
+            {
+                kept[s].advanceIdle (n);
+                fresh[s].advanceIdle (n);
+                continue;
+            }
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto lane = static_cast<std::size_t> (2 * s + c);
+                bank.addChannel (kept[s], c, in.data(), outKept[lane].data());
+                once.addChannel (fresh[s], c, in.data(), outFresh[lane].data());
+            }
+        }
+        bank.process (n);
+        once.process (n);
+        ASSERT_EQ (outKept, outFresh);
+    }
+}
+
+// A shaper that takes another's state by assignment takes its coefficient versions too: renewed, a
+// version the kept bank saw for it with other coefficients cannot come back and pass for them.
+TEST (ShaperBankTest, AShaperThatTakesAnothersStateIsFilledAgain)
+{
+    const auto settleAt = [] (JilesAthertonShaper& shaper, float drive)
+    {
+        shaper.reset();
+        Amounts a;
+        a.drive = drive;
+        apply (shaper, 1u, 1, a);
+        shaper.advanceIdle (2); // a reset shaper takes its amounts at once
+    };
+    JilesAthertonShaper a, b, reference;
+    for (auto* s : { &a, &b, &reference })
+        s->prepare (sampleRate, 64);
+    const auto in = sine (0.01, 32, 0.8f);
+    std::vector<float> out (in.size()), expected (in.size());
+    ShaperBank bank;
+    const auto run = [&] (JilesAthertonShaper& shaper)
+    {
+        bank.clear();
+        bank.addChannel (shaper, 0, in.data(), out.data());
+        bank.process (16);
+    };
+
+    settleAt (a, 6.0f);
+    b = a;
+    b.renewCoefficientVersion();
+    run (b);
+    settleAt (b, -12.0f); // b's and a's versions move alike
+    settleAt (a, 18.0f);
+    run (b);
+    b = a;
+    b.renewCoefficientVersion();
+    reference = b;
+    run (b);
+    reference.processMono (in.data(), 16, expected.data());
+    EXPECT_EQ (out, expected);
 }
 
 TEST (ShaperBankTest, AFullBankRefusesMoreChannels)

@@ -110,3 +110,41 @@ TEST (LaneParameters, AreIgnoredUntilPrepared)
     lane.setParameters (p);
     EXPECT_EQ (lane.getParameters().quality, 1);
 }
+
+// Dense automation, a change every 16 samples of a band mix and of shaper amounts of one band while
+// the others rest: a linked pair fed the same signal on both channels plays it on both bit for bit,
+// and as a lane playing that channel alone does (its shapers fill fewer lanes of one chain).
+TEST (LaneParameters, DenseAutomationShapesEveryChannelAlike)
+{
+    for (int quality : { 1, 3 })
+    {
+        SCOPED_TRACE (quality);
+        auto p = plainParameters (quality);
+        p.drive = 6.0f;
+        LaneEngine pair, single;
+        prepareLane (pair, p);
+        prepareLane (single, p);
+        pair.stereoPairMode = true;
+        single.singleChannelMode = true;
+        const auto in = noise (4096, 0.5f, 17u);
+        Samples pairLeft (in.left.size()), pairRight (in.left.size()), alone (in.left.size()), silent (in.left.size()),
+            unused (in.left.size());
+        for (int start = 0, block = 0; start < 4096; start += 16, ++block)
+        {
+            // Moves for a while, then rests long enough for the glides to settle bit for bit.
+            if (start < 2048)
+            {
+                p.bandMixLo = block % 4 < 2 ? 0.3f : 0.9f;
+                p.drive = 6.0f + static_cast<float> (block % 7);
+                p.memory = block % 5 < 2 ? 0.2f : 0.6f;
+            }
+            pair.setParameters (p);
+            single.setParameters (p);
+            const auto at = static_cast<size_t> (start);
+            pair.process (&in.left[at], &in.left[at], &pairLeft[at], &pairRight[at], 16);
+            single.process (&in.left[at], &silent[at], &alone[at], &unused[at], 16);
+        }
+        EXPECT_EQ (pairLeft, pairRight);
+        EXPECT_EQ (pairLeft, alone);
+    }
+}
