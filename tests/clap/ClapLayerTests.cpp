@@ -61,6 +61,19 @@ struct Expected
     double value;
 };
 
+/** Counts a parameter's value notifications and keeps the last value. */
+struct ValueCounter final : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float value) override
+    {
+        ++calls;
+        last = value;
+    }
+    void parameterGestureChanged (int, bool) override {}
+    std::atomic<int> calls { 0 };
+    std::atomic<float> last { -1.0f };
+};
+
 class ClapLayerTest : public ::testing::Test
 {
 protected:
@@ -350,18 +363,6 @@ TEST_F (ClapLayerTest, ALinkedPartnerComesBackInTheSameCallOnceAndNotForRecordin
 // nothing of it goes back to the host.
 TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValue)
 {
-    struct Counter final : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float value) override
-        {
-            ++calls;
-            last = value;
-        }
-        void parameterGestureChanged (int, bool) override {}
-        std::atomic<int> calls { 0 };
-        std::atomic<float> last { -1.0f };
-    };
-
     struct Row
     {
         const char* id;
@@ -380,7 +381,7 @@ TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValu
     {
         SCOPED_TRACE (row.id);
         auto& target = parameter (row.id);
-        Counter counter;
+        ValueCounter counter;
         target.addListener (&counter);
 
         EventList in, out;
@@ -417,17 +418,10 @@ TEST_F (ClapLayerTest, AutomationInOneCallReachesTheListenersOnceWithTheLastValu
 // editor's timer posts its next message.
 TEST_F (ClapLayerTest, AutomationReachesTheListenersThroughTheEventLoopOfAHostThatNeverCallsBack)
 {
-    struct Counter final : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override { ++calls; }
-        void parameterGestureChanged (int, bool) override {}
-        std::atomic<int> calls { 0 };
-    };
-
     host.servesCallbacks = false;
     ASSERT_TRUE (host.activate (48000.0, 512)); // starts the event loop in such a host
     auto& drive = parameter ("drive");
-    Counter counter;
+    ValueCounter counter;
     drive.addListener (&counter);
 
     EventList in, out;
@@ -451,16 +445,9 @@ TEST_F (ClapLayerTest, AutomationReachesTheListenersThroughTheEventLoopOfAHostTh
 // host's value and the linked partner it moved; the partner's listeners hear of it once.
 TEST_F (ClapLayerTest, AStateSavedRightAfterAutomationHoldsTheValuesItMoved)
 {
-    struct Counter final : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float) override { ++calls; }
-        void parameterGestureChanged (int, bool) override {}
-        std::atomic<int> calls { 0 };
-    };
-
     ASSERT_TRUE (host.activate (48000.0, 512));
     auto& partner = parameter ("drive2");
-    Counter counter;
+    ValueCounter counter;
     partner.addListener (&counter);
 
     EventList in, out;
