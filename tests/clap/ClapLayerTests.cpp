@@ -99,6 +99,15 @@ protected:
         throw std::runtime_error ("no parameter " + id.toStdString());
     }
 
+    /** One 512-sample block on the host's audio thread, with one host value at sample 100. */
+    void processABlockWithOneValue (const char* id, double value)
+    {
+        EventList in, out;
+        in.addValue (parameterIdFor (id), value, 100);
+        std::vector<float> l (512), r (512);
+        host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+    }
+
     /** The events of one parameter in the flushed list, in order. */
     static std::vector<Expected> eventsFor (const EventList& events, clap_id id)
     {
@@ -424,10 +433,7 @@ TEST_F (ClapLayerTest, AutomationReachesTheListenersThroughTheEventLoopOfAHostTh
     ValueCounter counter;
     drive.addListener (&counter);
 
-    EventList in, out;
-    in.addValue (parameterIdFor ("drive"), 4.5, 100);
-    std::vector<float> l (512), r (512);
-    host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+    processABlockWithOneValue ("drive", 4.5);
     host.pump (20);
     EXPECT_EQ (counter.calls.load(), 0) << "nothing turned the loop yet";
 
@@ -450,10 +456,7 @@ TEST_F (ClapLayerTest, AStateSavedRightAfterAutomationHoldsTheValuesItMoved)
     ValueCounter counter;
     partner.addListener (&counter);
 
-    EventList in, out;
-    in.addValue (parameterIdFor ("drive"), 7.5, 100);
-    std::vector<float> l (512), r (512);
-    host.runOnAudioThread ([&] { host.process ({ l.data(), r.data() }, { l.data(), r.data() }, 512, &in, &out); });
+    processABlockWithOneValue ("drive", 7.5);
     EXPECT_EQ (counter.calls.load(), 0);
 
     EXPECT_FALSE (host.saveState().empty());
