@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,13 +25,25 @@ using namespace tamberlune::hosttest;
 
 namespace
 {
+/** A file's bytes, read in one piece (a module built with sanitizers is a quarter of a
+    gigabyte); empty when it cannot be read. */
+std::string wholeFile (const std::string& path)
+{
+    std::ifstream file (path, std::ios::binary | std::ios::ate);
+    const auto size = file ? static_cast<std::streamoff> (file.tellg()) : std::streamoff { -1 };
+    if (size <= 0)
+        return {};
+    std::string bytes (static_cast<size_t> (size), '\0');
+    file.seekg (0);
+    return file.read (bytes.data(), size) ? bytes : std::string {};
+}
+
 /** The names a 64-bit ELF file defines in its dynamic symbol table with default
     or protected visibility (what `nm -D --defined-only` lists); the first entry is
     "!" followed by the reason when the file cannot be read as such. */
 std::set<std::string> exportedSymbols (const std::string& path)
 {
-    std::ifstream file (path, std::ios::binary);
-    const std::vector<char> bytes ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+    const auto bytes = wholeFile (path);
 
     const auto fits = [&bytes] (uint64_t offset, uint64_t size)
     { return offset <= bytes.size() && size <= bytes.size() - offset; };
@@ -143,8 +154,7 @@ TEST (ModuleExports, AModuleWhoseLibraryIsMissingFailsToLoadAndLeavesTheHostRunn
     for (const auto& [module, path] :
          { std::pair { "VST3", vst3BinaryPath() }, std::pair { "CLAP", clapBinaryPath() } })
     {
-        std::ifstream original (path, std::ios::binary);
-        const std::string bytes ((std::istreambuf_iterator<char> (original)), std::istreambuf_iterator<char>());
+        const auto bytes = wholeFile (path);
         ASSERT_FALSE (bytes.empty()) << path;
 
         for (const auto& row : rows)
