@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <optional>
 
 namespace quarnwell::engine::settings
@@ -48,7 +49,17 @@ struct SettingsFileStamp
 
     static SettingsFileStamp of (const juce::File& file);
 
-    bool operator== (const SettingsFileStamp& other) const { return kind == other.kind && bytes == other.bytes; }
+    /** Bytes are compared only when both hold some: an empty file's block has no data at all,
+        and JUCE's own comparison would hand that null to memcmp. */
+    bool operator== (const SettingsFileStamp& other) const
+    {
+        if (kind != other.kind || bytes.has_value() != other.bytes.has_value())
+            return false;
+        if (! bytes.has_value())
+            return true;
+        return bytes->getSize() == other.bytes->getSize()
+               && (bytes->isEmpty() || std::memcmp (bytes->getData(), other.bytes->getData(), bytes->getSize()) == 0);
+    }
     bool operator!= (const SettingsFileStamp& other) const { return ! operator== (other); }
 };
 

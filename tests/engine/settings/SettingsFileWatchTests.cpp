@@ -87,6 +87,8 @@ TEST_F (SettingsFileWatchTest, AStampTellsApartWhatTheFileHolds)
         { "the same bytes written again", write (R"({"engineMode": "mix"})"), write (R"({"engineMode": "mix"})"),
           false },
         { "an empty file made", remove, write (""), true },
+        { "an empty file emptied again", write (""), write (""), false },
+        { "an empty file filled", write (""), write ("{}"), true },
         { "a file deleted", write ("{}"), remove, true },
         { "a FIFO in its place", write ("{}"), [&] { remove(), makeFifo(); }, true },
     };
